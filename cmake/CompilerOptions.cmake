@@ -1,0 +1,19 @@
+# Warnings, sanitizers and the Windows target settings shared by every target.
+option(KELVARRO_WERROR "Treat compiler warnings as errors" ON)
+option(KELVARRO_SANITIZE "Native lane: build with AddressSanitizer and UBSan" OFF)
+
+add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion)
+if(KELVARRO_WERROR)
+  add_compile_options(-Werror)
+endif()
+
+if(WIN32)
+  # Windows XP is the oldest target; anything newer is looked up at run time.
+  add_compile_definitions(_WIN32_WINNT=0x0501 WINVER=0x0501 _WIN32_IE=0x0600 STRICT)
+  # Static runtime: the programs need only system DLLs. No time stamp in the
+  # PE header, so that two builds of one commit give the same bytes.
+  add_link_options(-static -static-libgcc -static-libstdc++ -Wl,--no-insert-timestamp)
+elseif(KELVARRO_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=address,undefined)
+endif()

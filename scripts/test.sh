@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# The test command: installs what is missing, builds every lane and runs every
+# test. Exits non-zero when any build or test fails.
+#   native: Linux g++, GoogleTest, AddressSanitizer and UBSan   -> build/native
+#   win32:  MinGW-w64 i686: Kelvarro.exe and its Windows tests  -> build/win32
+#           The Windows tests run under 32-bit Wine in a win32 prefix. Where the
+#           kernel cannot execute 32-bit code, they run instead as an x86_64
+#           build of the same sources under 64-bit Wine           -> build/win64
+set -uo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+jobs=$(nproc)
+
+"$root/scripts/install-deps.sh" || exit 1
+
+status=0
+step() { echo; echo "== $*"; }
+
+step "native lane: configure and build"
+if cmake -S . -B build/native -DCMAKE_BUILD_TYPE=Debug -DKELVARRO_SANITIZE=ON >/dev/null &&
+   cmake --build build/native -j "$jobs"; then
+  step "native lane: tests"
+  ctest --test-dir build/native --output-on-failure || status=1
+else
+  status=1
+fi
+
+step "win32 lane: configure and build (i686)"
+win32_built=0
+if cmake -S . -B build/win32 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
+         -DCMAKE_BUILD_TYPE=Release >/dev/null &&
+   cmake --build build/win32 -j "$jobs"; then
+  win32_built=1
+else
+  status=1
+fi
+
+wine_build=build/win32
+if ! "$root/scripts/can-run-wine32.sh"; then
+  echo "This kernel cannot execute 32-bit code: the Windows tests run as an x86_64 build under 64-bit Wine."
+  wine_build=build/win64
+  step "win64 lane: configure and build (x86_64, for the Windows tests)"
+  if ! { cmake -S . -B build/win64 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-x86_64.cmake" \
+               -DCMAKE_BUILD_TYPE=Release >/dev/null &&
+         cmake --build build/win64 -j "$jobs"; }; then
+    status=1
+    wine_build=
+  fi
+elif [ $win32_built = 0 ]; then
+  wine_build=
+fi
+
+if [ -n "$wine_build" ]; then
+  step "Windows tests under Wine ($wine_build)"
+  "$root/scripts/wine-session.sh" start "$wine_build"
+  trap '"$root/scripts/wine-session.sh" stop "$wine_build"' EXIT
+  ctest --test-dir "$wine_build" --output-on-failure || status=1
+fi
+
+echo
+if [ $status -eq 0 ]; then echo "All builds and tests passed."; else echo "Some builds or tests FAILED."; fi
+exit $status
