@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# scripts/release.sh [--verify]
+#
+# Builds the release archive out/release/Kelvarro-<version>-win32.zip:
+#   Kelvarro.exe  the 32-bit (i686) build, stripped
+#   README.txt    packaging/README.txt with the version filled in, CR LF lines
+# The archive is the same byte for byte whenever it is built from the same
+# commit: a clean build in its own folder, no time stamp in the PE header, no
+# build paths in the program, and a zip with a fixed file order, fixed file
+# times (the commit's date), fixed permissions and no extra fields.
+#
+# --verify  builds everything twice, in two clean folders, and fails unless
+#           both programs and both archives are identical (sha256).
+# The version is the CMake project version (project(... VERSION ...)).
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+verify=0
+for arg in "$@"; do
+  case "$arg" in
+  --verify) verify=1 ;;
+  *) echo "usage: scripts/release.sh [--verify]" >&2; exit 2 ;;
+  esac
+done
+
+out=$root/out/release
+jobs=$(nproc 2>/dev/null || echo 2)
+mkdir -p "$out"
+
+"$root/scripts/install-deps.sh" || { echo "release: the packages the build needs are missing." >&2; exit 1; }
+
+# Everything that carries a time takes the commit's date (1980-01-01 outside git).
+if epoch=$(git -C "$root" log -1 --format=%ct 2>/dev/null) && [ -n "$epoch" ]; then :; else epoch=315532800; fi
+export SOURCE_DATE_EPOCH=$epoch TZ=UTC LC_ALL=C
+if [ -n "$(git -C "$root" status --porcelain 2>/dev/null)" ]; then
+  echo "release: note: the work tree has uncommitted changes; the archive is not that of a commit."
+fi
+
+# build_zip <build folder> <zip path>: a clean i686 build and its archive.
+build_zip() {
+  local build=$1 zip=$2 log stage exe version
+  rm -rf "$build"
+  mkdir -p "$build"
+  log=$build/release-build.log
+  # The source and build folders are mapped to "." so that no path of this
+  # machine ends up in the program.
+  if ! cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
+         -DCMAKE_BUILD_TYPE=Release \
+         -DCMAKE_C_FLAGS="-ffile-prefix-map=$root=. -ffile-prefix-map=$build=." \
+         -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$root=. -ffile-prefix-map=$build=." >"$log" 2>&1 ||
+     ! cmake --build "$build" --target Kelvarro -j "$jobs" >>"$log" 2>&1; then
+    echo "release: the 32-bit build failed; the last lines of $log:" >&2
+    tail -n 25 "$log" >&2
+    exit 1
+  fi
+  exe=$(find "$build" -name Kelvarro.exe -type f | head -n 1)
+  [ -n "$exe" ] || { echo "release: the build made no Kelvarro.exe." >&2; exit 1; }
+  version=$(sed -n 's/^#define KELVARRO_VERSION_STRING *"\(.*\)"/\1/p' "$build/generated/buildsettings.h")
+  [ -n "$version" ] || { echo "release: no version in $build/generated/buildsettings.h." >&2; exit 1; }
+
+  stage=$build/release-stage
+  rm -rf "$stage"
+  mkdir -p "$stage"
+  i686-w64-mingw32-strip --strip-all -o "$stage/Kelvarro.exe" "$exe"
+  sed "s/@VERSION@/$version/g; s/\r\$//; s/\$/\r/" "$root/packaging/README.txt" >"$stage/README.txt"
+  chmod 0644 "$stage/Kelvarro.exe" "$stage/README.txt"
+  touch -h -d "@$epoch" "$stage/Kelvarro.exe" "$stage/README.txt"
+  rm -f "$zip"
+  # -X: no extra fields (no uid/gid, no extended times); -D: no folder entries.
+  (cd "$stage" && zip -q -X -D -9 "$zip" Kelvarro.exe README.txt)
+  RELEASE_VERSION=$version
+  RELEASE_EXE=$stage/Kelvarro.exe
+}
+
+build_zip "$root/build/release-win32" "$out/Kelvarro-build.zip"
+version=$RELEASE_VERSION
+exe=$RELEASE_EXE
+zip_path=$out/Kelvarro-$version-win32.zip
+mv -f "$out/Kelvarro-build.zip" "$zip_path"
+
+if [ $verify = 1 ]; then
+  build_zip "$root/build/release-win32-check" "$out/Kelvarro-check.zip"
+  a=$(sha256sum <"$exe" | cut -d' ' -f1); b=$(sha256sum <"$RELEASE_EXE" | cut -d' ' -f1)
+  c=$(sha256sum <"$zip_path" | cut -d' ' -f1); d=$(sha256sum <"$out/Kelvarro-check.zip" | cut -d' ' -f1)
+  echo "Kelvarro.exe  build 1: $a"
+  echo "Kelvarro.exe  build 2: $b"
+  echo "archive       build 1: $c"
+  echo "archive       build 2: $d"
+  rm -f "$out/Kelvarro-check.zip"
+  if [ "$a" != "$b" ] || [ "$c" != "$d" ]; then
+    echo "release: the two builds DIFFER: the build is not reproducible." >&2
+    cmp -l "$exe" "$RELEASE_EXE" | head -n 20 >&2 || true
+    exit 1
+  fi
+  echo "Both builds are identical."
+fi
+
+echo
+echo "Release archive: ${zip_path#"$root"/}"
+echo "  sha256  $(sha256sum <"$zip_path" | cut -d' ' -f1)"
+unzip -l "$zip_path" | sed -n '4,5p' | awk '{printf "  %-14s %9s bytes\n", $4, $1}'
+echo "  Kelvarro.exe imports: $(i686-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p' | tr '\n' ' ')"
