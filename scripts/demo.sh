@@ -223,9 +223,7 @@ if [ "$mode" = display ]; then
 else
   step "Running Kelvarro and working its window on a virtual display ($DISPLAY)"
   timeout 300 "$KELVARRO_WINE" "$bin/kelvarro_demo.exe" \
-      --kelvarro "$(winpath "$bin/Kelvarro.exe")" \
-      --out "$(winpath "$out_dir")" \
-      --cno-list "$(winpath "$cno_list")" </dev/null 2>>"$logs/wine.log" | sed 's/\r$//; s/^/   /'
+      --kelvarro "$(winpath "$bin/Kelvarro.exe")" --out "$out_dir" --cno-log "$cno_log" </dev/null 2>>"$logs/wine.log" | sed 's/\r$//; s/^/   /'
   runner_status=${PIPESTATUS[0]}
 fi
 
