@@ -62,7 +62,9 @@ build_zip() {
   stage=$build/release-stage
   rm -rf "$stage"
   mkdir -p "$stage"
-  i686-w64-mingw32-strip --strip-all -o "$stage/Kelvarro.exe" "$exe"
+  # strip writes the current time into the PE header unless SOURCE_DATE_EPOCH
+  # says otherwise: 0 keeps the header without a time stamp, as linked.
+  SOURCE_DATE_EPOCH=0 i686-w64-mingw32-strip --strip-all -o "$stage/Kelvarro.exe" "$exe"
   sed "s/@VERSION@/$version/g; s/\r\$//; s/\$/\r/" "$root/packaging/README.txt" >"$stage/README.txt"
   chmod 0644 "$stage/Kelvarro.exe" "$stage/README.txt"
   touch -h -d "@$epoch" "$stage/Kelvarro.exe" "$stage/README.txt"
