@@ -1,0 +1,41 @@
+#pragma once
+// Unit Anyseecnoconfiguration: where the receiver's configuration program CNO
+// is installed and how it is set up (its transponder lists, its active
+// broadcast system, its version), read once; and closing and starting CNO.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "cno/cnolocations.h"
+#include "winsupport/fileversion.h"
+
+class cAnyseeCnoConfiguration {
+public:
+  // Finds and reads everything; never fails. Without CNO or its
+  // configuration the lists and the broadcast system are unknown.
+  cAnyseeCnoConfiguration();
+  virtual ~cAnyseeCnoConfiguration();
+  cAnyseeCnoConfiguration(const cAnyseeCnoConfiguration&) = delete;
+  cAnyseeCnoConfiguration& operator=(const cAnyseeCnoConfiguration&) = delete;
+
+  // The full path and the file name of CNO's list for a broadcast-system code
+  // (0 DVB-T, 3 DVB-C, 255 the system CNO has active); "C:Unknown.TPL" and
+  // "Unknown.TPL" for other codes and for a list whose path would not fit the
+  // Windows path limit.
+  std::string GetActiveListPath(uint8_t code) const;
+  std::string GetActiveListName(uint8_t code) const;
+  // The version of CNO.EXE, "0.0.0.0000" when it is not installed.
+  std::string GetCnoVersion() const;
+  uint8_t GetBroadcastSystem() const;
+
+  // Asks a running CNO to end; true when its window was found and told so.
+  bool CloseCno();
+  // Starts CNO, not elevated; true when it was started.
+  bool StartCno();
+
+private:
+  sCnoFolders folders;
+  std::unique_ptr<cFileVersion> cnoVersion;
+  cCnoSettings settings;
+};

@@ -1,0 +1,89 @@
+#pragma once
+// Where the receiver's configuration program CNO keeps its files, and what its
+// settings mean. Pure: the shell folders and the test for an existing file
+// come from the caller (cAnyseeCnoConfiguration asks Windows for them).
+//
+// No path is ever shortened: a path that does not fit the Windows path limit
+// (MAX_PATH, 259 characters and the terminator) is treated as not there: a
+// configuration file candidate that does not count, a list that is unknown.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cno/anyseeconfigfile.h"
+
+inline constexpr std::size_t MaxPathLength = 259;
+
+// Broadcast-system codes, shared with the channel list's air mode.
+inline constexpr uint8_t BroadcastSystemDvbT = 0;
+inline constexpr uint8_t BroadcastSystemDvbC = 3;
+inline constexpr uint8_t BroadcastSystemUnknown = 255;
+
+inline constexpr const char* UnknownListPath = "C:Unknown.TPL";
+inline constexpr const char* UnknownListName = "Unknown.TPL";
+inline constexpr const char* DefaultProgramFilesFolder = "C:\\Program Files";
+
+bool FitsMaxPath(const std::string& path);
+
+// The shell folders CNO's files are found in; empty when the query failed.
+struct sCnoFolders {
+  std::optional<std::string> programFiles;
+  std::optional<std::string> localAppData;
+  std::optional<std::string> commonAppData;
+};
+
+// "<Program Files>\Anysee\Driver\CNO.EXE", whose version is read; none when the
+// folder is unknown or the path too long.
+std::optional<std::string> CnoExeVersionPath(const sCnoFolders& folders);
+// "<Program Files>\Anysee\Driver\CNO.exe", the program started again after a
+// list was written ("C:\Program Files" when the folder is unknown); none when
+// the path is too long.
+std::optional<std::string> CnoStartPath(const sCnoFolders& folders);
+
+// The configuration file candidates in the order they are tried: the per-user
+// virtualised copy and the one below Program Files only for a CNO not newer
+// than 1.2.7.0, then always the one in the common application data folder.
+// Candidates of unknown folders and those too long for a path are left out.
+std::vector<std::string> ConfigFileCandidates(const sCnoFolders& folders, bool cnoNewerThan1270);
+// The first candidate for which fileExists holds; empty when none does.
+std::string FindConfigFile(const sCnoFolders& folders, bool cnoNewerThan1270,
+                           const std::function<bool(const std::string&)>& fileExists);
+
+// A transponder list of CNO: its full path and its file name.
+struct sCnoListFile {
+  std::string path;
+  std::string name;
+};
+// The list file named by a "DVBC-TPList"/"DVBT-TPList" value: "<Program
+// Files>\anysee\Driver" followed by everything after the value's first full
+// stop (nothing when it has none). None when the path would be too long.
+std::optional<sCnoListFile> ComposeListFile(const std::string& programFiles, const std::string& value);
+
+// 0 for "DVBT", 3 for "DVBC" (whole value, letter case ignored), else 255.
+uint8_t ParseBroadcastSystem(const std::string& value);
+
+// CNO's lists and active broadcast system as its configuration file gives them.
+class cCnoSettings {
+public:
+  // Nothing known: lists and broadcast system unknown.
+  cCnoSettings() = default;
+  // Read from a configuration file that has been read; programFiles is the
+  // Program Files folder, or none when it is not known.
+  cCnoSettings(const cAnyseeConfigFile& file, const std::optional<std::string>& programFiles);
+
+  // The list of a broadcast-system code; 255 stands for the active system.
+  // Unknown systems and lists give "C:Unknown.TPL" and "Unknown.TPL".
+  std::string GetListPath(uint8_t code) const;
+  std::string GetListName(uint8_t code) const;
+  uint8_t GetBroadcastSystem() const { return broadcastSystem; }
+
+private:
+  const std::optional<sCnoListFile>& ListOf(uint8_t code) const;
+
+  std::optional<sCnoListFile> dvbcList;
+  std::optional<sCnoListFile> dvbtList;
+  uint8_t broadcastSystem = BroadcastSystemUnknown;
+};
