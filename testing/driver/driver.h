@@ -1,0 +1,224 @@
+// kelvarro_driver: works the real Kelvarro.exe from outside, the way a user
+// would, for the end-to-end tests and the demo.
+//
+// Everything goes through ordinary window messages sent or posted from this
+// process to the program's windows: buttons are clicked with BM_CLICK, the
+// network box is set with CB_SETCURSEL followed by the CBN_SELCHANGE
+// notification a user's choice would send, texts are read with the wide
+// messages (which Wine carries across processes), message boxes and the save
+// dialog are found as "#32770" windows of the program's process owned by its
+// main window. Posted messages never block, so a click that opens a modal box
+// returns at once and the box is then waited for.
+//
+// Every function that waits takes a timeout in milliseconds. Failures (a
+// window that does not appear in time, a missing control, a click on a
+// disabled button, a process that cannot be started) throw DriverError with a
+// message that says what was expected and what was found; GoogleTest reports
+// such an exception as a failure of the test with that message.
+//
+// Texts are narrow strings in the ANSI code page, as the program itself keeps
+// them (byte for byte what the program set, carriage returns included).
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace kdriver {
+
+class DriverError : public std::runtime_error {
+public:
+    explicit DriverError(const std::string& message) : std::runtime_error(message) {}
+};
+
+// Default time to wait for a window, a dialog or a process.
+constexpr unsigned kDefaultTimeoutMs = 15000;
+
+// Control ids of the program's windows (GetDlgItem on the form).
+namespace ids {
+// Main window "TFMain".
+constexpr int Button1 = 101;  // "Import from Anysee Viewer"
+constexpr int Button2 = 102;  // "&About"
+constexpr int Button3 = 103;  // "Create Anysee .tpl"
+constexpr int Button4 = 104;  // "Create Digital Everywhere .reg"
+constexpr int Button5 = 105;  // ".csv"
+constexpr int Button6 = 106;  // "Create DVBLogic .ini"
+constexpr int Button7 = 107;  // "E&xit"
+constexpr int ComboBox1 = 201;
+constexpr int StaticText1 = 301;  // main: active transponder list; About: title
+constexpr int StaticText2 = 302;  // main: CNO version;            About: version
+constexpr int StaticText3 = 303;  // main: active broadcast system; About: credit line
+constexpr int StaticText4 = 304;
+constexpr int StaticText5 = 305;
+constexpr int StaticText6 = 306;
+constexpr int Label1 = 401;
+constexpr int Label2 = 402;
+constexpr int Label3 = 403;
+constexpr int Label4 = 404;
+constexpr int GroupBox1 = 501;
+constexpr int GroupBox2 = 502;
+constexpr int Panel1 = 601;
+constexpr int Image1 = 701;
+
+// Standard dialog ids (message boxes and the save dialog).
+constexpr int IdOk = IDOK;          // 1
+constexpr int IdCancel = IDCANCEL;  // 2
+constexpr int IdYes = IDYES;        // 6
+constexpr int IdNo = IDNO;          // 7
+}  // namespace ids
+
+// The icon of a message box, told from the pixels it shows on screen by
+// comparison with the system's own icons.
+enum class Icon { None, Error, Warning, Information, Question, Unknown };
+const char* IconName(Icon icon);
+
+struct MessageBoxInfo {
+    HWND window = nullptr;
+    HWND owner = nullptr;
+    std::string title;
+    std::string text;                      // the message, as set (CR line breaks included)
+    std::vector<int> buttons;              // ids of the visible buttons, ascending (1, 2, 6, 7 ...)
+    std::vector<std::string> buttonTexts;  // their captions, in the same order
+    Icon icon = Icon::Unknown;
+
+    bool HasButton(int id) const;
+    // One line for failure messages: title, text with \r shown, buttons, icon.
+    std::string Describe() const;
+};
+
+struct SaveDialogInfo {
+    HWND window = nullptr;
+    HWND owner = nullptr;
+    std::string title;
+    std::string fileName;                // text of the file-name field when the dialog opened
+    std::string fileType;                // selected entry of the file-type box (the filter's description)
+    std::vector<std::string> fileTypes;  // all entries of the file-type box
+};
+
+// ---------------------------------------------------------------------------
+// Plain window helpers, usable on any window of any process.
+
+std::string WindowText(HWND window);  // WM_GETTEXT, as the window's process answers it
+std::string ClassName(HWND window);
+bool IsEnabled(HWND window);
+bool IsVisible(HWND window);
+RECT WindowRect(HWND window);  // outer rectangle, screen coordinates
+int WindowWidth(HWND window);  // outer width, frame included
+std::vector<std::string> ComboItems(HWND combo);
+int ComboSelection(HWND combo);  // CB_GETCURSEL: -1 when nothing is selected
+// Selects an item as a user would: CB_SETCURSEL, then WM_COMMAND(CBN_SELCHANGE) to the parent.
+void ComboSelect(HWND combo, int index, unsigned timeoutMs = kDefaultTimeoutMs);
+// Posts BM_CLICK; throws when the button is missing, hidden or disabled (a user could not click it).
+void Click(HWND button);
+// Posts the mouse messages of a double click at client point (x, y).
+void DoubleClick(HWND window, int x, int y);
+// Returns once the window's thread has handled everything sent to it before
+// (a WM_NULL round trip); a thread in a modal loop answers too.
+void WaitIdle(HWND window, unsigned timeoutMs = kDefaultTimeoutMs);
+
+// Polls `done` every `pollMs` until it returns true or the time is up; returns its last result.
+bool WaitUntil(const std::function<bool()>& done, unsigned timeoutMs, unsigned pollMs = 20);
+
+// Top-level windows of a process with the given class name ("" for any), in
+// z-order; only visible ones unless `includeHidden`.
+std::vector<HWND> TopLevelWindows(DWORD processId, const std::string& className, bool includeHidden = false);
+
+// ---------------------------------------------------------------------------
+// Paths and outside programs.
+
+// The Windows form of a Unix path: "Z:" and the path with / turned into \.
+std::string WindowsPathOfUnix(const std::string& unixPath);
+// Runs a Unix shell command line (sh -c) and waits until it has written
+// `unixResultFile`, which the command must create last (for example by a
+// final mv); Wine gives no handle of a Unix process to wait on.
+void RunUnixCommand(const std::string& shellCommand, const std::string& unixResultFile,
+                    unsigned timeoutMs = kDefaultTimeoutMs);
+// A PNG of the whole X screen, or of a window's outer rectangle, taken with
+// ImageMagick's import. The file is written whole or not at all.
+void Screenshot(const std::string& unixPngPath, unsigned timeoutMs = kDefaultTimeoutMs);
+void Screenshot(HWND window, const std::string& unixPngPath, unsigned timeoutMs = kDefaultTimeoutMs);
+
+// ---------------------------------------------------------------------------
+// The running program.
+
+class App {
+public:
+    // Starts the program (a Windows path or a Z: path) in `workingFolder`
+    // (its own folder when empty) and waits until its main window "TFMain" is
+    // shown and answers messages.
+    explicit App(const std::string& exePath, const std::string& workingFolder = "",
+                 unsigned timeoutMs = kDefaultTimeoutMs);
+    ~App();  // Stop(), never throws
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // Ends the program as a user would: answers open message boxes with
+    // No/OK/Cancel and cancels an open save dialog, then closes the main
+    // window and waits for the process to end. When it does not end in time
+    // the process is terminated and DriverError is thrown.
+    void Stop(unsigned timeoutMs = kDefaultTimeoutMs);
+    bool IsRunning() const;
+    DWORD ProcessId() const { return processId_; }
+    DWORD ExitCode() const;  // STILL_ACTIVE while it runs; kept after Stop()
+
+    HWND MainWindow() const { return mainWindow_; }
+    HWND Control(int id) const;  // a control of the main window; throws when missing
+    std::string Caption() const { return WindowText(mainWindow_); }
+    std::string Text(int id) const { return WindowText(Control(id)); }
+    bool IsEnabled(int id) const { return kdriver::IsEnabled(Control(id)); }
+    int Width() const { return WindowWidth(mainWindow_); }
+    // Waits until the main window's thread is back at its message loop or in a modal loop.
+    void WaitIdle(unsigned timeoutMs = kDefaultTimeoutMs) const { kdriver::WaitIdle(mainWindow_, timeoutMs); }
+
+    // Clicks a button of the main window (throws when it is disabled).
+    void Click(int id) const;
+    std::vector<std::string> NetworkItems() const { return ComboItems(Control(ids::ComboBox1)); }
+    int NetworkSelection() const { return ComboSelection(Control(ids::ComboBox1)); }
+    void SelectNetwork(int index) const { ComboSelect(Control(ids::ComboBox1), index); }
+    // Double-clicks Panel1 and waits until the window's width has changed; returns the new width.
+    int ToggleWidth(unsigned timeoutMs = kDefaultTimeoutMs) const;
+
+    // The About window: nullptr when it does not exist (it is created hidden at start).
+    HWND AboutWindow() const;
+    HWND AboutControl(int id) const;
+    // Clicks About and waits until the About window is visible; returns it.
+    HWND OpenAbout(unsigned timeoutMs = kDefaultTimeoutMs) const;
+
+    // Message boxes: a visible "#32770" of the process with the text static 0xFFFF.
+    MessageBoxInfo WaitForMessageBox(unsigned timeoutMs = kDefaultTimeoutMs) const;
+    // A box shown now or within `waitMs`; false when none came.
+    bool FindMessageBox(MessageBoxInfo* box, unsigned waitMs = 0) const;
+    // Clicks a button of the box and waits until the box is gone.
+    void Answer(const MessageBoxInfo& box, int buttonId, unsigned timeoutMs = kDefaultTimeoutMs) const;
+
+    // The save dialog: a visible "#32770" of the process with a file-name field.
+    SaveDialogInfo WaitForSaveDialog(unsigned timeoutMs = kDefaultTimeoutMs) const;
+    bool FindSaveDialog(SaveDialogInfo* dialog, unsigned waitMs = 0) const;
+    // Types `fileName` into the file-name field (keeps the proposed name when
+    // empty), presses Save and waits until the dialog is gone.
+    void Save(const SaveDialogInfo& dialog, const std::string& fileName = "",
+              unsigned timeoutMs = kDefaultTimeoutMs) const;
+    // Presses Cancel and waits until the dialog is gone.
+    void Cancel(const SaveDialogInfo& dialog, unsigned timeoutMs = kDefaultTimeoutMs) const;
+
+    // True when neither a message box nor a save dialog is open now, nor opens
+    // within `waitMs` (checked after the program's thread is idle).
+    bool NoDialogWithin(unsigned waitMs) const;
+
+private:
+    HANDLE process_ = nullptr;
+    DWORD processId_ = 0;
+    HWND mainWindow_ = nullptr;
+    DWORD exitCode_ = STILL_ACTIVE;
+};
+
+// Reads a box's texts, buttons and icon (used by App; public for other callers).
+MessageBoxInfo ReadMessageBox(HWND box);
+SaveDialogInfo ReadSaveDialog(HWND dialog);
+bool IsMessageBox(HWND window);
+bool IsSaveDialog(HWND window);
+
+}  // namespace kdriver
