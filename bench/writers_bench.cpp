@@ -1,0 +1,93 @@
+// Times the four writers on a realistic scan: a few networks of about 50
+// transponders each, 1,000 and 10,000 channels, written into a temp folder.
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "channellist/channellist.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int32_t kNetworks = 4;
+constexpr int32_t kStreamsPerNetwork = 50;
+
+void Fill(cChannelList& list, int32_t channels)
+{
+    list.Clear();
+    for (int32_t i = 0; i < channels; ++i) {
+        const int32_t network = i % kNetworks;
+        const int32_t stream = (i / kNetworks) % kStreamsPerNetwork;
+        const int32_t number = (i * 7919) % channels + 1;  // numbers arrive in no order
+        list.AddChannel(1000 + network, "Cable network " + std::to_string(network), 3,
+                        306000000 + stream * 8000000, static_cast<uint8_t>(2 + stream % 5), 6900000 - (stream % 3) * 25000,
+                        8000000, "Service " + std::to_string(number), number, i % 3 == 0, i % 8 == 0);
+    }
+}
+
+// Runs the writer until at least 0.3 s have passed; returns seconds per run.
+double Time(const std::function<bool()>& write, bool& ok)
+{
+    int runs = 0;
+    const auto start = Clock::now();
+    std::chrono::duration<double> elapsed{};
+    do {
+        ok = write() && ok;
+        ++runs;
+        elapsed = Clock::now() - start;
+    } while (elapsed.count() < 0.3);
+    return elapsed.count() / runs;
+}
+
+}  // namespace
+
+int main()
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / "kelvarro-bench";
+    fs::create_directories(folder);
+    const auto file = [&folder](const char* name) { return (folder / name).string(); };
+
+    std::printf("%-8s %-28s %12s %14s\n", "channels", "step", "ms per run", "us per channel");
+    bool ok = true;
+    for (int32_t channels : {1000, 10000}) {
+        cChannelList list;
+        const double fill = Time([&] { Fill(list, channels); return true; }, ok);
+        std::printf("%-8d %-28s %12.3f %14.3f\n", channels, "fill model (AddChannel)", fill * 1e3, fill * 1e6 / channels);
+
+        // The three network writers write every network, so each run covers all channels.
+        const auto everyNetwork = [&list](bool (cNetwork::*writer)(const std::string&, const std::string&,
+                                                                    const std::string&, const std::string&, int32_t),
+                                          const std::string& path) {
+            bool all = true;
+            for (unsigned n = 0; n < list.GetNetworkCount(); ++n) {
+                cNetwork& network = *list.GetNetwork(n);
+                all = (network.*writer)(path, "Anysee viewer", "1.00", network.GetName(), network.GetNetworkId()) && all;
+            }
+            return all;
+        };
+        const struct {
+            const char* name;
+            std::function<bool()> write;
+        } writers[] = {
+            {"WriteCnoTransponderList", [&] { return everyNetwork(&cNetwork::WriteCnoTransponderList, file("bench.TPL")); }},
+            {"WriteFireDtvRegFile", [&] { return everyNetwork(&cNetwork::WriteFireDtvRegFile, file("bench.reg")); }},
+            {"WriteDvbLogicIni", [&] { return everyNetwork(&cNetwork::WriteDvbLogicIni, file("bench.ini")); }},
+            {"WriteCsvFile", [&] { return list.WriteCsvFile(file("bench.csv")); }},
+        };
+        for (const auto& writer : writers) {
+            const double seconds = Time(writer.write, ok);
+            std::printf("%-8d %-28s %12.3f %14.3f\n", channels, writer.name, seconds * 1e3, seconds * 1e6 / channels);
+        }
+    }
+    std::error_code error;
+    fs::remove_all(folder, error);
+    if (!ok) {
+        std::fprintf(stderr, "a writer failed\n");
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,195 @@
+// The channel model: adding channels, lookups, counts and the stable orders.
+#include "channellist/channellist.h"
+
+#include <algorithm>
+
+namespace {
+
+const char* const kUnknownNetworkName = "Unknown";
+
+}  // namespace
+
+// ---- cChannel ---------------------------------------------------------------
+
+cChannel::cChannel(const std::string& name_, int32_t channelNumber_, int32_t networkId_, int32_t frequency_,
+                   bool scrambled_, bool radio_)
+    : name(name_), frequency(frequency_), channelNumber(channelNumber_), networkId(networkId_),
+      scrambled(scrambled_), radio(radio_)
+{
+}
+
+// ---- cTransportStream -------------------------------------------------------
+
+cTransportStream::cTransportStream(int32_t frequency_, uint8_t modulation_, int32_t symbolRate_, int32_t bandwidth_)
+    : frequency(frequency_), modulation(modulation_), symbolRate(symbolRate_), bandwidth(bandwidth_)
+{
+}
+
+void cTransportStream::AddChannel(const cChannel& channel)
+{
+    // The channels ascend by number, so the first greater one is found by a
+    // binary search; inserting before it keeps equal numbers in arrival order.
+    auto position = std::upper_bound(channels.begin(), channels.end(), channel.GetChannelNumber(),
+                                     [](int32_t number, const cChannel* other) {
+                                         return number < other->GetChannelNumber();
+                                     });
+    channels.insert(position, &channel);
+}
+
+const cChannel* cTransportStream::GetChannel(unsigned index) const
+{
+    return index < channels.size() ? channels[index] : nullptr;
+}
+
+int32_t cTransportStream::GetTvChannelCount() const
+{
+    return static_cast<int32_t>(
+        std::count_if(channels.begin(), channels.end(), [](const cChannel* channel) { return !channel->IsRadio(); }));
+}
+
+int32_t cTransportStream::GetRadioChannelCount() const
+{
+    return static_cast<int32_t>(
+        std::count_if(channels.begin(), channels.end(), [](const cChannel* channel) { return channel->IsRadio(); }));
+}
+
+// ---- cNetwork ---------------------------------------------------------------
+
+cNetwork::cNetwork(int32_t networkId_) : name(kUnknownNetworkName), networkId(networkId_)
+{
+}
+
+cNetwork::~cNetwork()
+{
+    Clear();
+}
+
+void cNetwork::Clear()
+{
+    streamByFrequency.clear();
+    transportStreams.clear();
+    name = kUnknownNetworkName;
+    channelCount = 0;
+}
+
+void cNetwork::SetName(const std::string& newName)
+{
+    if (!newName.empty())
+        name = newName;
+}
+
+int32_t cNetwork::GetTvChannelCount() const
+{
+    int32_t count = 0;
+    for (const auto& stream : transportStreams)
+        count += stream->GetTvChannelCount();
+    return count;
+}
+
+int32_t cNetwork::GetRadioChannelCount() const
+{
+    int32_t count = 0;
+    for (const auto& stream : transportStreams)
+        count += stream->GetRadioChannelCount();
+    return count;
+}
+
+cTransportStream* cNetwork::AddTransportStream(int32_t frequency, uint8_t modulation, int32_t symbolRate,
+                                               int32_t bandwidth, int32_t channelNumber)
+{
+    ++channelCount;
+    cTransportStream*& stream = streamByFrequency[frequency];
+    if (stream == nullptr) {
+        transportStreams.push_back(std::make_unique<cTransportStream>(frequency, modulation, symbolRate, bandwidth));
+        stream = transportStreams.back().get();
+        stream->lowestChannelNumber = channelNumber;
+    }
+    if (channelNumber < stream->lowestChannelNumber)
+        stream->lowestChannelNumber = channelNumber;
+    return stream;
+}
+
+void cNetwork::SortTransportStreams(eOrder order)
+{
+    using Stream = std::unique_ptr<cTransportStream>;
+    if (order == ByFrequency) {
+        std::stable_sort(transportStreams.begin(), transportStreams.end(), [](const Stream& a, const Stream& b) {
+            return a->GetFrequency() < b->GetFrequency();
+        });
+    } else {
+        std::stable_sort(transportStreams.begin(), transportStreams.end(), [](const Stream& a, const Stream& b) {
+            return a->GetLowestChannelNumber() < b->GetLowestChannelNumber();
+        });
+    }
+}
+
+const cTransportStream* cNetwork::GetTransportStream(unsigned index) const
+{
+    return index < transportStreams.size() ? transportStreams[index].get() : nullptr;
+}
+
+// ---- cChannelList -----------------------------------------------------------
+
+cChannelList::~cChannelList()
+{
+    Clear();
+}
+
+void cChannelList::Clear()
+{
+    // Channels first, then the networks whose transport streams refer to them.
+    channels.clear();
+    networkById.clear();
+    networks.clear();
+    airMode = -1;
+}
+
+void cChannelList::AddChannel(int32_t networkId, const std::string& networkName, uint8_t airMode_,
+                              int32_t frequency, uint8_t modulation, int32_t symbolRate, int32_t bandwidth,
+                              const std::string& serviceName, int32_t channelNumber, bool scrambled, bool radio)
+{
+    // The first channel fixes the air mode; 255 reads as "none yet" (-1).
+    if (airMode == -1)
+        airMode = static_cast<int8_t>(airMode_);
+
+    cNetwork* network = FindOrAddNetwork(networkId);
+    network->SetName(networkName);
+    cTransportStream* stream = network->AddTransportStream(frequency, modulation, symbolRate, bandwidth, channelNumber);
+    channels.push_back(std::make_unique<cChannel>(serviceName, channelNumber, networkId, frequency, scrambled, radio));
+    stream->AddChannel(*channels.back());
+}
+
+cNetwork* cChannelList::FindOrAddNetwork(int32_t networkId)
+{
+    cNetwork*& network = networkById[networkId];
+    if (network == nullptr) {
+        networks.push_back(std::make_unique<cNetwork>(networkId));
+        network = networks.back().get();
+    }
+    return network;
+}
+
+cNetwork* cChannelList::GetNetwork(unsigned index) const
+{
+    return index < networks.size() ? networks[index].get() : nullptr;
+}
+
+const char* cChannelList::GetSourceName() const
+{
+    switch (airMode) {
+    case -1: return "Unknown";
+    case 0: return "DVB-T";
+    case 3: return "DVB-C";
+    default: return "Undefined";
+    }
+}
+
+void cChannelList::SortChannels()
+{
+    using Channel = std::unique_ptr<cChannel>;
+    std::stable_sort(channels.begin(), channels.end(), [](const Channel& a, const Channel& b) {
+        if (a->GetNetworkId() != b->GetNetworkId())
+            return a->GetNetworkId() < b->GetNetworkId();
+        return a->GetChannelNumber() < b->GetChannelNumber();
+    });
+}

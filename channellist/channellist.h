@@ -1,0 +1,164 @@
+// The channel model: the imported channel scan grouped into networks,
+// transport streams (transponders) and channels, and the four writers that
+// turn it into transponder lists and a channel table.
+//
+// Ownership: the list owns every channel and every network, a network owns
+// its transport streams, a transport stream only refers to channels. Every
+// pointer handed out stays valid until the list's Clear() or destruction.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+// The FireDTV plugin names its registry values after a fixed table of this many
+// frequencies, so a network with more transport streams cannot be exported.
+constexpr unsigned kFireDtvValueNameCount = 150;
+
+// One service, TV or radio. Never changes after construction.
+class cChannel {
+public:
+    cChannel(const std::string& name, int32_t channelNumber, int32_t networkId, int32_t frequency,
+             bool scrambled, bool radio);
+    virtual ~cChannel() = default;
+
+    const std::string& GetName() const { return name; }
+    int32_t GetFrequency() const { return frequency; }
+    int32_t GetChannelNumber() const { return channelNumber; }
+    int32_t GetNetworkId() const { return networkId; }
+    bool IsScrambled() const { return scrambled; }
+    bool IsRadio() const { return radio; }
+
+private:
+    std::string name;
+    int32_t frequency;
+    int32_t channelNumber;
+    int32_t networkId;
+    bool scrambled;
+    bool radio;
+};
+
+// One transponder of one network, keyed by its frequency. Refers to the
+// channels it carries, ascending by channel number; it does not own them.
+class cTransportStream {
+public:
+    cTransportStream(int32_t frequency, uint8_t modulation, int32_t symbolRate, int32_t bandwidth);
+
+    // Inserts the channel before the first one with a greater number, so that
+    // channels with equal numbers keep the order in which they were added.
+    void AddChannel(const cChannel& channel);
+
+    const cChannel* GetChannel(unsigned index) const;  // nullptr past the end
+    unsigned GetChannelCount() const { return static_cast<unsigned>(channels.size()); }
+    int32_t GetTvChannelCount() const;
+    int32_t GetRadioChannelCount() const;
+
+    int32_t GetFrequency() const { return frequency; }
+    uint8_t GetModulation() const { return modulation; }
+    int32_t GetSymbolRate() const { return symbolRate; }
+    int32_t GetBandwidth() const { return bandwidth; }
+    int32_t GetLowestChannelNumber() const { return lowestChannelNumber; }
+
+private:
+    friend class cNetwork;  // keeps lowestChannelNumber as channels arrive
+
+    int32_t lowestChannelNumber = 0;
+    int32_t frequency;
+    uint8_t modulation;
+    int32_t symbolRate;
+    int32_t bandwidth;
+    std::vector<const cChannel*> channels;
+};
+
+// One DVB network, keyed by its network id; owns its transport streams.
+class cNetwork {
+public:
+    enum eOrder { ByFrequency, ByLowestChannelNumber };
+
+    explicit cNetwork(int32_t networkId);
+    virtual ~cNetwork();
+    cNetwork(const cNetwork&) = delete;
+    cNetwork& operator=(const cNetwork&) = delete;
+
+    const std::string& GetName() const { return name; }
+    // An empty name leaves the current one in place.
+    void SetName(const std::string& newName);
+    int32_t GetNetworkId() const { return networkId; }
+    int32_t GetChannelCount() const { return channelCount; }
+    unsigned GetTransportStreamCount() const { return static_cast<unsigned>(transportStreams.size()); }
+    int32_t GetTvChannelCount() const;
+    int32_t GetRadioChannelCount() const;
+
+    // Counts one channel and returns the transport stream of that frequency,
+    // created with the given settings when it is new.
+    cTransportStream* AddTransportStream(int32_t frequency, uint8_t modulation, int32_t symbolRate,
+                                         int32_t bandwidth, int32_t channelNumber);
+    // Stable sort in place; the order stays until the next sort.
+    void SortTransportStreams(eOrder order);
+
+    const std::vector<std::unique_ptr<cTransportStream>>& GetTransportStreams() const { return transportStreams; }
+    const cTransportStream* GetTransportStream(unsigned index) const;  // nullptr past the end
+
+    // Writers of one network's transponder list. Each sorts the transport
+    // streams in place and returns true only when the whole file was written.
+    bool WriteCnoTransponderList(const std::string& path, const std::string& source, const std::string& version,
+                                 const std::string& networkName, int32_t networkId);
+    bool WriteFireDtvRegFile(const std::string& path, const std::string& source, const std::string& version,
+                             const std::string& networkName, int32_t networkId);
+    bool WriteDvbLogicIni(const std::string& path, const std::string& source, const std::string& version,
+                          const std::string& networkName, int32_t networkId);
+
+private:
+    void Clear();
+
+    std::string name;
+    int32_t networkId;
+    int32_t channelCount = 0;
+    std::vector<std::unique_ptr<cTransportStream>> transportStreams;
+    // Frequency to transport stream, so that a large scan is not a quadratic walk.
+    std::unordered_map<int32_t, cTransportStream*> streamByFrequency;
+};
+
+// The whole import: every channel and the networks they belong to.
+class cChannelList {
+public:
+    cChannelList() = default;
+    virtual ~cChannelList();
+    cChannelList(const cChannelList&) = delete;
+    cChannelList& operator=(const cChannelList&) = delete;
+
+#ifdef _WIN32
+    // Import from the Viewer's registry keys (channellist/viewer).
+    bool LoadFromViewer();
+    void ReadViewerKey(const std::string& path, bool radio);
+#endif
+
+    void Clear();
+    // airMode and modulation: the low 8 bits of the imported values.
+    void AddChannel(int32_t networkId, const std::string& networkName, uint8_t airMode, int32_t frequency,
+                    uint8_t modulation, int32_t symbolRate, int32_t bandwidth, const std::string& serviceName,
+                    int32_t channelNumber, bool scrambled, bool radio);
+    cNetwork* FindOrAddNetwork(int32_t networkId);
+
+    unsigned GetNetworkCount() const { return static_cast<unsigned>(networks.size()); }
+    cNetwork* GetNetwork(unsigned index) const;  // nullptr past the end
+    unsigned GetChannelCount() const { return static_cast<unsigned>(channels.size()); }
+    int8_t GetAirMode() const { return airMode; }
+    // "DVB-T", "DVB-C", "Unknown" (no air mode yet) or "Undefined".
+    const char* GetSourceName() const;
+
+    // Stable sort in place by network id, then channel number.
+    void SortChannels();
+    const std::vector<std::unique_ptr<cChannel>>& GetChannels() const { return channels; }
+
+    // Writes every channel as a comma-separated table; sorts the channels first.
+    bool WriteCsvFile(const std::string& path);
+
+private:
+    int8_t airMode = -1;
+    std::vector<std::unique_ptr<cChannel>> channels;
+    std::vector<std::unique_ptr<cNetwork>> networks;
+    std::unordered_map<int32_t, cNetwork*> networkById;
+};

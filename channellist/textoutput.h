@@ -1,0 +1,24 @@
+// Builds the text of an exported file in memory: 8-bit text as it stands,
+// plain decimal numbers and CR LF line ends.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class cTextOutput {
+public:
+    cTextOutput& Text(const std::string& text) { content += text; return *this; }
+    cTextOutput& Text(const char* text) { content += text; return *this; }
+    cTextOutput& Char(char c) { content += c; return *this; }
+    // Two's complement, with a leading '-' when negative.
+    cTextOutput& Signed(int32_t value);
+    // The 32 bits read as unsigned (-1 prints as 4294967295).
+    cTextOutput& Unsigned(uint32_t value);
+    // Ends the current line (CR LF); an empty line is just EndLine().
+    cTextOutput& EndLine() { content += "\r\n"; return *this; }
+
+    const std::string& GetContent() const { return content; }
+
+private:
+    std::string content;
+};

@@ -1,0 +1,51 @@
+// Writes one network as a transponder list in one of the table's formats.
+#include "channellist/transponderlistwriter.h"
+
+#include "channellist/filewriter.h"
+#include "channellist/localdate.h"
+
+bool WriteTransponderList(cNetwork& network, const sListFormat& format, const std::string& path,
+                          const sListDescription& list)
+{
+    // A format with a fixed table of entry names refuses what it cannot name.
+    if (format.maxTransportStreams != 0 && network.GetTransportStreamCount() > format.maxTransportStreams)
+        return false;
+
+    const sLocalDate date = GetLocalDate();
+    network.SortTransportStreams(format.order);
+
+    cTextOutput out;
+    format.writeLead(out);
+    WriteHeaderBlock(out, format.commentPrefix, list, network, date);
+    format.writeSections(out, network, list, path);
+
+    sEntrySettings current;
+    unsigned index = 0;
+    for (const auto& stream : network.GetTransportStreams()) {
+        format.writeEntry(out, *stream, index++, current);
+        for (unsigned i = 0; i < stream->GetChannelCount(); ++i)
+            WriteChannelComment(out, format.commentPrefix, *stream->GetChannel(i));
+        if (stream->GetChannelCount() > 0)
+            out.EndLine();
+    }
+    return WriteFileReplacing(path, out.GetContent());
+}
+
+bool cNetwork::WriteCnoTransponderList(const std::string& path, const std::string& source,
+                                       const std::string& version, const std::string& networkName_,
+                                       int32_t networkId_)
+{
+    return WriteTransponderList(*this, kCnoListFormat, path, {source, version, networkName_, networkId_});
+}
+
+bool cNetwork::WriteFireDtvRegFile(const std::string& path, const std::string& source, const std::string& version,
+                                   const std::string& networkName_, int32_t networkId_)
+{
+    return WriteTransponderList(*this, kFireDtvListFormat, path, {source, version, networkName_, networkId_});
+}
+
+bool cNetwork::WriteDvbLogicIni(const std::string& path, const std::string& source, const std::string& version,
+                                const std::string& networkName_, int32_t networkId_)
+{
+    return WriteTransponderList(*this, kDvbLogicListFormat, path, {source, version, networkName_, networkId_});
+}
