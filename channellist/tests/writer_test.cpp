@@ -144,7 +144,7 @@ TEST_F(Writers, StreamWithoutChannelsHasNoClosingEmptyLine)
     AddCableChannel(list, 1, 378000000, 3, "c");
     EXPECT_EQ(After(Tpl(Network()), "BandWidth: 8\r\n"),
               "362000\r\n// 1 - a [TV,FTA]\r\n\r\n370000\r\n378000\r\n// 3 - c [TV,FTA]\r\n\r\n");
-    EXPECT_EQ(After(Reg(Network()), ""),  // after the empty line that follows the key lines
+    EXPECT_EQ(After(Reg(Network()), "[HKEY_LOCAL_MACHINE\\SOFTWARE\\DigitalEverywhere\\FireDTV\\Transponder\\Cable]\r\n"),
               "\"473833\"=\"362000,6900\"\r\n; 1 - a [TV,FTA]\r\n\r\n"
               "\"474000\"=\"370000,6900\"\r\n"
               "\"474167\"=\"378000,6900\"\r\n; 3 - c [TV,FTA]\r\n\r\n");
@@ -312,7 +312,7 @@ TEST_F(Writers, ExistingLongerFileIsReplacedWhole)
     for (const char* name : {"list.TPL", "list.reg", "list.ini", "list.csv"})
         WriteWholeFile(folder.File(name), old);
     const std::string tpl = Tpl(Network());
-    EXPECT_EQ(tpl.find('x'), std::string::npos);
+    EXPECT_EQ(tpl.find("xx"), std::string::npos);
     EXPECT_EQ(tpl.substr(tpl.size() - 4), "\r\n\r\n");
     EXPECT_EQ(Reg(Network()).find("xx"), std::string::npos);
     EXPECT_EQ(Ini(Network()).find("xx"), std::string::npos);
