@@ -1,0 +1,298 @@
+#include "app/fmain.h"
+
+#include <windows.h>
+
+#include "app/maindesign.h"
+#include "app/mainids.h"
+#include "app/maintexts.h"
+#include "app/shellfolders.h"
+#include "channellist/localdate.h"
+#include "winlib/dpi.h"
+#include "winlib/exceptiondisplay.h"
+#include "winsupport/about/fabout.h"
+#include "winsupport/messageboxen.h"
+
+namespace {
+
+const char* const kTitle = "Kelvarro";
+const char* const kSource = "Anysee viewer";
+const char* const kWrittenText = "Transponderlist successfully written.";
+
+const char* const kFilterTpl = "Anysee CNO Transponderlist (*.TPL)|*.TPL";
+const char* const kFilterReg = "D.E. FireDTV MCE Plugin Transponderlist (*.reg)|*.reg";
+const char* const kFilterIni = "DVBLogic transponder list (*.ini)|*.ini";
+const char* const kFilterCsv = "Comma-separated file (*.csv)|*.csv";
+
+// Disables a command's button while the command runs; enables it again on
+// every way out of the command.
+class ButtonBusy {
+public:
+    explicit ButtonBusy(winlib::Button* commandButton) : button(commandButton) { button->SetEnabled(false); }
+    ~ButtonBusy() { button->SetEnabled(true); }
+    ButtonBusy(const ButtonBusy&) = delete;
+    ButtonBusy& operator=(const ButtonBusy&) = delete;
+
+private:
+    winlib::Button* button;
+};
+
+} // namespace
+
+TFMain::TFMain()
+    : winlib::Form(MainFormSpec(), MainFormDesign()),
+      Button1(Get<winlib::Button>(kButton1)),
+      Button2(Get<winlib::Button>(kButton2)),
+      Button3(Get<winlib::Button>(kButton3)),
+      Button4(Get<winlib::Button>(kButton4)),
+      Button5(Get<winlib::Button>(kButton5)),
+      Button6(Get<winlib::Button>(kButton6)),
+      Button7(Get<winlib::Button>(kButton7)),
+      ComboBox1(Get<winlib::ComboBox>(kComboBox1)),
+      StaticText1(Get<winlib::StaticText>(kStaticText1)),
+      StaticText2(Get<winlib::StaticText>(kStaticText2)),
+      StaticText3(Get<winlib::StaticText>(kStaticText3)),
+      Label1(Get<winlib::Label>(kLabel1)),
+      Label2(Get<winlib::Label>(kLabel2)),
+      Label3(Get<winlib::Label>(kLabel3)),
+      Label4(Get<winlib::Label>(kLabel4)),
+      Panel1(Get<winlib::Panel>(kPanel1)),
+      fileVersion(nullptr, "%d.%02d"),
+      windowsVersion(),
+      channelList(),
+      cnoConfiguration(),
+      fullWidth(Width())
+{
+    SetWidth(winlib::Scale(kNarrowWidth));
+    SetFontName(windowsVersion.GetUiFontName());
+    SetCaption(Caption() + " V" + fileVersion.GetVersionText());
+
+    onShow = [this] { FormShow(this); };
+    Button1->onClick = [this] { Button1Click(Button1); };
+    Button2->onClick = [this] { Button2Click(Button2); };
+    Button3->onClick = [this] { Button3Click(Button3); };
+    Button4->onClick = [this] { Button4Click(Button4); };
+    Button5->onClick = [this] { Button5Click(Button5); };
+    Button6->onClick = [this] { Button6Click(Button6); };
+    Button7->onClick = [this] { Button7Click(Button7); };
+    Panel1->onDblClick = [this] { Panel1DblClick(Panel1); };
+}
+
+TFMain::~TFMain() = default;
+
+int TFMain::Message(const std::string& text, const std::string& title, unsigned style)
+{
+    return ShowMessageBox(Handle(), text, title, style);
+}
+
+cNetwork* TFMain::SelectedNetwork() const
+{
+    return static_cast<cNetwork*>(ComboBox1->ItemObject(ComboBox1->ItemIndex()));
+}
+
+void TFMain::FormShow(winlib::Form*)
+{
+    RefreshWindow();
+}
+
+void TFMain::RefreshWindow()
+{
+    const bool any = channelList.GetChannelCount() >= 1;
+    const bool cable = any && channelList.GetAirMode() == 3;
+    Button3->SetEnabled(cable);
+    Button4->SetEnabled(cable);
+    Button6->SetEnabled(cable);
+    Button5->SetEnabled(any);
+
+    const int selected = ComboBox1->ItemIndex();
+    ComboBox1->Clear();
+    const bool hasNetworks = channelList.GetNetworkCount() != 0;
+    Label1->SetEnabled(hasNetworks);
+    ComboBox1->SetEnabled(hasNetworks);
+    for (unsigned i = 0; i < channelList.GetNetworkCount(); ++i) {
+        cNetwork* network = channelList.GetNetwork(i);
+        ComboBox1->AddItem(NetworkItemText(*network), network);
+    }
+    ComboBox1->SetItemIndex(selected < 0 ? 0 : selected);
+
+    StaticText1->SetText(cnoConfiguration.GetActiveListName(255));
+    StaticText2->SetText(cnoConfiguration.GetCnoVersion());
+    switch (cnoConfiguration.GetBroadcastSystem()) {
+    case 0: StaticText3->SetText("DVB-T"); break;
+    case 3: StaticText3->SetText("DVB-C"); break;
+    default: StaticText3->SetText("-"); break;
+    }
+}
+
+void TFMain::Button1Click(winlib::Control*)
+{
+    try {
+        if (!channelList.LoadFromViewer()) {
+            Message("The Anysee viewer is not installed or no channel scan was made yet.", "Import failed",
+                    MB_OK | MB_ICONERROR);
+        } else if (channelList.GetAirMode() == 0) {
+            Message("Currently The Anysee Viewer is configured for antenna (DVB-T) use.\r"
+                    "This type of transponderlist is not suported by this tool.",
+                    "Import successful", MB_OK | MB_ICONINFORMATION);
+        } else {
+            Message(ImportSummary(channelList), "Import successful", MB_OK | MB_ICONINFORMATION);
+        }
+    } catch (...) {
+        // A half-read scan (a missing or mistyped registry value) is not kept:
+        // it could be exported as if it were complete.
+        winlib::ShowCurrentException();
+        channelList.Clear();
+    }
+    RefreshWindow();
+}
+
+void TFMain::Button2Click(winlib::Control*)
+{
+    if (FAbout == nullptr) {
+        return;
+    }
+    const std::string fontName = windowsVersion.GetUiFontName();
+    FAbout->SetFontName(fontName);
+    FAbout->StaticText1->SetFontName(fontName);
+    FAbout->Label2->SetFontName(fontName);
+    FAbout->Label3->SetFontName(fontName);
+    FAbout->Label4->SetFontName(fontName);
+    FAbout->StaticText2->SetText("V" + fileVersion.GetVersionText());
+    FAbout->Show();
+}
+
+bool TFMain::CheckWritten(bool written, const std::string& path)
+{
+    if (!written) {
+        Message(WriteFailedText(path), kTitle, MB_OK | MB_ICONERROR);
+    }
+    return written;
+}
+
+void TFMain::Button3Click(winlib::Control*)
+{
+    ButtonBusy busy(Button3);
+    cNetwork* network = SelectedNetwork();
+    if (network == nullptr) {
+        return;
+    }
+    const uint8_t code = static_cast<uint8_t>(channelList.GetAirMode());
+    const std::string listPath = cnoConfiguration.GetActiveListPath(code);
+    const std::string version = fileVersion.GetVersionText();
+
+    bool attempted = false;
+    bool written = false;
+    SaveDialog1.fileName.clear();
+    if (FileExists(listPath)) {
+        SaveDialog1.fileName = listPath;
+        const int answer = Message(OverwriteQuestion(cnoConfiguration.GetActiveListName(code)), kTitle,
+                                   MB_YESNO | MB_ICONQUESTION);
+        if (answer == IDYES) {
+            attempted = true;
+            written = network->WriteCnoTransponderList(listPath, kSource, version, network->GetName(),
+                                                       network->GetNetworkId());
+        }
+    }
+    if (!attempted) {
+        SaveDialog1.defaultExt = "TPL";
+        SaveDialog1.filter = kFilterTpl;
+        SaveDialog1.initialDir = listPath;
+        if (SaveDialog1.Execute(Handle())) {
+            attempted = true;
+            written = network->WriteCnoTransponderList(SaveDialog1.fileName, kSource, version, network->GetName(),
+                                                       network->GetNetworkId());
+        }
+    }
+    if (!attempted || !CheckWritten(written, SaveDialog1.fileName)) {
+        return;
+    }
+    if (UpperCaseAnsi(cnoConfiguration.GetActiveListPath(255)) == UpperCaseAnsi(SaveDialog1.fileName)) {
+        ActivateInCno();
+    } else {
+        Message(kWrittenText, kTitle, MB_OK | MB_ICONINFORMATION);
+    }
+}
+
+void TFMain::ActivateInCno()
+{
+    const bool closed = cnoConfiguration.CloseCno();
+    Sleep(500);
+    const bool started = closed ? cnoConfiguration.StartCno() : true;
+    if (!started) {
+        Message("Updated the transponderlist, but anysee CNO could not be started again.", kTitle,
+                MB_OK | MB_ICONWARNING);
+    } else {
+        Message("Updated and activated transponderlist.", kTitle, MB_OK | MB_ICONINFORMATION);
+    }
+}
+
+void TFMain::Button4Click(winlib::Control*)
+{
+    ButtonBusy busy(Button4);
+    cNetwork* network = SelectedNetwork();
+    if (network == nullptr) {
+        return;
+    }
+    if (network->GetTransportStreamCount() > kFireDtvValueNameCount) {
+        Message(TooManyTranspondersText(network->GetName(), network->GetTransportStreamCount()), kTitle,
+                MB_OK | MB_ICONERROR);
+        return;
+    }
+    SaveDialog1.defaultExt = "reg";
+    SaveDialog1.filter = kFilterReg;
+    SaveDialog1.initialDir = DesktopFolder();
+    SaveDialog1.fileName = DatedFileName(network->GetName(), network->GetNetworkId(), GetLocalDate());
+    if (!SaveDialog1.Execute(Handle())) {
+        return;
+    }
+    const bool written = network->WriteFireDtvRegFile(SaveDialog1.fileName, kSource, fileVersion.GetVersionText(),
+                                                      network->GetName(), network->GetNetworkId());
+    if (CheckWritten(written, SaveDialog1.fileName)) {
+        Message(kWrittenText, kTitle, MB_OK | MB_ICONINFORMATION);
+    }
+}
+
+void TFMain::Button5Click(winlib::Control*)
+{
+    cNetwork* network = SelectedNetwork();
+    if (network == nullptr) {
+        return;
+    }
+    SaveDialog1.defaultExt = "csv";
+    SaveDialog1.filter = kFilterCsv;
+    SaveDialog1.initialDir = DesktopFolder();
+    SaveDialog1.fileName = DatedFileName(network->GetName(), network->GetNetworkId(), GetLocalDate());
+    if (SaveDialog1.Execute(Handle())) {
+        CheckWritten(channelList.WriteCsvFile(SaveDialog1.fileName), SaveDialog1.fileName);
+    }
+}
+
+void TFMain::Button6Click(winlib::Control*)
+{
+    ButtonBusy busy(Button6);
+    cNetwork* network = SelectedNetwork();
+    if (network == nullptr) {
+        return;
+    }
+    SaveDialog1.defaultExt = "ini";
+    SaveDialog1.filter = kFilterIni;
+    SaveDialog1.initialDir = DesktopFolder();
+    SaveDialog1.fileName = "5999";
+    if (!SaveDialog1.Execute(Handle())) {
+        return;
+    }
+    const bool written = network->WriteDvbLogicIni(SaveDialog1.fileName, kSource, fileVersion.GetVersionText(),
+                                                   network->GetName(), network->GetNetworkId());
+    if (CheckWritten(written, SaveDialog1.fileName)) {
+        Message(kWrittenText, kTitle, MB_OK | MB_ICONINFORMATION);
+    }
+}
+
+void TFMain::Button7Click(winlib::Control*)
+{
+    Close();
+}
+
+void TFMain::Panel1DblClick(winlib::Control*)
+{
+    SetWidth(Width() == fullWidth ? winlib::Scale(kNarrowWidth) : fullWidth);
+}

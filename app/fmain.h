@@ -1,0 +1,84 @@
+// The main window (form FMain): the import, the four exports, the activation
+// of a list in anysee CNO, CNO's status and the About command.
+//
+// The window owns, in this order, fileVersion, windowsVersion, channelList and
+// cnoConfiguration, and destroys them in the reverse order before the form.
+// The network box's items refer to networks of channelList; the box is rebuilt
+// after every import, so it never holds a network the list has deleted.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "channellist/channellist.h"
+#include "cno/anyseecnoconfiguration.h"
+#include "winlib/button.h"
+#include "winlib/combobox.h"
+#include "winlib/form.h"
+#include "winlib/label.h"
+#include "winlib/panel.h"
+#include "winlib/savedialog.h"
+#include "winsupport/fileversion.h"
+#include "winsupport/windowsversion.h"
+
+class TFAbout;
+
+class TFMain : public winlib::Form {
+public:
+    TFMain();
+    ~TFMain() override;
+
+    // The About window that Button2 dresses and shows (not owned; may be nullptr).
+    void SetAboutForm(TFAbout* about) { FAbout = about; }
+
+    void FormShow(winlib::Form* sender);
+    // Brings the export buttons, the network box and the status texts up to date.
+    void RefreshWindow();
+    void Button1Click(winlib::Control* sender);  // Import from Anysee Viewer
+    void Button2Click(winlib::Control* sender);  // About
+    void Button3Click(winlib::Control* sender);  // .tpl, possibly over CNO's list
+    void Button4Click(winlib::Control* sender);  // .reg
+    void Button5Click(winlib::Control* sender);  // .csv
+    void Button6Click(winlib::Control* sender);  // .ini
+    void Button7Click(winlib::Control* sender);  // Exit
+    void Panel1DblClick(winlib::Control* sender);  // narrow/full width
+
+    cChannelList& GetChannelList() { return channelList; }
+    int32_t GetFullWidth() const { return fullWidth; }
+
+    // The controls (owned by the form).
+    winlib::Button* const Button1;
+    winlib::Button* const Button2;
+    winlib::Button* const Button3;
+    winlib::Button* const Button4;
+    winlib::Button* const Button5;
+    winlib::Button* const Button6;
+    winlib::Button* const Button7;
+    winlib::ComboBox* const ComboBox1;
+    winlib::StaticText* const StaticText1;
+    winlib::StaticText* const StaticText2;
+    winlib::StaticText* const StaticText3;
+    winlib::Label* const Label1;
+    winlib::Label* const Label2;
+    winlib::Label* const Label3;
+    winlib::Label* const Label4;
+    winlib::Panel* const Panel1;
+    winlib::SaveDialog SaveDialog1;
+
+private:
+    int Message(const std::string& text, const std::string& title, unsigned style);
+    // The network of the selected item of the network box, or nullptr.
+    cNetwork* SelectedNetwork() const;
+    // After a writer ran: a failure is reported; true when the file was written.
+    bool CheckWritten(bool written, const std::string& path);
+    // Asks a running CNO to end and starts it again, then tells the user.
+    void ActivateInCno();
+
+    TFAbout* FAbout = nullptr;
+
+    cFileVersion fileVersion;
+    cWindowsVersion windowsVersion;
+    cChannelList channelList;
+    cAnyseeCnoConfiguration cnoConfiguration;
+    int32_t fullWidth;
+};

@@ -1,0 +1,27 @@
+// The program entry: the application, the main window, the hidden About
+// window, and the message loop until the main window is closed.
+#include <windows.h>
+
+#include <memory>
+
+#include "app/fmain.h"
+#include "winlib/application.h"
+#include "winlib/exceptiondisplay.h"
+#include "winsupport/about/fabout.h"
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
+{
+    try {
+        winlib::Application application("Kelvarro");
+        // Made in this order and destroyed in the reverse one: FMain is the
+        // main window, FAbout is owned by it.
+        auto FMain = std::make_unique<TFMain>();
+        auto FAbout = std::make_unique<TFAbout>();
+        FMain->SetAboutForm(FAbout.get());
+        application.Run();
+        FMain->SetAboutForm(nullptr);
+    } catch (...) {
+        winlib::ShowCurrentException();
+    }
+    return 0;
+}

@@ -1,0 +1,46 @@
+#include "app/maintexts.h"
+
+#include <cstdio>
+
+std::string NetworkItemText(const cNetwork& network)
+{
+    return network.GetName() + " (" + std::to_string(network.GetNetworkId()) + ")";
+}
+
+std::string ImportSummary(const cChannelList& channelList)
+{
+    std::string summary = std::to_string(channelList.GetNetworkCount()) + " Network(s) found (" +
+                          channelList.GetSourceName() + ")\r";
+    for (unsigned i = 0; i < channelList.GetNetworkCount(); ++i) {
+        const cNetwork* network = channelList.GetNetwork(i);
+        summary += "\r" + std::to_string(network->GetNetworkId()) + ": " + network->GetName() + ", " +
+                   std::to_string(network->GetChannelCount()) + " channel(s) on " +
+                   std::to_string(network->GetTransportStreamCount()) + " transponder(s)";
+    }
+    return summary;
+}
+
+std::string DatedFileName(const std::string& networkName, int32_t networkId, const sLocalDate& date)
+{
+    char day[16];
+    std::snprintf(day, sizeof day, "%04u%02u%02u", static_cast<unsigned>(date.year), static_cast<unsigned>(date.month),
+                  static_cast<unsigned>(date.day));
+    return networkName + "_" + std::to_string(static_cast<uint32_t>(networkId)) + "_" + day;
+}
+
+std::string OverwriteQuestion(const std::string& listName)
+{
+    return "Overwrite the currently active transponderlist (" + listName + ")?\r\rChoose \"No\" to use a different filename.";
+}
+
+std::string WriteFailedText(const std::string& path)
+{
+    return "The file could not be written:\r" + path;
+}
+
+std::string TooManyTranspondersText(const std::string& networkName, unsigned transportStreamCount)
+{
+    return "The network " + networkName + " has " + std::to_string(transportStreamCount) +
+           " transponders, but a FireDTV transponderlist holds at most " + std::to_string(kFireDtvValueNameCount) +
+           " transponders.\rNo file was written.";
+}

@@ -1,0 +1,50 @@
+#include "winlib/button.h"
+
+namespace winlib {
+
+namespace {
+
+DWORD ButtonStyle(const ControlSpec& spec)
+{
+    return (spec.isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | (spec.tabStop ? WS_TABSTOP : 0);
+}
+
+} // namespace
+
+Button::Button(HWND parent, const ControlSpec& spec)
+    : Control(parent, spec, "BUTTON", ButtonStyle(spec)), isDefault(spec.isDefault)
+{
+}
+
+void Button::ShowAsDefault(bool asDefault)
+{
+    const LONG_PTR style = GetWindowLongPtrA(Handle(), GWL_STYLE);
+    const bool shown = (style & 0x0F) == BS_DEFPUSHBUTTON;
+    if (shown != asDefault) {
+        SendMessageA(Handle(), BM_SETSTYLE, asDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+    }
+}
+
+void Button::Click()
+{
+    if (IsEnabled()) {
+        SendMessageA(GetParent(Handle()), WM_COMMAND, MAKEWPARAM(Id(), BN_CLICKED),
+                     reinterpret_cast<LPARAM>(Handle()));
+    }
+}
+
+void Button::OnCommand(WORD notification)
+{
+    if (notification == BN_CLICKED && onClick) {
+        onClick();
+    }
+}
+
+// The group box clips its overlapping siblings out of its own painting, so
+// that the controls drawn on it are never painted over.
+GroupBox::GroupBox(HWND parent, const ControlSpec& spec)
+    : Control(parent, spec, "BUTTON", BS_GROUPBOX | WS_CLIPSIBLINGS)
+{
+}
+
+} // namespace winlib

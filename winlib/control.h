@@ -1,0 +1,64 @@
+// Base of the controls of a form: one child window of the form, made from its
+// ControlSpec. The form owns its controls (std::unique_ptr); a control owns its
+// own font, if it has one, and whatever its kind needs (an image its bitmap).
+// The window itself is destroyed with the form's window.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <windows.h>
+
+#include "winlib/controlspec.h"
+#include "winlib/font.h"
+
+namespace winlib {
+
+class Control {
+public:
+    virtual ~Control();
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+
+    HWND Handle() const { return handle; }
+    int Id() const { return id; }
+    ControlKind Kind() const { return kind; }
+
+    std::string Text() const;
+    void SetText(const std::string& text);
+    bool IsEnabled() const;
+    void SetEnabled(bool enabled);
+
+    // Position and size in the form's client area, in screen pixels.
+    RECT Bounds() const;
+
+    // A control with a font of its own does not follow the form's font.
+    bool HasOwnFont() const { return ownFont != nullptr; }
+    const Font* OwnFont() const { return ownFont.get(); }
+    // The face name of the font the control draws with.
+    std::string FontName() const;
+    // Own-font controls: a new face name; size, style and colour stay.
+    void SetFontName(const std::string& name);
+    // Text colour (CLR_INVALID: the system's).
+    COLORREF TextColor() const;
+
+    // Called by the form.
+    void UseFormFont(HFONT font);
+    virtual void OnCommand(WORD notification);
+    virtual bool HasHandCursor() const { return false; }
+
+protected:
+    Control(HWND parent, const ControlSpec& spec, const char* windowClass, DWORD style, DWORD exStyle = 0);
+    // After every change of font (labels follow the text's size).
+    virtual void FontChanged() {}
+
+private:
+    void ApplyFont(HFONT font);
+
+    ControlKind kind;
+    int id;
+    HWND handle;
+    std::unique_ptr<Font> ownFont;
+};
+
+} // namespace winlib

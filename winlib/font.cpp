@@ -1,0 +1,45 @@
+#include "winlib/font.h"
+
+#include "winlib/dpi.h"
+#include "winlib/exception.h"
+
+namespace winlib {
+
+Font::Font(const FontSpec& fontSpec) : spec(fontSpec), handle(nullptr)
+{
+    LOGFONTA logFont{};
+    logFont.lfHeight = Scale(spec.height);
+    logFont.lfWeight = spec.bold ? FW_BOLD : FW_NORMAL;
+    logFont.lfUnderline = spec.underline ? TRUE : FALSE;
+    logFont.lfCharSet = DEFAULT_CHARSET;
+    logFont.lfOutPrecision = OUT_DEFAULT_PRECIS;
+    logFont.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+    logFont.lfQuality = DEFAULT_QUALITY;
+    logFont.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
+    // A face name has room for LF_FACESIZE - 1 characters; a longer name is no
+    // font the system knows, so it is refused rather than shortened.
+    if (spec.name.size() >= LF_FACESIZE) {
+        throw Exception("Invalid font name '" + spec.name + "'");
+    }
+    spec.name.copy(logFont.lfFaceName, spec.name.size());
+    handle = CreateFontIndirectA(&logFont);
+    if (handle == nullptr) {
+        throw Exception("Failed to create the font '" + spec.name + "'");
+    }
+}
+
+Font::~Font()
+{
+    DeleteObject(handle);
+}
+
+std::string FaceNameOf(HFONT font)
+{
+    LOGFONTA logFont{};
+    if (font == nullptr || GetObjectA(font, sizeof logFont, &logFont) == 0) {
+        return std::string();
+    }
+    return std::string(logFont.lfFaceName);
+}
+
+} // namespace winlib

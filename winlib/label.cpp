@@ -1,0 +1,85 @@
+#include "winlib/label.h"
+
+namespace winlib {
+
+namespace {
+
+DWORD AlignStyle(TextAlign align)
+{
+    switch (align) {
+    case TextAlign::Center: return SS_CENTER;
+    case TextAlign::Right: return SS_RIGHT;
+    case TextAlign::Left: break;
+    }
+    return SS_LEFT;
+}
+
+DWORD LabelStyle(const ControlSpec& spec)
+{
+    // A left-aligned label never wraps: a word that does not fit would vanish
+    // below the control's single line.
+    return spec.align == TextAlign::Left ? SS_LEFTNOWORDWRAP : AlignStyle(spec.align);
+}
+
+DWORD StaticTextStyle(const ControlSpec& spec)
+{
+    // Static texts show data (file names may hold '&'), never mnemonics.
+    DWORD style = AlignStyle(spec.align) | SS_NOPREFIX;
+    if (spec.border == Border::Single) {
+        style |= WS_BORDER;
+    } else if (spec.border == Border::Sunken) {
+        style |= SS_SUNKEN;
+    }
+    return style;
+}
+
+} // namespace
+
+Label::Label(HWND parent, const ControlSpec& spec) : Label(parent, spec, 0)
+{
+}
+
+Label::Label(HWND parent, const ControlSpec& spec, DWORD extraStyle)
+    : Control(parent, spec, "STATIC", LabelStyle(spec) | extraStyle),
+      autoSize(spec.autoSize && spec.align == TextAlign::Left)
+{
+    FontChanged();
+}
+
+void Label::FontChanged()
+{
+    if (!autoSize || Handle() == nullptr) {
+        return;
+    }
+    const std::string text = Text();
+    HDC dc = GetDC(Handle());
+    if (dc == nullptr) {
+        return;
+    }
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(Handle(), WM_GETFONT, 0, 0)));
+    RECT extent{0, 0, 0, 0};
+    const UINT prefix = (GetWindowLongPtrA(Handle(), GWL_STYLE) & SS_NOPREFIX) ? DT_NOPREFIX : 0;
+    DrawTextA(dc, text.empty() ? " " : text.c_str(), -1, &extent, DT_CALCRECT | DT_SINGLELINE | prefix);
+    SelectObject(dc, old);
+    ReleaseDC(Handle(), dc);
+    SetWindowPos(Handle(), nullptr, 0, 0, extent.right - extent.left, extent.bottom - extent.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+LinkLabel::LinkLabel(HWND parent, const ControlSpec& spec) : Label(parent, spec, SS_NOTIFY | SS_NOPREFIX)
+{
+}
+
+void LinkLabel::OnCommand(WORD notification)
+{
+    if (notification == STN_CLICKED && onClick) {
+        onClick();
+    }
+}
+
+StaticText::StaticText(HWND parent, const ControlSpec& spec) : Control(parent, spec, "STATIC", StaticTextStyle(spec))
+{
+}
+
+} // namespace winlib

@@ -1,0 +1,41 @@
+// Text controls ("STATIC"):
+//  Label       one line of text; with autoSize its size follows text and font.
+//  LinkLabel   a label drawn as a link (own blue, underlined font, hand
+//              cursor) that reports clicks.
+//  StaticText  text of a fixed size, aligned, with an optional border.
+#pragma once
+
+#include <functional>
+
+#include "winlib/control.h"
+
+namespace winlib {
+
+class Label : public Control {
+public:
+    Label(HWND parent, const ControlSpec& spec);
+
+protected:
+    Label(HWND parent, const ControlSpec& spec, DWORD extraStyle);
+    void FontChanged() override;
+
+private:
+    bool autoSize;
+};
+
+class LinkLabel : public Label {
+public:
+    LinkLabel(HWND parent, const ControlSpec& spec);
+
+    std::function<void()> onClick;
+
+    void OnCommand(WORD notification) override;
+    bool HasHandCursor() const override { return true; }
+};
+
+class StaticText : public Control {
+public:
+    StaticText(HWND parent, const ControlSpec& spec);
+};
+
+} // namespace winlib

@@ -1,0 +1,22 @@
+// Panel: a plain area without caption or bevel, in the colour of button faces,
+// that reports clicks and double-clicks (its window class has CS_DBLCLKS).
+#pragma once
+
+#include <functional>
+
+#include "winlib/control.h"
+
+namespace winlib {
+
+class Panel : public Control {
+public:
+    Panel(HWND parent, const ControlSpec& spec);
+
+    std::function<void()> onClick;
+    std::function<void()> onDblClick;
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+};
+
+} // namespace winlib

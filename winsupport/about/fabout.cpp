@@ -1,0 +1,110 @@
+#include "winsupport/about/fabout.h"
+
+#include <shellapi.h>
+
+#include <vector>
+
+#include "buildsettings.h"
+#include "winlib/application.h"
+#include "winsupport/fileversion.h"
+
+#if __has_include("app/res/resource.h")
+#include "app/res/resource.h"
+#endif
+#ifndef IDB_DONATE
+#define IDB_DONATE 101
+#endif
+
+namespace {
+
+using winlib::ControlSpec;
+
+winlib::FormSpec AboutFormSpec()
+{
+    winlib::FormSpec spec;
+    spec.className = "TFAbout";
+    spec.caption = "About";
+    spec.clientWidth = 338;
+    spec.clientHeight = 249;
+    spec.stayOnTop = true;
+    spec.hideOnClose = true;
+    spec.iconId = 1;
+    return spec;
+}
+
+std::vector<ControlSpec> AboutDesign()
+{
+    winlib::FontSpec title;
+    title.bold = true;
+    title.height = -24;
+    return {
+        winlib::StaticTextSpec(kAboutStaticText1, {16, 16, 249, 33}, "Kelvarro").RightAligned().WithFont(title),
+        winlib::StaticTextSpec(kAboutStaticText2, {272, 32, 39, 17}, "Version"),
+        winlib::StaticTextSpec(kAboutStaticText3, {0, 56, 337, 17}, AboutCreditLine()).Centred(),
+        winlib::ImageSpec(kAboutImage1, {114, 136, 110, 23}, IDB_DONATE),
+        winlib::StaticTextSpec(kAboutStaticText4, {64, 184, 58, 17}, "Web:").RightAligned(),
+        winlib::StaticTextSpec(kAboutStaticText5, {64, 200, 58, 17}, "Forum:").RightAligned(),
+        winlib::StaticTextSpec(kAboutStaticText6, {64, 216, 58, 17}, "E-Mail:").RightAligned(),
+        winlib::LinkLabelSpec(kAboutLabel2, {128, 184, 81, 13}, KELVARRO_WEB_URL),
+        winlib::LinkLabelSpec(kAboutLabel3, {128, 200, 112, 13}, KELVARRO_FORUM_URL),
+        winlib::LinkLabelSpec(kAboutLabel4, {128, 216, 129, 13}, KELVARRO_EMAIL),
+    };
+}
+
+void OpenWithShell(const std::string& link)
+{
+    ShellExecuteA(winlib::ApplicationMainHandle(), "open", link.c_str(), nullptr, nullptr, SW_SHOWDEFAULT);
+}
+
+} // namespace
+
+std::string AboutCreditLine()
+{
+    return "Kelvarro (c) " KELVARRO_YEARS " " KELVARRO_MAKER_NAME;
+}
+
+TFAbout::TFAbout()
+    : winlib::Form(AboutFormSpec(), AboutDesign()),
+      StaticText1(Get<winlib::StaticText>(kAboutStaticText1)),
+      StaticText2(Get<winlib::StaticText>(kAboutStaticText2)),
+      StaticText3(Get<winlib::StaticText>(kAboutStaticText3)),
+      StaticText4(Get<winlib::StaticText>(kAboutStaticText4)),
+      StaticText5(Get<winlib::StaticText>(kAboutStaticText5)),
+      StaticText6(Get<winlib::StaticText>(kAboutStaticText6)),
+      Label2(Get<winlib::LinkLabel>(kAboutLabel2)),
+      Label3(Get<winlib::LinkLabel>(kAboutLabel3)),
+      Label4(Get<winlib::LinkLabel>(kAboutLabel4)),
+      Image1(Get<winlib::Image>(kAboutImage1)),
+      openLink(OpenWithShell)
+{
+    Image1->onClick = [this] { Image1Click(Image1); };
+    Label2->onClick = [this] { Label2Click(Label2); };
+    Label3->onClick = [this] { Label3Click(Label3); };
+    Label4->onClick = [this] { Label4Click(Label4); };
+}
+
+void TFAbout::Image1Click(winlib::Control*)
+{
+    openLink(KELVARRO_DONATE_URL);
+}
+
+void TFAbout::Label2Click(winlib::Control*)
+{
+    openLink(KELVARRO_WEB_URL);
+}
+
+void TFAbout::Label3Click(winlib::Control*)
+{
+    openLink(KELVARRO_FORUM_URL);
+}
+
+void TFAbout::Label4Click(winlib::Control*)
+{
+    openLink(MailLink());
+}
+
+std::string TFAbout::MailLink()
+{
+    const cFileVersion version(nullptr, "%d.%02d.%02d");
+    return "mailto:" KELVARRO_EMAIL "?subject=Kelvarro V" + version.GetVersionText();
+}

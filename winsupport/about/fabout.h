@@ -1,0 +1,59 @@
+// The About window (form FAbout): the program's name and version, the credit
+// line, the donation picture and the links to the maker's web site, forum and
+// e-mail. Made hidden at start-up; shown, not modally, by the main window's
+// About button; stays on top; closing it hides it, so it lives until the
+// program ends.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "winlib/form.h"
+#include "winlib/image.h"
+#include "winlib/label.h"
+
+// Control ids of the About window.
+enum : int {
+    kAboutStaticText1 = 301,
+    kAboutStaticText2 = 302,
+    kAboutStaticText3 = 303,
+    kAboutStaticText4 = 304,
+    kAboutStaticText5 = 305,
+    kAboutStaticText6 = 306,
+    kAboutLabel2 = 402,
+    kAboutLabel3 = 403,
+    kAboutLabel4 = 404,
+    kAboutImage1 = 701,
+};
+
+class TFAbout : public winlib::Form {
+public:
+    TFAbout();
+
+    // The controls (owned by the form).
+    winlib::StaticText* const StaticText1;  // "Kelvarro", large and bold
+    winlib::StaticText* const StaticText2;  // the version, set by the main window
+    winlib::StaticText* const StaticText3;  // the credit line
+    winlib::StaticText* const StaticText4;
+    winlib::StaticText* const StaticText5;
+    winlib::StaticText* const StaticText6;
+    winlib::LinkLabel* const Label2;        // web site
+    winlib::LinkLabel* const Label3;        // forum
+    winlib::LinkLabel* const Label4;        // e-mail
+    winlib::Image* const Image1;            // donation picture
+
+    void Image1Click(winlib::Control* sender);
+    void Label2Click(winlib::Control* sender);
+    void Label3Click(winlib::Control* sender);
+    void Label4Click(winlib::Control* sender);
+
+    // The e-mail link, with the program's version in its subject.
+    static std::string MailLink();
+
+    // Opens a link; by default with the shell ("open", SW_SHOWDEFAULT), owned
+    // by the application's main window. Its outcome is not examined.
+    std::function<void(const std::string& link)> openLink;
+};
+
+// The credit line of the About window.
+std::string AboutCreditLine();
