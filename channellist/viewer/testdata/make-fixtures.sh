@@ -3,6 +3,10 @@
 # "reg import" (and regedit) take: UTF-16LE with a byte order mark, CR LF line
 # ends, "Windows Registry Editor Version 5.00". Each file first deletes
 # HKLM\SOFTWARE\anysee, so one import replaces whatever scan was there.
+# Import them into the 32-bit view: reg import <file> /reg:32. Under 64-bit
+# Wine 8, reg.exe applies the deletion line to the 64-bit view even with
+# /reg:32, so there delete the old scan first:
+#   reg delete HKLM\SOFTWARE\anysee /reg:32 /f
 #
 #   cable-two-networks.reg  DVB-C scan, network 1234 "Kabel Net" (25 channels
 #                           on 6 transponders) and 1235 "Regio" (3 channels on
