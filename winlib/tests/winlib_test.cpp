@@ -1,0 +1,394 @@
+// The window library: forms made from design tables, fonts, the combo box's
+// objects, default button and tab order, clicks and double-clicks, the
+// standard exception display, the message loop, and the save dialog.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdio>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+#include "winlib/application.h"
+#include "winlib/button.h"
+#include "winlib/combobox.h"
+#include "winlib/dpi.h"
+#include "winlib/exception.h"
+#include "winlib/exceptiondisplay.h"
+#include "winlib/form.h"
+#include "winlib/image.h"
+#include "winlib/label.h"
+#include "winlib/panel.h"
+#include "winlib/savedialog.h"
+#include "winlib/tests/boxanswerer.h"
+
+using namespace winlib;
+
+namespace {
+
+enum : int { kGroup = 10, kFirst = 11, kSecond = 12, kHidden = 13, kLabel = 14, kText = 15,
+             kLink = 16, kCombo = 17, kPanel = 18, kImage = 19, kOwnFont = 20 };
+
+FormSpec TestFormSpec()
+{
+    FormSpec spec;
+    spec.className = "WinlibTestForm";
+    spec.caption = "Test";
+    spec.clientWidth = 300;
+    spec.clientHeight = 200;
+    return spec;
+}
+
+FontSpec BigBold()
+{
+    FontSpec font;
+    font.bold = true;
+    font.height = -24;
+    return font;
+}
+
+std::vector<ControlSpec> TestDesign()
+{
+    const Point96 group{8, 8};
+    return {
+        GroupBoxSpec(kGroup, {8, 8, 150, 100}, "Group"),
+        ButtonSpec(kFirst, Inside(group, {10, 20, 80, 25}), "First"),
+        LabelSpec(kLabel, Inside(group, {10, 50, 40, 13}), "A label"),
+        ComboBoxSpec(kCombo, Inside(group, {10, 66, 120, 21})),
+        ButtonSpec(kSecond, {170, 160, 60, 25}, "Second").Default(),
+        ButtonSpec(kHidden, {240, 160, 50, 25}, "No tab").NoTabStop(),
+        StaticTextSpec(kText, {170, 20, 120, 17}, "-").Centred().WithBorder(Border::Sunken),
+        LinkLabelSpec(kLink, {170, 50, 60, 13}, "a link"),
+        StaticTextSpec(kOwnFont, {170, 70, 120, 33}, "Big").RightAligned().WithFont(BigBold()),
+        ImageSpec(kImage, {170, 110, 40, 20}, 4242),  // no such resource: stays empty
+        PanelSpec(kPanel, {0, 191, 9, 9}),
+    };
+}
+
+class WinlibTest : public ::testing::Test {
+protected:
+    Application application{"Winlib Test"};
+};
+
+RECT Designed(int left, int top, int width, int height)
+{
+    return RECT{Scale(left), Scale(top), Scale(left + width), Scale(top + height)};
+}
+
+std::string ClassOf(HWND window)
+{
+    char name[64] = {};
+    GetClassNameA(window, name, sizeof name);
+    return name;
+}
+
+} // namespace
+
+TEST_F(WinlibTest, FormHasDesignedClientSizeAndControlsInDesignOrder)
+{
+    Form form(TestFormSpec(), TestDesign());
+    EXPECT_EQ(application.MainForm(), &form);
+    RECT client{};
+    GetClientRect(form.Handle(), &client);
+    EXPECT_EQ(client.right, Scale(300));
+    EXPECT_EQ(client.bottom, Scale(200));
+    EXPECT_EQ(ClassOf(form.Handle()), "WinlibTestForm");
+    EXPECT_EQ(form.Caption(), "Test");
+    // Single border, system menu only.
+    const LONG_PTR style = GetWindowLongPtrA(form.Handle(), GWL_STYLE);
+    EXPECT_TRUE(style & WS_SYSMENU);
+    EXPECT_FALSE(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
+
+    struct Expected { int id; RECT rect; const char* windowClass; };
+    const Expected table[] = {
+        {kGroup, Designed(8, 8, 150, 100), "Button"},
+        {kFirst, Designed(18, 28, 80, 25), "Button"},
+        {kSecond, Designed(170, 160, 60, 25), "Button"},
+        {kText, Designed(170, 20, 120, 17), "Static"},
+        {kOwnFont, Designed(170, 70, 120, 33), "Static"},
+        {kImage, Designed(170, 110, 40, 20), "Static"},
+        {kPanel, Designed(0, 191, 9, 9), "KelvarroPanel"},
+    };
+    for (const Expected& e : table) {
+        HWND child = GetDlgItem(form.Handle(), e.id);
+        ASSERT_NE(child, nullptr) << e.id;
+        EXPECT_EQ(GetParent(child), form.Handle()) << e.id;
+        const RECT r = form.FindControl(e.id)->Bounds();
+        EXPECT_EQ(r.left, e.rect.left) << e.id;
+        EXPECT_EQ(r.top, e.rect.top) << e.id;
+        EXPECT_EQ(r.right, e.rect.right) << e.id;
+        EXPECT_EQ(r.bottom, e.rect.bottom) << e.id;
+        EXPECT_STRCASEEQ(ClassOf(child).c_str(), e.windowClass) << e.id;
+    }
+    // Positions only for the controls whose size follows their content.
+    EXPECT_EQ(form.Get<Label>(kLabel)->Bounds().left, Scale(18));
+    EXPECT_EQ(form.Get<ComboBox>(kCombo)->Bounds().top, Scale(74));
+    // The group box is the first child, behind the controls drawn on it.
+    EXPECT_EQ(GetWindow(form.Handle(), GW_CHILD), GetDlgItem(form.Handle(), kGroup));
+    EXPECT_EQ(GetClassLongPtrA(GetDlgItem(form.Handle(), kPanel), GCL_STYLE) & CS_DBLCLKS, CS_DBLCLKS);
+    // Static text: centred, sunken, never a mnemonic.
+    const LONG_PTR textStyle = GetWindowLongPtrA(GetDlgItem(form.Handle(), kText), GWL_STYLE);
+    EXPECT_EQ(textStyle & SS_TYPEMASK, SS_CENTER);
+    EXPECT_TRUE(textStyle & SS_SUNKEN);
+    EXPECT_FALSE(form.Get<Image>(kImage)->HasPicture());
+    EXPECT_THROW(form.Get<Button>(kLabel), Exception);
+}
+
+TEST_F(WinlibTest, FormFontAppliesToControlsWithoutTheirOwnAndFollowsItsFaceName)
+{
+    Form form(TestFormSpec(), TestDesign());
+    EXPECT_EQ(form.FindControl(kFirst)->FontName(), "MS Sans Serif");
+    EXPECT_EQ(form.FindControl(kOwnFont)->FontName(), "MS Sans Serif");
+
+    form.SetFontName("Tahoma");
+    for (int id : {kGroup, kFirst, kLabel, kCombo, kText}) {
+        EXPECT_EQ(form.FindControl(id)->FontName(), "Tahoma") << id;
+    }
+    EXPECT_EQ(form.FontDescription().height, -11);
+    // Controls with their own font keep it ...
+    EXPECT_EQ(form.FindControl(kOwnFont)->FontName(), "MS Sans Serif");
+    EXPECT_EQ(form.FindControl(kLink)->FontName(), "MS Sans Serif");
+    // ... and change only its face name.
+    Control* big = form.FindControl(kOwnFont);
+    big->SetFontName("Tahoma");
+    EXPECT_EQ(big->FontName(), "Tahoma");
+    EXPECT_TRUE(big->OwnFont()->Spec().bold);
+    EXPECT_EQ(big->OwnFont()->Spec().height, -24);
+    Control* link = form.FindControl(kLink);
+    link->SetFontName("Tahoma");
+    EXPECT_TRUE(link->OwnFont()->Spec().underline);
+    EXPECT_EQ(link->TextColor(), RGB(0, 0, 255));
+}
+
+TEST_F(WinlibTest, LabelSizeFollowsItsText)
+{
+    Form form(TestFormSpec(), TestDesign());
+    Label* label = form.Get<Label>(kLabel);
+    const RECT before = label->Bounds();
+    label->SetText("A much longer label than before");
+    const RECT after = label->Bounds();
+    EXPECT_EQ(after.left, before.left);
+    EXPECT_GT(after.right - after.left, before.right - before.left);
+}
+
+TEST_F(WinlibTest, ComboBoxKeepsAnObjectPerItem)
+{
+    Form form(TestFormSpec(), TestDesign());
+    ComboBox* combo = form.Get<ComboBox>(kCombo);
+    const LONG_PTR style = GetWindowLongPtrA(combo->Handle(), GWL_STYLE);
+    EXPECT_EQ(style & 3, CBS_DROPDOWNLIST);
+    int objects[3] = {};
+    EXPECT_EQ(combo->ItemIndex(), -1);
+    // Not sorted: the order of adding.
+    EXPECT_EQ(combo->AddItem("b", &objects[0]), 0);
+    EXPECT_EQ(combo->AddItem("a", &objects[1]), 1);
+    EXPECT_EQ(combo->AddItem("c", &objects[2]), 2);
+    EXPECT_EQ(combo->Count(), 3);
+    EXPECT_EQ(combo->ItemText(1), "a");
+    EXPECT_EQ(combo->ItemObject(2), &objects[2]);
+    EXPECT_EQ(combo->ItemObject(3), nullptr);
+    EXPECT_EQ(combo->ItemObject(-1), nullptr);
+    combo->SetItemIndex(1);
+    EXPECT_EQ(combo->ItemIndex(), 1);
+    combo->SetItemIndex(5);
+    EXPECT_EQ(combo->ItemIndex(), -1);
+    combo->Clear();
+    EXPECT_EQ(combo->Count(), 0);
+}
+
+TEST_F(WinlibTest, TabOrderIsDesignOrderAndEnterPressesTheDefaultButton)
+{
+    Form form(TestFormSpec(), TestDesign());
+    HWND first = GetDlgItem(form.Handle(), kFirst);
+    HWND combo = GetDlgItem(form.Handle(), kCombo);
+    HWND second = GetDlgItem(form.Handle(), kSecond);
+    EXPECT_EQ(GetNextDlgTabItem(form.Handle(), first, FALSE), combo);
+    EXPECT_EQ(GetNextDlgTabItem(form.Handle(), combo, FALSE), second);
+    // The button without a tab stop is skipped.
+    EXPECT_EQ(GetNextDlgTabItem(form.Handle(), second, FALSE), first);
+
+    EXPECT_EQ(SendMessageA(form.Handle(), DM_GETDEFID, 0, 0), MAKELRESULT(kSecond, DC_HASDEFID));
+    form.Get<Button>(kSecond)->SetEnabled(false);
+    EXPECT_EQ(SendMessageA(form.Handle(), DM_GETDEFID, 0, 0), 0);
+    form.Get<Button>(kSecond)->SetEnabled(true);
+
+    int pressed = 0;
+    form.Get<Button>(kSecond)->onClick = [&] { ++pressed; };
+    form.Show();
+    SetFocus(combo);
+    MSG enter{form.Handle(), WM_KEYDOWN, VK_RETURN, 0, 0, {0, 0}};
+    enter.hwnd = combo;
+    EXPECT_TRUE(application.PreTranslate(enter));
+    EXPECT_EQ(pressed, 1);
+}
+
+TEST_F(WinlibTest, ClicksAndDoubleClicksReachTheirHandlers)
+{
+    Form form(TestFormSpec(), TestDesign());
+    int clicks = 0;
+    int links = 0;
+    int doubleClicks = 0;
+    form.Get<Button>(kFirst)->onClick = [&] { ++clicks; };
+    form.Get<LinkLabel>(kLink)->onClick = [&] { ++links; };
+    form.Get<Panel>(kPanel)->onDblClick = [&] { ++doubleClicks; };
+
+    form.Get<Button>(kFirst)->Click();
+    SendMessageA(form.Handle(), WM_COMMAND, MAKEWPARAM(kLink, STN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(form.Handle(), kLink)));
+    SendMessageA(GetDlgItem(form.Handle(), kPanel), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(2, 2));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(links, 1);
+    EXPECT_EQ(doubleClicks, 1);
+
+    form.Get<Button>(kFirst)->SetEnabled(false);
+    form.Get<Button>(kFirst)->Click();
+    EXPECT_EQ(clicks, 1);
+
+    // Links and images show the hand cursor.
+    EXPECT_EQ(SendMessageA(form.Handle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(GetDlgItem(form.Handle(), kLink)),
+                           MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)),
+              TRUE);
+    EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_HAND));
+}
+
+TEST_F(WinlibTest, ExceptionsInHandlersAreShownAndStopThere)
+{
+    Form form(TestFormSpec(), TestDesign());
+    form.Show();
+    Button* button = form.Get<Button>(kFirst);
+    boxanswerer::Answerer answerer;
+    button->onClick = [] { throw Exception("Failed to get data for 'SVC_NAME'"); };
+    button->Click();
+    button->onClick = [] { throw std::runtime_error("out of luck"); };
+    button->Click();
+    button->onClick = [] { throw 42; };
+    button->Click();
+    form.Get<Panel>(kPanel)->onDblClick = [] { throw Exception("from the panel"); };
+    SendMessageA(GetDlgItem(form.Handle(), kPanel), WM_LBUTTONDBLCLK, MK_LBUTTON, 0);
+    const auto& seen = answerer.Stop();
+
+    ASSERT_EQ(seen.size(), 4u);
+    const char* texts[] = {"Failed to get data for 'SVC_NAME'", "out of luck", "", "from the panel"};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(seen[i].box.text, texts[i]);
+        EXPECT_EQ(seen[i].box.title, "Winlib Test");
+        EXPECT_EQ(seen[i].box.owner, form.Handle());
+        EXPECT_EQ(seen[i].box.icon, kdriver::Icon::Error);
+    }
+}
+
+TEST_F(WinlibTest, ClosingTheMainFormEndsTheLoopAndAHideOnCloseFormOnlyHides)
+{
+    auto main = std::make_unique<Form>(TestFormSpec(), TestDesign());
+    FormSpec second = TestFormSpec();
+    second.className = "WinlibTestSecond";
+    second.hideOnClose = true;
+    second.stayOnTop = true;
+    Form other(second, {});
+    EXPECT_EQ(GetWindow(other.Handle(), GW_OWNER), main->Handle());
+    EXPECT_TRUE(GetWindowLongPtrA(other.Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+
+    int shown = 0;
+    other.onShow = [&] { ++shown; };
+    other.Show();
+    other.Show();
+    EXPECT_EQ(shown, 1);
+    other.Close();
+    EXPECT_FALSE(other.IsVisible());
+    ASSERT_NE(other.Handle(), nullptr);
+    other.Show();
+    EXPECT_EQ(shown, 2);
+
+    PostMessageA(main->Handle(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(application.Run(), 0);
+    EXPECT_EQ(main->Handle(), nullptr);
+    // The owned form went with its owner.
+    EXPECT_EQ(other.Handle(), nullptr);
+}
+
+namespace {
+
+// A string literal with its embedded NULs.
+template <size_t N>
+std::string Bytes(const char (&literal)[N])
+{
+    return std::string(literal, N - 1);
+}
+
+} // namespace
+
+TEST(DialogFilterList, TurnsBarsIntoNulsAndEndsWithTwo)
+{
+    struct Case { std::string filter; std::string list; };
+    const Case cases[] = {
+        {"a|b", Bytes("a\0b\0\0")},
+        {"Comma-separated file (*.csv)|*.csv", Bytes("Comma-separated file (*.csv)\0*.csv\0\0")},
+        {"A (*.a)|*.a|All|*.*", Bytes("A (*.a)\0*.a\0All\0*.*\0\0")},
+        {"", Bytes("\0")},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(DialogFilterList(c.filter), c.list) << c.filter;
+    }
+}
+
+namespace {
+
+std::string TempFolder()
+{
+    char folder[MAX_PATH + 1] = {};
+    GetTempPathA(MAX_PATH, folder);
+    return folder;
+}
+
+} // namespace
+
+TEST_F(WinlibTest, SaveDialogProposesTheNameAndReplacesWithoutAsking)
+{
+    Form form(TestFormSpec(), TestDesign());
+    form.Show();
+    const std::string folder = TempFolder();
+    const std::string existing = folder + "winlib_existing.txt";
+    std::ofstream(existing) << "old";
+
+    SaveDialog dialog;
+    dialog.defaultExt = "txt";
+    dialog.filter = "Text file (*.txt)|*.txt";
+    dialog.initialDir = folder;
+    dialog.fileName = "proposed";
+    {
+        boxanswerer::Answerer answerer({boxanswerer::SaveAs(existing)});
+        EXPECT_TRUE(dialog.Execute(form.Handle()));
+        const auto& seen = answerer.Stop();
+        // Only the dialog: no question before replacing the existing file.
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_TRUE(seen[0].isSaveDialog);
+        EXPECT_EQ(seen[0].dialog.fileName, "proposed");
+        EXPECT_EQ(seen[0].dialog.fileType, "Text file (*.txt)");
+        EXPECT_EQ(seen[0].dialog.owner, form.Handle());
+    }
+    EXPECT_STRCASEEQ(dialog.fileName.c_str(), existing.c_str());
+
+    // The default extension is added to a name typed without one.
+    {
+        boxanswerer::Answerer answerer({boxanswerer::SaveAs(folder + "winlib_new")});
+        EXPECT_TRUE(dialog.Execute(form.Handle()));
+    }
+    EXPECT_STRCASEEQ(dialog.fileName.c_str(), (folder + "winlib_new.txt").c_str());
+
+    // Cancelled: false, the name stays.
+    {
+        boxanswerer::Answerer answerer({boxanswerer::Press(IDCANCEL)});
+        EXPECT_FALSE(dialog.Execute(form.Handle()));
+    }
+    EXPECT_STRCASEEQ(dialog.fileName.c_str(), (folder + "winlib_new.txt").c_str());
+
+    // A proposed name that is no file name still opens the dialog.
+    dialog.fileName = "a:b|c";
+    {
+        boxanswerer::Answerer answerer({boxanswerer::Press(IDCANCEL)});
+        EXPECT_FALSE(dialog.Execute(form.Handle()));
+        EXPECT_EQ(answerer.Stop().size(), 1u);
+    }
+    DeleteFileA(existing.c_str());
+}
