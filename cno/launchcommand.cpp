@@ -6,7 +6,15 @@ std::string CmdPath(const std::string& systemDirectory) { return systemDirectory
 
 std::string Redirection(const std::string& outputFile) { return " >" + outputFile + " 2>&1"; }
 
-const char* const exitClause = " & exit /b !errorlevel!";
+// The command the interpreter runs: the quoted program, the rest of its
+// command line and the exit clause, all in one more pair of quotes. The
+// interpreter removes the first and the last quote of what follows "/c" or
+// "/k" whenever the line holds more than two; without the outer pair it would
+// take the program's own quotes, and a program path or an argument in quotes
+// would no longer be found.
+std::string InterpreterCommand(const std::string& programPath, const std::string& command) {
+  return "\"\"" + programPath + "\" " + command + " & exit /b !errorlevel!\"";
+}
 
 }  // namespace
 
@@ -16,31 +24,24 @@ bool CapturesOutput(uint16_t launchFlags) {
 
 sLaunchCommand BuildLaunchCommand(const std::string& programPath, uint16_t launchFlags, const std::string& arguments,
                                   const std::string& outputFile, const std::string& systemDirectory) {
-  sLaunchCommand command;
-  const bool viaCmd = (launchFlags & LaunchViaCmd) != 0;
-  if (viaCmd) {
-    command.applicationName = CmdPath(systemDirectory);
-    command.commandLine = "/d /v:on ";
-    command.commandLine += (launchFlags & LaunchKeepCmdOpen) != 0 ? "/k " : "/c ";
-    command.commandLine += "\"" + programPath + "\" ";
-  } else {
-    command.applicationName = programPath;
-  }
-  command.commandLine = "placeholder " + command.commandLine + arguments;
-  if ((launchFlags & LaunchPauseOnError) != 0) command.commandLine += " & if not !errorlevel!==0 pause";
-  if (CapturesOutput(launchFlags)) command.commandLine += Redirection(outputFile);
-  if (viaCmd) command.commandLine += exitClause;
-  return command;
+  // What the program's own command line holds, clauses included.
+  std::string command = arguments;
+  if ((launchFlags & LaunchPauseOnError) != 0) command += " & if not !errorlevel!==0 pause";
+  if (CapturesOutput(launchFlags)) command += Redirection(outputFile);
+  if ((launchFlags & LaunchViaCmd) == 0) return {programPath, "placeholder " + command};
+
+  const char* keep = (launchFlags & LaunchKeepCmdOpen) != 0 ? "/k " : "/c ";
+  return {CmdPath(systemDirectory),
+          "placeholder /d /v:on " + std::string(keep) + InterpreterCommand(programPath, command)};
 }
 
 sLaunchCommand BuildElevatedCommand(const std::string& programPath, uint16_t launchFlags,
                                     const std::string& arguments, const std::string& outputFile,
                                     const std::string& systemDirectory) {
   if ((launchFlags & LaunchViaCmd) == 0) return {programPath, arguments};
-  std::string parameters = "/d /v:on /c \"" + programPath + "\" " + arguments;
-  if (CapturesOutput(launchFlags)) parameters += Redirection(outputFile);
-  parameters += exitClause;
-  return {CmdPath(systemDirectory), parameters};
+  std::string command = arguments;
+  if (CapturesOutput(launchFlags)) command += Redirection(outputFile);
+  return {CmdPath(systemDirectory), "/d /v:on /c " + InterpreterCommand(programPath, command)};
 }
 
 std::string TempFilePrefix(const std::string& programPath) {

@@ -25,19 +25,22 @@ struct sLaunchCommand {
   std::string commandLine;
 };
 
-// The direct and the not-elevated start. With LaunchViaCmd the application is
-// <systemDirectory>\cmd.exe and the command line reads "placeholder /d /v:on
-// /c "<program>" <arguments>"; without it the application is the program and
-// the command line "placeholder <arguments>". Then, in this order: the pause
-// clause (LaunchPauseOnError), the redirection into outputFile (when
-// capturing), and " & exit /b !errorlevel!" (LaunchViaCmd).
+// The direct and the not-elevated start. Without LaunchViaCmd the application
+// is the program and the command line reads "placeholder <arguments>"
+// followed by the pause clause (LaunchPauseOnError). With LaunchViaCmd the
+// application is <systemDirectory>\cmd.exe and the command line reads
+// "placeholder /d /v:on /c " ("/k " with LaunchKeepCmdOpen) and then, in one
+// pair of quotes: the quoted program, a blank, the arguments, the pause
+// clause, the redirection into outputFile (when capturing) and
+// " & exit /b !errorlevel!".
 sLaunchCommand BuildLaunchCommand(const std::string& programPath, uint16_t launchFlags, const std::string& arguments,
                                   const std::string& outputFile, const std::string& systemDirectory);
 
 // The elevated start: the file the shell opens and its parameters. Without
 // LaunchViaCmd the program and the arguments; with it cmd.exe of the system
-// directory and "/d /v:on /c "<program>" <arguments>", the redirection when
-// capturing, and " & exit /b !errorlevel!".
+// directory and "/d /v:on /c " followed, in one pair of quotes, by the quoted
+// program, the arguments, the redirection when capturing, and
+// " & exit /b !errorlevel!".
 sLaunchCommand BuildElevatedCommand(const std::string& programPath, uint16_t launchFlags,
                                     const std::string& arguments, const std::string& outputFile,
                                     const std::string& systemDirectory);

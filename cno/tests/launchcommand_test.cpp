@@ -24,13 +24,17 @@ TEST(LaunchCommand, DirectAndNotElevatedStarts) {
       {LaunchCaptureOutput, "x", program, "placeholder x"},
       // The pause clause is appended even without the interpreter.
       {LaunchPauseOnError, "x", program, "placeholder x & if not !errorlevel!==0 pause"},
-      {LaunchViaCmd, "x y", cmd, "placeholder /d /v:on /c \"" + program + "\" x y & exit /b !errorlevel!"},
-      {LaunchViaCmd | LaunchKeepCmdOpen, "", cmd, "placeholder /d /v:on /k \"" + program + "\"  & exit /b !errorlevel!"},
+      // Through the interpreter the whole command stands in one more pair of
+      // quotes, which the interpreter removes again.
+      {LaunchViaCmd, "x \"y z\"", cmd,
+       "placeholder /d /v:on /c \"\"" + program + "\" x \"y z\" & exit /b !errorlevel!\""},
+      {LaunchViaCmd | LaunchKeepCmdOpen, "", cmd,
+       "placeholder /d /v:on /k \"\"" + program + "\"  & exit /b !errorlevel!\""},
       {LaunchViaCmd | LaunchCaptureOutput, "x", cmd,
-       "placeholder /d /v:on /c \"" + program + "\" x >" + out + " 2>&1 & exit /b !errorlevel!"},
+       "placeholder /d /v:on /c \"\"" + program + "\" x >" + out + " 2>&1 & exit /b !errorlevel!\""},
       {LaunchViaCmd | LaunchCaptureOutput | LaunchPauseOnError | LaunchNotElevated, "x", cmd,
-       "placeholder /d /v:on /c \"" + program + "\" x & if not !errorlevel!==0 pause >" + out +
-           " 2>&1 & exit /b !errorlevel!"},
+       "placeholder /d /v:on /c \"\"" + program + "\" x & if not !errorlevel!==0 pause >" + out +
+           " 2>&1 & exit /b !errorlevel!\""},
   };
   for (const auto& c : cases) {
     const std::string outputFile = CapturesOutput(c.flags) ? out : std::string();
@@ -55,7 +59,8 @@ TEST(LaunchCommand, ElevatedStart) {
   command = BuildElevatedCommand(program, LaunchElevated | LaunchViaCmd | LaunchCaptureOutput | LaunchPauseOnError,
                                  "-a", out, sys);
   EXPECT_EQ(command.applicationName, cmd);
-  EXPECT_EQ(command.commandLine, "/d /v:on /c \"" + program + "\" -a >" + out + " 2>&1 & exit /b !errorlevel!");
+  EXPECT_EQ(command.commandLine,
+            "/d /v:on /c \"\"" + program + "\" -a >" + out + " 2>&1 & exit /b !errorlevel!\"");
 }
 
 TEST(LaunchCommand, OptionsAndLevels) {

@@ -27,12 +27,12 @@ std::string TextOf(HWND window) {
   return text;
 }
 
-// The texts of the dialog items 1, 2, 6 and 7 that a window has.
+// The texts of the visible dialog items 1, 2, 6 and 7 of a window.
 std::map<int, std::string> ButtonTexts(HWND window) {
   std::map<int, std::string> texts;
   for (int id : {IDOK, IDCANCEL, IDYES, IDNO}) {
     const HWND item = GetDlgItem(window, id);
-    if (item != nullptr) texts[id] = TextOf(item);
+    if (item != nullptr && IsWindowVisible(item)) texts[id] = TextOf(item);
   }
   return texts;
 }
@@ -78,12 +78,15 @@ public:
       : thread([this, boxTitle, buttonToPress] {
           box = WaitForTopLevel("#32770", boxTitle);
           if (box == nullptr) return;
+          for (int i = 0; i < 1000 && !IsWindowVisible(box); ++i) Sleep(10);
           owner = GetWindow(box, GW_OWNER);
           texts = ButtonTexts(box);
           PostMessageA(GetDlgItem(box, buttonToPress), BM_CLICK, 0, 0);
         }) {}
-  ~cBoxDriver() { thread.join(); }
-  void Join() { thread.join(); }
+  ~cBoxDriver() { Join(); }
+  void Join() {
+    if (thread.joinable()) thread.join();
+  }
   HWND box = nullptr;
   HWND owner = nullptr;
   std::map<int, std::string> texts;
@@ -126,7 +129,7 @@ TEST(MessageBoxen, ReturnsTheButtonPressedAndIsOwnedByTheOwner) {
     EXPECT_EQ(result, c.press) << title;
     EXPECT_EQ(driver.owner, owner.window) << title;
     EXPECT_EQ(driver.texts, c.texts) << title;
-    EXPECT_EQ(TextOf(GetDlgItem(driver.box, 0xFFFF)), "") << "the box is gone after it returned";
+    EXPECT_FALSE(IsWindow(driver.box)) << "the box is gone when it returned";
   }
 }
 
