@@ -9,6 +9,11 @@
 
 namespace {
 
+// The attributes a replaced file keeps; ReplaceFileA keeps them as well, but
+// setting them on the new file first makes that independent of the system.
+constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                  FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
 // Everything up to and including the last separator (or drive colon).
 std::string FolderPrefixOf(const std::string& path)
 {
@@ -75,6 +80,20 @@ bool OverwriteInPlace(const std::string& path, const std::string& content)
     return WriteAndClose(file, content, true);
 }
 
+// ReplaceFileA opens the target for reading, writing and deletion. A program
+// that holds it open without sharing all of these makes it fail (and some
+// implementations then leave a scratch file behind), so ask first.
+bool CanBeSwapped(const std::string& path)
+{
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    CloseHandle(file);
+    return true;
+}
+
 bool FileExists(const std::string& path)
 {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -101,7 +120,11 @@ bool WriteFileReplacing(const std::string& path, const std::string& content)
     bool ok;
     if (!exists) {
         ok = MoveFileExA(tempPath.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH) != FALSE;
-    } else if (ReplaceFileA(path.c_str(), tempPath.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+    } else if (CanBeSwapped(path) &&
+               // The new file carries the old one's attributes (hidden, system, archive...).
+               SetFileAttributesA(tempPath.c_str(), (attributes & kKeptAttributes) != 0 ? (attributes & kKeptAttributes)
+                                                                                   : FILE_ATTRIBUTE_NORMAL) &&
+               ReplaceFileA(path.c_str(), tempPath.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
                             nullptr)) {
         ok = true;
     } else if (!FileExists(path)) {
