@@ -3,10 +3,13 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <string>
 
 #include "channellist/channellist.h"
+#include "channellist/filewriter.h"
 
 namespace {
 
@@ -28,7 +31,7 @@ void Fill(cChannelList& list, int32_t channels)
     }
 }
 
-// Runs the writer until at least 0.3 s have passed; returns seconds per run.
+// Runs the step until at least 0.5 s have passed; returns seconds per run.
 double Time(const std::function<bool()>& write, bool& ok)
 {
     int runs = 0;
@@ -38,7 +41,7 @@ double Time(const std::function<bool()>& write, bool& ok)
         ok = write() && ok;
         ++runs;
         elapsed = Clock::now() - start;
-    } while (elapsed.count() < 0.3);
+    } while (elapsed.count() < 0.5);
     return elapsed.count() / runs;
 }
 
@@ -71,16 +74,33 @@ int main()
         };
         const struct {
             const char* name;
+            std::string path;
+            unsigned files;  // files written per run
             std::function<bool()> write;
         } writers[] = {
-            {"WriteCnoTransponderList", [&] { return everyNetwork(&cNetwork::WriteCnoTransponderList, file("bench.TPL")); }},
-            {"WriteFireDtvRegFile", [&] { return everyNetwork(&cNetwork::WriteFireDtvRegFile, file("bench.reg")); }},
-            {"WriteDvbLogicIni", [&] { return everyNetwork(&cNetwork::WriteDvbLogicIni, file("bench.ini")); }},
-            {"WriteCsvFile", [&] { return list.WriteCsvFile(file("bench.csv")); }},
+            {"WriteCnoTransponderList", file("bench.TPL"), list.GetNetworkCount(),
+             [&] { return everyNetwork(&cNetwork::WriteCnoTransponderList, file("bench.TPL")); }},
+            {"WriteFireDtvRegFile", file("bench.reg"), list.GetNetworkCount(),
+             [&] { return everyNetwork(&cNetwork::WriteFireDtvRegFile, file("bench.reg")); }},
+            {"WriteDvbLogicIni", file("bench.ini"), list.GetNetworkCount(),
+             [&] { return everyNetwork(&cNetwork::WriteDvbLogicIni, file("bench.ini")); }},
+            {"WriteCsvFile", file("bench.csv"), 1, [&] { return list.WriteCsvFile(file("bench.csv")); }},
         };
         for (const auto& writer : writers) {
             const double seconds = Time(writer.write, ok);
             std::printf("%-8d %-28s %12.3f %14.3f\n", channels, writer.name, seconds * 1e3, seconds * 1e6 / channels);
+            // The share of the safe file output (temporary file, flush, swap): the
+            // last file written, put out again as often as a run writes files.
+            std::ifstream in(writer.path, std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            const double output = Time([&] {
+                bool all = true;
+                for (unsigned n = 0; n < writer.files; ++n)
+                    all = WriteFileReplacing(writer.path, bytes) && all;
+                return all;
+            }, ok);
+            std::printf("%-8d   %-26s %12.3f %14.3f\n", channels, "of which file output", output * 1e3,
+                        output * 1e6 / channels);
         }
     }
     std::error_code error;
