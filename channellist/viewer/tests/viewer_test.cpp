@@ -265,6 +265,65 @@ TEST_F(ViewerImportTest, RegistryErrorsEndTheImportAndKeepWhatWasRead)
     }
 }
 
+// Gives HKLM\<path> (32-bit view) an empty access list, so that nobody can
+// open it for reading, or restores an access list that allows everything.
+bool LockKey(const std::string& path, bool locked)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, WRITE_DAC | KEY_WOW64_32KEY, &key) != ERROR_SUCCESS)
+        return false;
+    SECURITY_DESCRIPTOR descriptor;
+    InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION);
+    ACL acl;
+    InitializeAcl(&acl, sizeof(acl), ACL_REVISION);
+    // An empty access list denies everything; no access list allows everything.
+    SetSecurityDescriptorDacl(&descriptor, TRUE, locked ? &acl : nullptr, FALSE);
+    const LONG result = RegSetKeySecurity(key, DACL_SECURITY_INFORMATION, &descriptor);
+    RegCloseKey(key);
+    return result == ERROR_SUCCESS;
+}
+
+// Unlocks a key at the end of a scope, so that a failed check cannot leave a
+// key behind that the clean-up cannot delete.
+struct KeyLock {
+    explicit KeyLock(std::string keyPath) : path(std::move(keyPath)) { locked = LockKey(path, true); }
+    ~KeyLock() { LockKey(path, false); }
+    KeyLock(const KeyLock&) = delete;
+    KeyLock& operator=(const KeyLock&) = delete;
+    std::string path;
+    bool locked;
+};
+
+TEST_F(ViewerImportTest, KeysThatCannotBeOpened)
+{
+    const std::string tv = "SOFTWARE\\anysee\\anysee-T\\CHANNEL_TV";
+    ImportScan({Channel(kTv, "1", "Erstes Programm", 1, 362000000, 1234, "Kabel Net"),
+                Channel(kTv, "2", "Zweites Programm", 2, 362000000, 1234, "Kabel Net"),
+                Channel(kRadio, "1", "Radio Eins", 90, 362000000, 1234, "Kabel Net")});
+
+    // A channel key that cannot be opened fails at its first number value.
+    {
+        const KeyLock lock2(tv + "\\2");
+        ASSERT_TRUE(lock2.locked);
+        HKEY probe = nullptr;
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, lock2.path.c_str(), 0, KEY_READ | KEY_WOW64_32KEY, &probe) ==
+            ERROR_SUCCESS) {
+            RegCloseKey(probe);
+            GTEST_SKIP() << "this system does not enforce registry access lists";
+        }
+        EXPECT_EQ(LoadError(), "Failed to get data for 'CHANNEL_NUMBER'");
+        EXPECT_EQ(Channels(), (std::vector<std::string>{"Erstes Programm/1/362000000/1234/-/-"}));
+    }
+
+    // A TV key that cannot be opened adds no channels and reports nothing.
+    {
+        const KeyLock lockTv(tv);
+        ASSERT_TRUE(lockTv.locked);
+        EXPECT_TRUE(list.LoadFromViewer());
+        EXPECT_EQ(Channels(), (std::vector<std::string>{"Radio Eins/90/362000000/1234/-/R"}));
+    }
+}
+
 TEST_F(ViewerImportTest, ValuesAreReadInTheirFixedOrder)
 {
     // From each value on, this value and all later ones are of a wrong kind:
