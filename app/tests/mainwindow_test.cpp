@@ -1,0 +1,562 @@
+// The main window and the About window in the test's own process: the design,
+// the start state, RefreshWindow, the width toggle, fonts, About, the import
+// (from registry fixtures) and the exports through the save dialog.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/fmain.h"
+#include "app/maindesign.h"
+#include "app/mainids.h"
+#include "app/shellfolders.h"
+#include "buildsettings.h"
+#include "channellist/localdate.h"
+#include "winlib/application.h"
+#include "winlib/dpi.h"
+#include "winlib/tests/boxanswerer.h"
+#include "winlib/tests/registry_fixture.h"
+#include "winsupport/about/fabout.h"
+
+namespace {
+
+using boxanswerer::Answerer;
+using boxanswerer::Press;
+using boxanswerer::SaveAs;
+using kdriver::Icon;
+
+const char* const kViewerKey = "SOFTWARE\\anysee";
+
+std::string ClassOf(HWND window)
+{
+    char name[64] = {};
+    GetClassNameA(window, name, sizeof name);
+    return name;
+}
+
+std::string TempPath(const std::string& name)
+{
+    char folder[MAX_PATH + 1] = {};
+    GetTempPathA(MAX_PATH, folder);
+    return std::string(folder) + name;
+}
+
+void AddChannel(cChannelList& list, int32_t networkId, const std::string& networkName, uint8_t airMode,
+                int32_t frequency, int32_t number)
+{
+    list.AddChannel(networkId, networkName, airMode, frequency, 4, 6900000, 8000000, "Service " + std::to_string(number),
+                    number, false, false);
+}
+
+// Two cable networks: Kabel Net (1234) on two transponders, X (-5) on one.
+void AddCableScan(cChannelList& list)
+{
+    AddChannel(list, 1234, "Kabel Net", 3, 346000000, 1);
+    AddChannel(list, 1234, "Kabel Net", 3, 354000000, 2);
+    AddChannel(list, -5, "X", 3, 362000000, 3);
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    MainWindowTest() { FMain.SetAboutForm(&FAbout); }
+    ~MainWindowTest() override
+    {
+        FMain.SetAboutForm(nullptr);
+        SetLocalDateForTests(std::nullopt);
+    }
+
+    HWND Item(int id) const { return GetDlgItem(FMain.Handle(), id); }
+    bool Enabled(int id) const { return IsWindowEnabled(Item(id)) != FALSE; }
+    std::vector<bool> Exports() const { return {Enabled(kButton3), Enabled(kButton4), Enabled(kButton6), Enabled(kButton5)}; }
+
+    winlib::Application application{"Kelvarro"};
+    TFMain FMain;
+    TFAbout FAbout;
+};
+
+int ExpectedFullWidth()
+{
+    RECT outer{0, 0, winlib::Scale(409), winlib::Scale(297)};
+    AdjustWindowRectEx(&outer, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, FALSE, 0);
+    return outer.right - outer.left;
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, StartsNarrowWithExportsDisabledAndTheVersionInItsCaption)
+{
+    FMain.Show();
+    EXPECT_EQ(ClassOf(FMain.Handle()), "TFMain");
+    EXPECT_EQ(FMain.Width(), winlib::Scale(239));
+    EXPECT_EQ(FMain.GetFullWidth(), ExpectedFullWidth());
+    RECT client{};
+    GetClientRect(FMain.Handle(), &client);
+    EXPECT_EQ(client.bottom, winlib::Scale(297));
+    EXPECT_EQ(FMain.Caption(), "Kelvarro V1.00");
+
+    EXPECT_EQ(Exports(), std::vector<bool>({false, false, false, false}));
+    EXPECT_FALSE(Enabled(kLabel1));
+    EXPECT_FALSE(Enabled(kComboBox1));
+    EXPECT_EQ(SendMessageA(Item(kComboBox1), CB_GETCOUNT, 0, 0), 0);
+    EXPECT_TRUE(Enabled(kButton1));
+    EXPECT_TRUE(Enabled(kButton2));
+    EXPECT_TRUE(Enabled(kButton7));
+
+    // The status column shows CNO's settings as this machine has them.
+    const cAnyseeCnoConfiguration cno;
+    EXPECT_EQ(FMain.StaticText1->Text(), cno.GetActiveListName(255));
+    EXPECT_EQ(FMain.StaticText2->Text(), cno.GetCnoVersion());
+    const uint8_t system = cno.GetBroadcastSystem();
+    EXPECT_EQ(FMain.StaticText3->Text(), system == 0 ? "DVB-T" : system == 3 ? "DVB-C" : "-");
+}
+
+TEST_F(MainWindowTest, ControlsSitWhereTheyAreDesignedAsDirectChildren)
+{
+    struct Expected { int id; int left, top, width, height; const char* windowClass; };
+    const Expected table[] = {
+        {kGroupBox1, 8, 8, 217, 65, "Button"},       {kButton1, 32, 32, 169, 25, "Button"},
+        {kGroupBox2, 8, 80, 217, 177, "Button"},     {kButton3, 32, 152, 169, 25, "Button"},
+        {kButton4, 32, 184, 169, 25, "Button"},      {kButton6, 32, 216, 169, 25, "Button"},
+        {kButton2, 88, 264, 65, 25, "Button"},       {kButton7, 160, 264, 65, 25, "Button"},
+        {kStaticText3, 240, 32, 153, 17, "Static"},  {kStaticText1, 240, 72, 153, 17, "Static"},
+        {kStaticText2, 240, 112, 153, 17, "Static"}, {kButton5, 296, 144, 41, 25, "Button"},
+        {kPanel1, 0, 288, 9, 9, "KelvarroPanel"},
+    };
+    for (const Expected& e : table) {
+        HWND child = Item(e.id);
+        ASSERT_NE(child, nullptr) << e.id;
+        EXPECT_EQ(GetParent(child), FMain.Handle()) << e.id;
+        EXPECT_STRCASEEQ(ClassOf(child).c_str(), e.windowClass) << e.id;
+        const RECT r = FMain.FindControl(e.id)->Bounds();
+        EXPECT_EQ(r.left, winlib::Scale(e.left)) << e.id;
+        EXPECT_EQ(r.top, winlib::Scale(e.top)) << e.id;
+        EXPECT_EQ(r.right, winlib::Scale(e.left + e.width)) << e.id;
+        EXPECT_EQ(r.bottom, winlib::Scale(e.top + e.height)) << e.id;
+    }
+    // Labels keep their place; their size follows the font.
+    const std::pair<int, POINT> labels[] = {{kLabel1, {24, 104}}, {kLabel4, {240, 16}}, {kLabel2, {240, 56}}, {kLabel3, {240, 96}}};
+    for (const auto& label : labels) {
+        EXPECT_STRCASEEQ(ClassOf(Item(label.first)).c_str(), "Static");
+        const RECT r = FMain.FindControl(label.first)->Bounds();
+        EXPECT_EQ(r.left, winlib::Scale(label.second.x)) << label.first;
+        EXPECT_EQ(r.top, winlib::Scale(label.second.y)) << label.first;
+    }
+    EXPECT_STRCASEEQ(ClassOf(Item(kComboBox1)).c_str(), "ComboBox");
+    EXPECT_EQ(GetWindowLongPtrA(Item(kComboBox1), GWL_STYLE) & 3, CBS_DROPDOWNLIST);
+    EXPECT_EQ(GetClassLongPtrA(Item(kPanel1), GCL_STYLE) & CS_DBLCLKS, CS_DBLCLKS);
+    for (int id : {kStaticText1, kStaticText2, kStaticText3}) {
+        EXPECT_EQ(GetWindowLongPtrA(Item(id), GWL_STYLE) & SS_TYPEMASK, SS_CENTER) << id;
+    }
+    EXPECT_EQ(FMain.Label4->Text(), "Active broadcast system");
+    EXPECT_EQ(FMain.Button4->Text(), "Create Digital Everywhere .reg");
+    // The group boxes are behind everything else.
+    EXPECT_EQ(GetWindow(FMain.Handle(), GW_CHILD), Item(kGroupBox1));
+    EXPECT_EQ(GetWindow(Item(kGroupBox1), GW_HWNDNEXT), Item(kGroupBox2));
+}
+
+TEST_F(MainWindowTest, TabOrderAndDefaultButton)
+{
+    AddCableScan(FMain.GetChannelList());
+    FMain.RefreshWindow();
+    const int order[] = {kButton1, kComboBox1, kButton3, kButton4, kButton6, kButton2, kButton7, kButton1};
+    for (size_t i = 0; i + 1 < sizeof order / sizeof order[0]; ++i) {
+        EXPECT_EQ(GetNextDlgTabItem(FMain.Handle(), Item(order[i]), FALSE), Item(order[i + 1])) << order[i];
+    }
+    // Enter presses Import unless a button has the focus.
+    EXPECT_EQ(SendMessageA(FMain.Handle(), DM_GETDEFID, 0, 0), MAKELRESULT(kButton1, DC_HASDEFID));
+}
+
+TEST_F(MainWindowTest, RefreshEnablesTheExportsByAirMode)
+{
+    struct Case { const char* what; std::vector<int> airModes; std::vector<bool> exports; const char* source; };
+    const Case cases[] = {
+        {"empty", {}, {false, false, false, false}, "Unknown"},
+        {"cable", {3}, {true, true, true, true}, "DVB-C"},
+        {"antenna", {0, 3}, {false, false, false, true}, "DVB-T"},
+        {"undefined", {1}, {false, false, false, true}, "Undefined"},
+        {"no air mode", {255, 255}, {false, false, false, true}, "Unknown"},
+    };
+    for (const Case& c : cases) {
+        cChannelList& list = FMain.GetChannelList();
+        list.Clear();
+        int number = 1;
+        for (int mode : c.airModes) {
+            AddChannel(list, 7, "Net", static_cast<uint8_t>(mode), 346000000, number++);
+        }
+        FMain.RefreshWindow();
+        EXPECT_EQ(Exports(), c.exports) << c.what;
+        EXPECT_EQ(std::string(list.GetSourceName()), c.source) << c.what;
+        EXPECT_EQ(Enabled(kComboBox1), !c.airModes.empty()) << c.what;
+        EXPECT_EQ(Enabled(kLabel1), !c.airModes.empty()) << c.what;
+    }
+}
+
+TEST_F(MainWindowTest, NetworkBoxListsNetworksAndKeepsThePositionWhileItExists)
+{
+    cChannelList& list = FMain.GetChannelList();
+    AddCableScan(list);
+    FMain.RefreshWindow();
+    ASSERT_EQ(FMain.ComboBox1->Count(), 2);
+    EXPECT_EQ(FMain.ComboBox1->ItemText(0), "Kabel Net (1234)");
+    EXPECT_EQ(FMain.ComboBox1->ItemText(1), "X (-5)");
+    EXPECT_EQ(FMain.ComboBox1->ItemObject(1), list.GetNetwork(1));
+    EXPECT_EQ(FMain.ComboBox1->ItemIndex(), 0);
+
+    // The second position stays selected over a new scan of three networks ...
+    FMain.ComboBox1->SetItemIndex(1);
+    list.Clear();
+    AddChannel(list, 1, "A", 3, 346000000, 1);
+    AddChannel(list, 2, "B", 3, 346000000, 2);
+    AddChannel(list, 3, "C", 3, 346000000, 3);
+    FMain.RefreshWindow();
+    EXPECT_EQ(FMain.ComboBox1->ItemIndex(), 1);
+    EXPECT_EQ(FMain.ComboBox1->ItemObject(1), list.GetNetwork(1));
+
+    // ... and is lost when a new scan has fewer networks: nothing is selected,
+    list.Clear();
+    AddChannel(list, 9, "Only", 3, 346000000, 1);
+    FMain.RefreshWindow();
+    EXPECT_EQ(FMain.ComboBox1->Count(), 1);
+    EXPECT_EQ(FMain.ComboBox1->ItemIndex(), -1);
+    // so the exports do nothing until a network is chosen.
+    Answerer answerer;
+    FMain.Button6Click(FMain.Button6);
+    FMain.Button5Click(FMain.Button5);
+    EXPECT_TRUE(answerer.Stop().empty());
+    EXPECT_TRUE(Enabled(kButton6));
+
+    // Without a selection the next refresh selects the first network.
+    FMain.RefreshWindow();
+    EXPECT_EQ(FMain.ComboBox1->ItemIndex(), 0);
+}
+
+TEST_F(MainWindowTest, DoubleClickInTheCornerTogglesTheWidth)
+{
+    HWND panel = Item(kPanel1);
+    SendMessageA(panel, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(3, 3));
+    EXPECT_EQ(FMain.Width(), FMain.GetFullWidth());
+    RECT client{};
+    GetClientRect(FMain.Handle(), &client);
+    EXPECT_EQ(client.right, winlib::Scale(409));
+    SendMessageA(panel, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(3, 3));
+    EXPECT_EQ(FMain.Width(), winlib::Scale(239));
+    // Any other width counts as narrow.
+    FMain.SetWidth(300);
+    FMain.Panel1DblClick(FMain.Panel1);
+    EXPECT_EQ(FMain.Width(), FMain.GetFullWidth());
+}
+
+TEST_F(MainWindowTest, MainAndAboutWindowsUseTheUiFont)
+{
+    const std::string font = cWindowsVersion().GetUiFontName();
+    EXPECT_EQ(FMain.FontDescription().name, font);
+    EXPECT_EQ(FMain.FontDescription().height, -11);
+    for (const auto& control : FMain.Controls()) {
+        if (control.get() != FMain.Panel1) {  // the panel shows no text
+            EXPECT_EQ(control->FontName(), font) << control->Id();
+        }
+    }
+
+    EXPECT_EQ(FAbout.StaticText1->FontName(), "MS Sans Serif");
+    FMain.Button2Click(FMain.Button2);
+    for (const auto& control : FAbout.Controls()) {
+        if (control.get() != FAbout.Image1) {
+            EXPECT_EQ(control->FontName(), font) << control->Id();
+        }
+    }
+    // Only the face name changes.
+    EXPECT_TRUE(FAbout.StaticText1->OwnFont()->Spec().bold);
+    EXPECT_EQ(FAbout.StaticText1->OwnFont()->Spec().height, -24);
+    EXPECT_TRUE(FAbout.Label3->OwnFont()->Spec().underline);
+    EXPECT_EQ(FAbout.Label3->TextColor(), RGB(0, 0, 255));
+}
+
+TEST_F(MainWindowTest, AboutShowsOneWindowWithTheVersionHowEverOftenItIsPressed)
+{
+    EXPECT_FALSE(FAbout.IsVisible());
+    FMain.Button2Click(FMain.Button2);
+    FMain.Button2Click(FMain.Button2);
+    const auto windows = kdriver::TopLevelWindows(GetCurrentProcessId(), "TFAbout", true);
+    ASSERT_EQ(windows.size(), 1u);
+    EXPECT_EQ(windows[0], FAbout.Handle());
+    EXPECT_TRUE(FAbout.IsVisible());
+    EXPECT_EQ(FAbout.Caption(), "About");
+    EXPECT_EQ(FAbout.StaticText2->Text(), "V1.00");
+    EXPECT_EQ(FAbout.StaticText3->Text(), "Kelvarro (c) " KELVARRO_YEARS " " KELVARRO_MAKER_NAME);
+    EXPECT_TRUE(GetWindowLongPtrA(FAbout.Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
+    EXPECT_TRUE(FAbout.Image1->HasPicture());
+    RECT client{};
+    GetClientRect(FAbout.Handle(), &client);
+    EXPECT_EQ(client.right, winlib::Scale(338));
+    EXPECT_EQ(client.bottom, winlib::Scale(249));
+
+    // Closing hides it; About shows the same window again.
+    SendMessageA(FAbout.Handle(), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(FAbout.IsVisible());
+    FMain.Button2Click(FMain.Button2);
+    EXPECT_TRUE(FAbout.IsVisible());
+    EXPECT_EQ(kdriver::TopLevelWindows(GetCurrentProcessId(), "TFAbout", true).size(), 1u);
+}
+
+TEST_F(MainWindowTest, AboutLinksOpenTheirTargets)
+{
+    std::vector<std::string> opened;
+    FAbout.openLink = [&](const std::string& link) { opened.push_back(link); };
+    for (int id : {kAboutImage1, kAboutLabel2, kAboutLabel3, kAboutLabel4}) {
+        SendMessageA(FAbout.Handle(), WM_COMMAND, MAKEWPARAM(id, STN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(FAbout.Handle(), id)));
+    }
+    const std::vector<std::string> expected = {KELVARRO_DONATE_URL, KELVARRO_WEB_URL, KELVARRO_FORUM_URL,
+                                               "mailto:" KELVARRO_EMAIL "?subject=Kelvarro V1.00.00"};
+    EXPECT_EQ(opened, expected);
+}
+
+// ---------------------------------------------------------------------------
+// Import, from registry fixtures.
+
+namespace {
+
+std::string Dword(uint32_t value)
+{
+    return std::string(reinterpret_cast<const char*>(&value), 4);
+}
+
+std::string Sz(const std::string& text)
+{
+    return text + std::string(1, '\0');
+}
+
+// One channel key of the Viewer's TV key; `without` names a value left out.
+void WriteChannelKey(const std::string& name, int32_t networkId, const std::string& networkName, int32_t number,
+                     const std::string& without = "")
+{
+    const std::string key = "SOFTWARE\\anysee\\anysee-T\\CHANNEL_TV\\" + name;
+    ASSERT_TRUE(registry_fixture::CreateKey(key));
+    const std::pair<const char*, std::string> values[] = {
+        {"SVC_NAME", Sz("Service " + std::to_string(number))},
+        {"CHANNEL_NUMBER", Dword(static_cast<uint32_t>(number))},
+        {"FREQUENCY", Dword(346000000u + 8000000u * static_cast<uint32_t>(number))},
+        {"DUMMY5", Dword(6900000)},
+        {"BANDWIDTH", Dword(8000000)},
+        {"INPUT", Dword(4)},
+        {"SCRAMBLED", Dword(0)},
+        {"NETWORK_ID", Dword(static_cast<uint32_t>(networkId))},
+        {"NETWORK_NAME", Sz(networkName)},
+        {"AIR_MODE", Dword(3)},
+    };
+    for (const auto& value : values) {
+        if (without != value.first) {
+            const bool isText = value.first == std::string("SVC_NAME") || value.first == std::string("NETWORK_NAME");
+            ASSERT_TRUE(registry_fixture::SetValue(key, value.first, isText ? REG_SZ : REG_DWORD, value.second));
+        }
+    }
+}
+
+class ImportTest : public MainWindowTest {
+protected:
+    ImportTest() { registry_fixture::DeleteTree(kViewerKey); }
+    ~ImportTest() override { registry_fixture::DeleteTree(kViewerKey); }
+
+    registry_fixture::RegistryLock lock;
+};
+
+} // namespace
+
+TEST_F(ImportTest, ShowsTheSummaryAndListsTheNetworks)
+{
+    WriteChannelKey("1", 1234, "Kabel Net", 1);
+    WriteChannelKey("2", 1235, "Regio", 2);
+    WriteChannelKey("3", 1234, "Kabel Net", 3);
+    FMain.Show();
+    Answerer answerer;
+    FMain.Button1Click(FMain.Button1);
+    const auto& seen = answerer.Stop();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].box.title, "Import successful");
+    EXPECT_EQ(seen[0].box.text, "2 Network(s) found (DVB-C)\r\r1234: Kabel Net, 2 channel(s) on 2 transponder(s)\r"
+                                "1235: Regio, 1 channel(s) on 1 transponder(s)");
+    EXPECT_EQ(seen[0].box.icon, Icon::Information);
+    EXPECT_EQ(seen[0].box.owner, FMain.Handle());
+    EXPECT_EQ(FMain.ComboBox1->Count(), 2);
+    EXPECT_EQ(Exports(), std::vector<bool>({true, true, true, true}));
+}
+
+TEST_F(ImportTest, NoScanIsReportedAndEmptiesTheWindow)
+{
+    AddCableScan(FMain.GetChannelList());
+    FMain.Show();
+    Answerer answerer;
+    FMain.Button1Click(FMain.Button1);
+    const auto& seen = answerer.Stop();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].box.title, "Import failed");
+    EXPECT_EQ(seen[0].box.text, "The Anysee viewer is not installed or no channel scan was made yet.");
+    EXPECT_EQ(seen[0].box.icon, Icon::Error);
+    EXPECT_EQ(FMain.GetChannelList().GetChannelCount(), 0u);
+    EXPECT_EQ(FMain.ComboBox1->Count(), 0);
+    EXPECT_FALSE(Enabled(kComboBox1));
+    EXPECT_EQ(Exports(), std::vector<bool>({false, false, false, false}));
+}
+
+TEST_F(ImportTest, RegistryErrorIsShownAndLeavesNoPartialScan)
+{
+    AddCableScan(FMain.GetChannelList());
+    FMain.RefreshWindow();
+    WriteChannelKey("1", 1234, "Kabel Net", 1);
+    WriteChannelKey("2", 1234, "Kabel Net", 2, "FREQUENCY");
+    FMain.Show();
+    Answerer answerer;
+    FMain.Button1Click(FMain.Button1);
+    const auto& seen = answerer.Stop();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].box.title, "Kelvarro");
+    EXPECT_EQ(seen[0].box.text, "Failed to get data for 'FREQUENCY'");
+    EXPECT_EQ(seen[0].box.icon, Icon::Error);
+    EXPECT_EQ(seen[0].box.owner, FMain.Handle());
+    // Neither the channel read before the error nor the previous scan remains.
+    EXPECT_EQ(FMain.GetChannelList().GetChannelCount(), 0u);
+    EXPECT_EQ(FMain.ComboBox1->Count(), 0);
+    EXPECT_EQ(Exports(), std::vector<bool>({false, false, false, false}));
+}
+
+// ---------------------------------------------------------------------------
+// Exports through the save dialog.
+
+namespace {
+
+class ExportTest : public MainWindowTest {
+protected:
+    ExportTest()
+    {
+        AddCableScan(FMain.GetChannelList());
+        FMain.Show();
+        FMain.RefreshWindow();
+        SetLocalDateForTests(sLocalDate{4, 10, 2010});
+    }
+};
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+TEST_F(ExportTest, IniIsWrittenWhereTheUserSavesItAndReported)
+{
+    const std::string path = TempPath("kelvarro_test_5999.ini");
+    DeleteFileA(path.c_str());
+    Answerer answerer({SaveAs(path)});
+    FMain.Button6Click(FMain.Button6);
+    const auto& seen = answerer.Stop();
+    ASSERT_EQ(seen.size(), 2u);
+    ASSERT_TRUE(seen[0].isSaveDialog);
+    EXPECT_EQ(seen[0].dialog.fileName, "5999");
+    EXPECT_EQ(seen[0].dialog.fileType, "DVBLogic transponder list (*.ini)");
+    EXPECT_EQ(seen[0].dialog.owner, FMain.Handle());
+    EXPECT_EQ(seen[1].box.text, "Transponderlist successfully written.");
+    EXPECT_EQ(seen[1].box.title, "Kelvarro");
+    EXPECT_EQ(seen[1].box.icon, Icon::Information);
+    EXPECT_NE(ReadFile(path).find("[DVB]"), std::string::npos);
+    EXPECT_TRUE(FMain.Button6->IsEnabled());
+    DeleteFileA(path.c_str());
+}
+
+TEST_F(ExportTest, RegProposesTheDatedNameAndCancelWritesNothing)
+{
+    Answerer answerer({Press(IDCANCEL)});
+    FMain.Button4Click(FMain.Button4);
+    const auto& seen = answerer.Stop();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].dialog.fileName, "Kabel Net_1234_20101004");
+    EXPECT_EQ(seen[0].dialog.fileType, "D.E. FireDTV MCE Plugin Transponderlist (*.reg)");
+    EXPECT_TRUE(FMain.Button4->IsEnabled());
+}
+
+TEST_F(ExportTest, RegRefusesANetworkWithMoreTranspondersThanAFireDtvListHolds)
+{
+    cChannelList& list = FMain.GetChannelList();
+    list.Clear();
+    for (int i = 0; i < static_cast<int>(kFireDtvValueNameCount) + 1; ++i) {
+        AddChannel(list, 77, "Big", 3, 100000000 + i * 1000000, i + 1);
+    }
+    FMain.RefreshWindow();
+    Answerer answerer;
+    FMain.Button4Click(FMain.Button4);
+    const auto& seen = answerer.Stop();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_FALSE(seen[0].isSaveDialog);
+    EXPECT_EQ(seen[0].box.title, "Kelvarro");
+    EXPECT_NE(seen[0].box.text.find("151 transponders"), std::string::npos) << seen[0].box.text;
+    EXPECT_NE(seen[0].box.text.find("at most 150"), std::string::npos) << seen[0].box.text;
+    EXPECT_EQ(seen[0].box.icon, Icon::Error);
+    EXPECT_TRUE(FMain.Button4->IsEnabled());
+}
+
+TEST_F(ExportTest, CsvHoldsEveryNetworkAndShowsNoMessage)
+{
+    FMain.ComboBox1->SetItemIndex(1);
+    const std::string path = TempPath("kelvarro_test.csv");
+    DeleteFileA(path.c_str());
+    Answerer answerer({SaveAs(path)});
+    FMain.Button5Click(FMain.Button5);
+    const auto& seen = answerer.Stop();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].dialog.fileName, "X_4294967291_20101004");
+    EXPECT_EQ(seen[0].dialog.fileType, "Comma-separated file (*.csv)");
+    const std::string csv = ReadFile(path);
+    EXPECT_NE(csv.find("Service 1"), std::string::npos);
+    EXPECT_NE(csv.find("Service 3"), std::string::npos);
+    DeleteFileA(path.c_str());
+}
+
+TEST_F(ExportTest, AFileThatCannotBeWrittenIsReportedNotCalledSuccess)
+{
+    const std::string path = TempPath("kelvarro_test_readonly.ini");
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    std::ofstream(path) << "old";
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
+    {
+        Answerer answerer({SaveAs(path)});
+        FMain.Button6Click(FMain.Button6);
+        const auto& seen = answerer.Stop();
+        ASSERT_EQ(seen.size(), 2u);
+        EXPECT_EQ(seen[1].box.text, "The file could not be written:\r" + path);
+        EXPECT_EQ(seen[1].box.title, "Kelvarro");
+        EXPECT_EQ(seen[1].box.icon, Icon::Error);
+    }
+    {
+        Answerer answerer({SaveAs(path)});
+        FMain.Button5Click(FMain.Button5);
+        const auto& seen = answerer.Stop();
+        ASSERT_EQ(seen.size(), 2u);
+        EXPECT_EQ(seen[1].box.text, "The file could not be written:\r" + path);
+    }
+    EXPECT_EQ(ReadFile(path), "old");
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileA(path.c_str());
+}
+
+TEST_F(ExportTest, TplWithoutACnoListOpensTheDialogWithNoName)
+{
+    const cAnyseeCnoConfiguration cno;
+    if (FileExists(cno.GetActiveListPath(3))) {
+        GTEST_SKIP() << "CNO's list file exists on this machine";
+    }
+    const std::string path = TempPath("kelvarro_test.tpl");
+    DeleteFileA(path.c_str());
+    Answerer answerer({SaveAs(path)});
+    FMain.Button3Click(FMain.Button3);
+    const auto& seen = answerer.Stop();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].dialog.fileName, "");
+    EXPECT_EQ(seen[0].dialog.fileType, "Anysee CNO Transponderlist (*.TPL)");
+    EXPECT_EQ(seen[1].box.text, "Transponderlist successfully written.");
+    EXPECT_NE(ReadFile(path).find("[TPTable]"), std::string::npos);
+    EXPECT_TRUE(FMain.Button3->IsEnabled());
+    DeleteFileA(path.c_str());
+}
