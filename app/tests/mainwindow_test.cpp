@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <shlobj.h>
 
+#include <cctype>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -559,4 +561,158 @@ TEST_F(ExportTest, TplWithoutACnoListOpensTheDialogWithNoName)
     EXPECT_NE(ReadFile(path).find("[TPTable]"), std::string::npos);
     EXPECT_TRUE(FMain.Button3->IsEnabled());
     DeleteFileA(path.c_str());
+}
+
+// ---------------------------------------------------------------------------
+// The ".tpl" export over the list that CNO has active.
+
+namespace {
+
+std::string ShellFolder(int csidl)
+{
+    char folder[MAX_PATH] = {};
+    SHGetFolderPathA(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, folder);
+    return folder;
+}
+
+// CNO's configuration, made before the main window reads it: CNO set to
+// DVB-C, its DVB-C list KABEL.TPL present in a folder of the test's own.
+class CnoFiles {
+protected:
+    CnoFiles()
+        : configFolder(ShellFolder(CSIDL_COMMON_APPDATA) + "\\CNO"),
+          listFolder(ShellFolder(CSIDL_PROGRAM_FILES) + "\\anysee\\Driver\\KelvarroTest"),
+          listPath(listFolder + "\\KABEL.TPL")
+    {
+        SHCreateDirectoryExA(nullptr, configFolder.c_str(), nullptr);
+        SHCreateDirectoryExA(nullptr, listFolder.c_str(), nullptr);
+        std::ofstream(configFolder + "\\CNO.CNO") << "[CNO]\nBroadcast-System=DVBC\n"
+                                                     "DVBC-TPList=.\\KelvarroTest\\KABEL.TPL\n"
+                                                     "DVBT-TPList=.\\KelvarroTest\\ANTENNE.TPL\n";
+        std::ofstream(listPath) << "old list";
+    }
+    ~CnoFiles()
+    {
+        SetFileAttributesA(listPath.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileA(listPath.c_str());
+        RemoveDirectoryA(listFolder.c_str());
+        DeleteFileA((configFolder + "\\CNO.CNO").c_str());
+    }
+
+    const std::string configFolder;
+    const std::string listFolder;
+    const std::string listPath;
+};
+
+// A window titled like CNO's, that counts the requests to end.
+class StandInCno {
+public:
+    StandInCno()
+    {
+        WNDCLASSA windowClass{};
+        windowClass.lpfnWndProc = &StandInCno::WindowProc;
+        windowClass.hInstance = GetModuleHandleA(nullptr);
+        windowClass.lpszClassName = "KelvarroTestCno";
+        RegisterClassA(&windowClass);
+        endRequests = 0;
+        window = CreateWindowExA(0, "KelvarroTestCno", "anysee CNO", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                 GetModuleHandleA(nullptr), nullptr);
+    }
+    ~StandInCno() { DestroyWindow(window); }
+    static int endRequests;
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND w, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message == WM_ENDSESSION && wParam == TRUE && (lParam & ENDSESSION_CLOSEAPP)) {
+            ++endRequests;
+            return 0;
+        }
+        return DefWindowProcA(w, message, wParam, lParam);
+    }
+    HWND window;
+};
+int StandInCno::endRequests = 0;
+
+class CnoTest : protected CnoFiles, public ExportTest {};
+
+const char* const kQuestion =
+    "Overwrite the currently active transponderlist (KABEL.TPL)?\r\rChoose \"No\" to use a different filename.";
+
+} // namespace
+
+TEST_F(CnoTest, YesOverwritesTheActiveListAndCnoNotRunningIsLeftAlone)
+{
+    Answerer answerer({Press(IDYES)});
+    FMain.Button3Click(FMain.Button3);
+    const auto& seen = answerer.Stop();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].box.text, kQuestion);
+    EXPECT_EQ(seen[0].box.title, "Kelvarro");
+    EXPECT_EQ(seen[0].box.icon, Icon::Question);
+    EXPECT_EQ(seen[0].box.buttons, std::vector<int>({IDYES, IDNO}));
+    EXPECT_EQ(seen[1].box.text, "Updated and activated transponderlist.");
+    EXPECT_EQ(seen[1].box.icon, Icon::Information);
+    EXPECT_NE(ReadFile(listPath).find("[TPTable]"), std::string::npos);
+    EXPECT_TRUE(FMain.Button3->IsEnabled());
+}
+
+TEST_F(CnoTest, ARunningCnoIsEndedAndAFailedRestartIsReported)
+{
+    StandInCno cno;
+    Answerer answerer({Press(IDYES)});
+    FMain.Button3Click(FMain.Button3);
+    const auto& seen = answerer.Stop();
+    EXPECT_EQ(StandInCno::endRequests, 1);
+    ASSERT_EQ(seen.size(), 2u);
+    // No CNO.exe here, so it cannot be started again.
+    EXPECT_EQ(seen[1].box.text, "Updated the transponderlist, but anysee CNO could not be started again.");
+    EXPECT_EQ(seen[1].box.title, "Kelvarro");
+    EXPECT_EQ(seen[1].box.icon, Icon::Warning);
+}
+
+TEST_F(CnoTest, NoOpensTheDialogOnTheListAndTheSameFileInOtherLettersCountsAsActive)
+{
+    std::string upper = listPath;
+    for (char& c : upper) {
+        c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    }
+    Answerer answerer({Press(IDNO), SaveAs(upper)});
+    FMain.Button3Click(FMain.Button3);
+    const auto& seen = answerer.Stop();
+    ASSERT_EQ(seen.size(), 3u);
+    ASSERT_TRUE(seen[1].isSaveDialog);
+    // Proposed as the list's path; the dialog shows its name in its folder.
+    EXPECT_EQ(seen[1].dialog.fileName, "KABEL.TPL");
+    EXPECT_EQ(FMain.SaveDialog1.initialDir, listPath);
+    EXPECT_EQ(seen[2].box.text, "Updated and activated transponderlist.");
+    EXPECT_NE(ReadFile(listPath).find("[TPTable]"), std::string::npos);
+}
+
+TEST_F(CnoTest, NoAndAnotherFileIsAPlainExport)
+{
+    const std::string path = TempPath("kelvarro_test_other.tpl");
+    StandInCno cno;
+    Answerer answerer({Press(IDNO), SaveAs(path)});
+    FMain.Button3Click(FMain.Button3);
+    const auto& seen = answerer.Stop();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[2].box.text, "Transponderlist successfully written.");
+    EXPECT_EQ(StandInCno::endRequests, 0);
+    EXPECT_EQ(ReadFile(listPath), "old list");
+    DeleteFileA(path.c_str());
+}
+
+TEST_F(CnoTest, AFailedWriteOfTheActiveListLeavesCnoAlone)
+{
+    SetFileAttributesA(listPath.c_str(), FILE_ATTRIBUTE_READONLY);
+    StandInCno cno;
+    Answerer answerer({Press(IDYES)});
+    FMain.Button3Click(FMain.Button3);
+    const auto& seen = answerer.Stop();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].box.text, "The file could not be written:\r" + listPath);
+    EXPECT_EQ(seen[1].box.icon, Icon::Error);
+    EXPECT_EQ(StandInCno::endRequests, 0);
+    EXPECT_EQ(ReadFile(listPath), "old list");
 }
