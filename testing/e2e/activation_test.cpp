@@ -1,0 +1,213 @@
+// The ".tpl" export over the list that CNO uses, with the CNO and shell
+// window stand-ins: the overwrite question, its Yes and No roads, and the
+// restart of a running CNO.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "testing/e2e/e2e_fixture.h"
+
+namespace e2e {
+namespace {
+
+using kdriver::Icon;
+namespace ids = kdriver::ids;
+
+const char* const kQuestion =
+    "Overwrite the currently active transponderlist (KABEL.TPL)?\r\rChoose \"No\" to use a different filename.";
+const std::string kOldList = "[TPTable]\r\n" + std::string(30000, ';') + "\r\n";
+
+class Activation : public KelvarroE2E {
+protected:
+    // CNO 1.2.7.1 set to `system`, its DVB-C list KABEL.TPL present (long, old content).
+    void SetUpCno(const std::string& system) {
+        InstallCnoWith(CnoCopy::V1271, CnoConfigInCommonAppData(),
+                       "[CNO]\nBroadcast-System=" + system +
+                           "\nDVBC-TPList=.\\Lists\\KABEL.TPL\nDVBT-TPList=.\\Lists\\ANTENNE.TPL\n");
+        listPath_ = CnoListPath("KABEL.TPL");
+        WriteFileBytes(listPath_, kOldList);
+    }
+
+    // Starts Kelvarro, imports the cable scan and presses ".tpl"; returns the question.
+    kdriver::MessageBoxInfo AskToOverwrite() {
+        auto& app = StartApp();
+        ImportFixture("cable-two-networks.reg");
+        app.Click(ids::Button3);
+        const auto box = app.WaitForMessageBox();
+        EXPECT_EQ(box.title, "Kelvarro");
+        EXPECT_EQ(box.text, kQuestion);
+        EXPECT_EQ(box.icon, Icon::Question) << box.Describe();
+        EXPECT_EQ(box.buttons, (std::vector<int>{ids::IdYes, ids::IdNo}));
+        EXPECT_EQ(box.buttonTexts, (std::vector<std::string>{"Yes", "No"}));
+        EXPECT_EQ(box.owner, app.MainWindow());
+        EXPECT_FALSE(app.IsEnabled(ids::Button3)) << ".tpl stays disabled during the question";
+        return box;
+    }
+
+    void ExpectFinalMessage(const std::string& text, Icon icon) {
+        const auto box = App().WaitForMessageBox();
+        EXPECT_EQ(box.title, "Kelvarro");
+        EXPECT_EQ(box.text, text);
+        EXPECT_EQ(box.icon, icon) << box.Describe();
+        EXPECT_EQ(box.buttons, std::vector<int>{ids::IdOk});
+        App().Answer(box, ids::IdOk);
+        EXPECT_TRUE(App().NoDialogWithin(300));
+        EXPECT_TRUE(App().IsEnabled(ids::Button3));
+    }
+
+    void ExpectRestarted() {
+        const auto log = WaitForCnoLog(3);
+        ASSERT_EQ(log.size(), 3u) << "CNO ended and started again";
+        EXPECT_TRUE(IsStartLine(log[0])) << log[0];
+        EXPECT_EQ(log[1], "end");
+        EXPECT_TRUE(IsStartLine(log[2])) << log[2];
+        EXPECT_TRUE(kdriver::WaitUntil([] { return CnoWindowExists(); }, 5000));
+    }
+
+    void ExpectLeftAlone() {
+        Sleep(800);  // room for a restart that must not happen
+        EXPECT_EQ(CnoLogLines().size(), 1u) << "CNO was neither ended nor started";
+        EXPECT_TRUE(cno_.IsRunning());
+    }
+
+    std::string listPath_;
+};
+
+TEST_F(Activation, YesWithCnoRunningReplacesTheListAndRestartsCno) {
+    SetUpCno("DVBC");
+    StartProgmanProcess();
+    StartCnoProcess();
+    App().Answer(AskToOverwrite(), ids::IdYes);
+    EXPECT_FALSE(App().FindSaveDialog(nullptr, 300)) << "Yes writes without the dialog";
+    ExpectFinalMessage(kActivatedText, Icon::Information);
+    EXPECT_TRUE(FileHasBytes(listPath_, ExpectedOutput("kabel-net.tpl")));
+    ExpectRestarted();
+    EXPECT_FALSE(cno_.IsRunning()) << "the CNO that ran before has ended";
+}
+
+TEST_F(Activation, YesWithCnoNotRunningStartsNothing) {
+    SetUpCno("DVBC");
+    StartProgmanProcess();
+    App().Answer(AskToOverwrite(), ids::IdYes);
+    ExpectFinalMessage(kActivatedText, Icon::Information);
+    EXPECT_TRUE(FileHasBytes(listPath_, ExpectedOutput("kabel-net.tpl")));
+    Sleep(800);
+    EXPECT_TRUE(CnoLogLines().empty()) << "CNO was started although it did not run";
+    EXPECT_FALSE(CnoWindowExists());
+}
+
+TEST_F(Activation, NoProposesTheListFileAndKeepingItActivates) {
+    SetUpCno("DVBC");
+    StartProgmanProcess();
+    StartCnoProcess();
+    App().Answer(AskToOverwrite(), ids::IdNo);
+    const auto dialog = App().WaitForSaveDialog();
+    // The dialog opens in the list's folder with the list's name, or shows the whole path.
+    EXPECT_TRUE(dialog.fileName == "KABEL.TPL" || dialog.fileName == listPath_) << dialog.fileName;
+    EXPECT_EQ(dialog.fileType, "Anysee CNO Transponderlist (*.TPL)");
+    EXPECT_EQ(dialog.owner, App().MainWindow());
+    App().Save(dialog);
+    ExpectFinalMessage(kActivatedText, Icon::Information);
+    EXPECT_TRUE(FileHasBytes(listPath_, ExpectedOutput("kabel-net.tpl")));
+    ExpectRestarted();
+}
+
+TEST_F(Activation, NoThenAnotherFileLeavesCnoAlone) {
+    SetUpCno("DVBC");
+    StartProgmanProcess();
+    StartCnoProcess();
+    const std::string other = OnDesktop("other.tpl");
+    App().Answer(AskToOverwrite(), ids::IdNo);
+    App().Save(App().WaitForSaveDialog(), other);
+    ExpectFinalMessage(kWrittenText, Icon::Information);
+    EXPECT_TRUE(FileHasBytes(other, ExpectedOutput("kabel-net.tpl")));
+    EXPECT_EQ(ReadFileBytes(listPath_), kOldList);
+    ExpectLeftAlone();
+}
+
+TEST_F(Activation, PathEqualButForLetterCaseCountsAsTheActiveList) {
+    SetUpCno("DVBC");
+    StartProgmanProcess();
+    StartCnoProcess();
+    std::string lowered = listPath_;
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    ASSERT_NE(lowered, listPath_);
+    App().Answer(AskToOverwrite(), ids::IdNo);
+    App().Save(App().WaitForSaveDialog(), lowered);
+    ExpectFinalMessage(kActivatedText, Icon::Information);
+    EXPECT_TRUE(FileHasBytes(listPath_, ExpectedOutput("kabel-net.tpl")));
+    ExpectRestarted();
+}
+
+TEST_F(Activation, DvbcListWhileCnoIsOnDvbtIsWrittenButNotActivated) {
+    SetUpCno("DVBT");
+    StartProgmanProcess();
+    StartCnoProcess();
+    App().Answer(AskToOverwrite(), ids::IdYes);
+    ExpectFinalMessage(kWrittenText, Icon::Information);
+    EXPECT_TRUE(FileHasBytes(listPath_, ExpectedOutput("kabel-net.tpl")));
+    ExpectLeftAlone();
+}
+
+TEST_F(Activation, CnoThatCannotBeStartedAgainIsReported) {
+    // Without the shell's window the not-elevated start has no token to borrow.
+    SetUpCno("DVBC");
+    StartCnoProcess();
+    App().Answer(AskToOverwrite(), ids::IdYes);
+    ExpectFinalMessage("Updated the transponderlist, but anysee CNO could not be started again.", Icon::Warning);
+    EXPECT_TRUE(FileHasBytes(listPath_, ExpectedOutput("kabel-net.tpl")));
+    const auto log = WaitForCnoLog(2);
+    EXPECT_EQ(log.size(), 2u);
+    EXPECT_EQ(log.size() > 1 ? log[1] : "", "end");
+    EXPECT_FALSE(CnoWindowExists());
+}
+
+TEST_F(Activation, ListThatCannotBeWrittenIsReportedAndNotActivated) {
+    SetUpCno("DVBC");
+    StartProgmanProcess();
+    StartCnoProcess();
+    const auto question = AskToOverwrite();
+    HANDLE holder = CreateFileA(listPath_.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    App().Answer(question, ids::IdYes);
+    ExpectFinalMessage("The file could not be written:\r" + listPath_, Icon::Error);
+    CloseHandle(holder);
+    EXPECT_EQ(ReadFileBytes(listPath_), kOldList);
+    ExpectLeftAlone();
+}
+
+// No list file at CNO's list path: no question, and the dialog proposes no name.
+struct NoListCase {
+    const char* name;
+    bool withConfig;  // CNO.CNO names a list that is not there; else no CNO.CNO (the path is the driver folder)
+};
+
+class NoListFile : public KelvarroE2E, public ::testing::WithParamInterface<NoListCase> {};
+
+TEST_P(NoListFile, OpensTheDialogWithoutAQuestion) {
+    if (GetParam().withConfig) {
+        InstallCnoWith(CnoCopy::V1271, CnoConfigInCommonAppData(),
+                       "[CNO]\nBroadcast-System=DVBC\nDVBC-TPList=.\\Lists\\KABEL.TPL\n");
+    } else {
+        InstallCno(CnoCopy::V1271);
+    }
+    auto& app = StartApp();
+    ImportFixture("cable-two-networks.reg");
+    app.Click(ids::Button3);
+    const auto dialog = app.WaitForSaveDialog();
+    EXPECT_EQ(dialog.fileName, "");
+    EXPECT_EQ(dialog.fileType, "Anysee CNO Transponderlist (*.TPL)");
+    app.Cancel(dialog);
+    EXPECT_TRUE(app.NoDialogWithin(500));
+    EXPECT_TRUE(app.IsEnabled(ids::Button3));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NoListFile,
+                         ::testing::Values(NoListCase{"ListNamedButMissing", true},
+                                           NoListCase{"NoConfigurationDriverFolderOnly", false}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,153 @@
+#include "testing/e2e/e2e_fixture.h"
+
+#include <algorithm>
+#include <sstream>
+
+namespace e2e {
+
+const char* const kWrittenText = "Transponderlist successfully written.";
+const char* const kActivatedText = "Updated and activated transponderlist.";
+
+void KelvarroE2E::SetUp() {
+    // One scenario at a time per prefix, also when the test runner runs several at once.
+    lock_ = CreateMutexA(nullptr, FALSE, "KelvarroEndToEndScenario");
+    ASSERT_NE(lock_, nullptr);
+    const DWORD waited = WaitForSingleObject(lock_, 10 * 60 * 1000);
+    ASSERT_TRUE(waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) << "another scenario holds the prefix";
+    EndCnoWindows();
+    DeleteViewerScan();
+    RemoveCno();
+    for (const auto& name : FilesIn(Desktop())) desktopBefore_.insert(name);
+}
+
+void KelvarroE2E::TearDown() {
+    if (app_) {
+        try {
+            app_->Stop();
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << "stopping Kelvarro: " << error.what();
+        }
+        app_.reset();
+    }
+    cno_.Terminate();
+    progman_.Terminate();
+    EndCnoWindows();
+    try {
+        DeleteViewerScan();
+        RemoveCno();
+        for (const auto& name : NewDesktopFiles()) RemoveFile(Desktop() + "\\" + name);
+        for (const auto& path : desktopFiles_) {
+            if (FileExists(path)) RemoveFile(path);
+        }
+    } catch (const std::exception& error) {
+        ADD_FAILURE() << "cleaning up the prefix: " << error.what();
+    }
+    if (lock_) {
+        ReleaseMutex(lock_);
+        CloseHandle(lock_);
+        lock_ = nullptr;
+    }
+}
+
+kdriver::App& KelvarroE2E::StartApp() {
+    app_ = std::make_unique<kdriver::App>(KelvarroExe());
+    return *app_;
+}
+
+kdriver::MessageBoxInfo KelvarroE2E::ClickImport() {
+    App().Click(kdriver::ids::Button1);
+    return App().WaitForMessageBox();
+}
+
+kdriver::MessageBoxInfo KelvarroE2E::ImportFixture(const std::string& fixture) {
+    ImportRegistryFixture(fixture);
+    const auto box = ClickImport();
+    App().Answer(box, kdriver::ids::IdOk);
+    App().WaitIdle();
+    return box;
+}
+
+std::string KelvarroE2E::OnDesktop(const std::string& name) {
+    const std::string path = Desktop() + "\\" + name;
+    if (FileExists(path)) RemoveFile(path);
+    desktopFiles_.push_back(path);
+    return path;
+}
+
+void KelvarroE2E::InstallCnoWith(CnoCopy version, const std::string& configPath, const std::string& configText) {
+    InstallCno(version);
+    WriteFileBytes(configPath, CrLf(configText));
+}
+
+std::string KelvarroE2E::CnoListPath(const std::string& fileName) const {
+    return ProgramFiles() + "\\anysee\\Driver\\Lists\\" + fileName;
+}
+
+std::vector<std::string> KelvarroE2E::NewDesktopFiles() const {
+    std::vector<std::string> added;
+    for (const auto& name : FilesIn(Desktop())) {
+        if (!desktopBefore_.count(name)) added.push_back(name);
+    }
+    return added;
+}
+
+namespace {
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            lines.push_back(text.substr(start));
+            return lines;
+        }
+        lines.push_back(text.substr(start, end + 1 - start));
+        start = end + 1;
+    }
+}
+
+std::string Shown(const std::string& line) {
+    std::string shown;
+    for (char c : line) {
+        if (c == '\r') shown += "\\r";
+        else if (c == '\n') shown += "\\n";
+        else shown += c;
+    }
+    return "\"" + shown + "\"";
+}
+}  // namespace
+
+::testing::AssertionResult FileHasBytes(const std::string& path, const std::string& expected) {
+    if (!FileExists(path)) return ::testing::AssertionFailure() << path << " was not written";
+    const std::string actual = ReadFileBytes(path);
+    if (actual == expected) return ::testing::AssertionSuccess();
+    const auto actualLines = SplitLines(actual);
+    const auto expectedLines = SplitLines(expected);
+    size_t line = 0;
+    while (line < actualLines.size() && line < expectedLines.size() && actualLines[line] == expectedLines[line]) {
+        ++line;
+    }
+    auto failure = ::testing::AssertionFailure();
+    failure << path << " differs from the expected bytes (" << actual.size() << " bytes, expected "
+            << expected.size() << ") first at line " << line + 1 << ":\n  written:  "
+            << (line < actualLines.size() ? Shown(actualLines[line]) : "(end of file)")
+            << "\n  expected: " << (line < expectedLines.size() ? Shown(expectedLines[line]) : "(end of file)");
+    return failure;
+}
+
+std::vector<std::string> WaitForCnoLog(size_t count, unsigned timeoutMs) {
+    std::vector<std::string> lines;
+    kdriver::WaitUntil(
+        [&] {
+            lines = CnoLogLines();
+            return lines.size() >= count;
+        },
+        timeoutMs, 50);
+    return lines;
+}
+
+bool IsStartLine(const std::string& line) {
+    return line.compare(0, 6, "start|") == 0;
+}
+
+}  // namespace e2e

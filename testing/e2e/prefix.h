@@ -1,0 +1,98 @@
+// The state of the Wine prefix that the end-to-end scenarios set up and clear:
+// the Viewer's scan in the registry, an installed (stand-in) CNO with its
+// configuration and lists, files on the desktop, and helper processes.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+// Folders as the program under test sees them (same user, same bitness).
+std::string Desktop();
+std::string ProgramFiles();
+std::string CommonAppData();
+std::string LocalAppData();
+std::string CnoDriverFolder();  // <Program Files>\Anysee\Driver
+
+// Today's local date as "yyyymmdd" and as "d-m-yyyy".
+std::string TodayCompact();
+std::string TodayDashed();
+
+// Files (Windows paths). ReadFileBytes returns the bytes as they stand.
+bool FileExists(const std::string& path);
+std::string ReadFileBytes(const std::string& path);
+void WriteFileBytes(const std::string& path, const std::string& bytes);  // makes missing folders
+void RemoveFile(const std::string& path);
+void RemoveTree(const std::string& folder);
+void MakeFolders(const std::string& folder);
+std::vector<std::string> FilesIn(const std::string& folder);  // names only
+
+// UTF-8 to the ANSI code page (the program's texts and files are ANSI).
+std::string Ansi(const std::string& utf8);
+// LF line ends to CR LF.
+std::string CrLf(const std::string& text);
+
+// Test data (compile-time folder) as a Windows path.
+std::string TestDataPath(const std::string& name);
+std::string ReadTestData(const std::string& name);  // UTF-8 text as stored
+// A golden file with {DATE}, {VERSION} and {CREDIT} filled in, CR LF line
+// ends and its text in the ANSI code page: the exact bytes expected.
+std::string ExpectedOutput(const std::string& goldenName);
+
+// Runs a Windows command line and waits; returns its exit code.
+int RunAndWait(const std::string& commandLine, unsigned timeoutMs = 30000);
+
+// The Viewer's scan: imports a .reg text (UTF-8, written as UTF-16 for
+// reg.exe) into the registry's 32-bit view, or deletes HKLM\SOFTWARE\anysee.
+void ImportRegistryText(const std::string& utf8RegText);
+void ImportRegistryFixture(const std::string& name);  // from the test data
+void DeleteViewerScan();
+
+// CNO: copies a stand-in executable to <Program Files>\Anysee\Driver\CNO.EXE.
+enum class CnoCopy { V1270, V1271 };
+void InstallCno(CnoCopy version);
+// Places of CNO.CNO that the program looks at.
+std::string CnoConfigInProgramFiles();  // <Program Files>\Anysee\Driver\CNO.CNO
+std::string CnoConfigInCommonAppData();  // <Common AppData>\CNO\CNO.CNO
+std::string CnoConfigInVirtualStore();   // <Local AppData>\VirtualStore\Program Files\Anysee\Driver\CNO.CNO
+std::string CnoStartsLog();             // cno-starts.log next to CNO.EXE
+std::vector<std::string> CnoLogLines();  // its lines, empty when there is none
+// Removes CNO, its configuration in all places, and its lists.
+void RemoveCno();
+
+// A process started by a test; terminated when the object goes.
+class Process {
+public:
+    Process() = default;
+    explicit Process(const std::string& exePath);
+    ~Process();
+    Process(Process&& other) noexcept;
+    Process& operator=(Process&& other) noexcept;
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+    bool IsRunning() const;
+    DWORD Id() const { return id_; }
+    void Terminate();
+
+private:
+    HANDLE handle_ = nullptr;
+    DWORD id_ = 0;
+};
+
+// Starts CNO.EXE as installed and waits for its window "anysee CNO".
+Process StartCno();
+// Starts the shell desktop window stand-in ("Progman") and waits for it.
+Process StartProgman();
+// Ends every process that shows a window titled "anysee CNO" (the ones the
+// program under test has restarted); returns how many were running.
+int EndCnoWindows();
+// True when a window titled "anysee CNO" exists.
+bool CnoWindowExists();
+
+// Paths of the programs built with the tests.
+std::string KelvarroExe();
+
+}  // namespace e2e
