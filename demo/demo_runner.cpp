@@ -12,6 +12,8 @@
 // Exits 0 when every step did what it should, 1 otherwise.
 #include "testing/driver/driver.h"
 
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 #include <cstdio>
@@ -44,8 +46,9 @@ std::string Utf8(const std::string& ansi) {
     return utf8;
 }
 
+// Lines are indented to sit under the demo script's own headings.
 void Say(const std::string& ansiLine) {
-    std::printf("%s\n", Utf8(ansiLine).c_str());
+    std::printf("   %s\n", Utf8(ansiLine).c_str());
     std::fflush(stdout);
 }
 
@@ -224,6 +227,8 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Plain LF line ends on the terminal.
+    _setmode(_fileno(stdout), _O_BINARY);
     Options options;
     if (!ParseOptions(argc, argv, &options)) {
         std::fprintf(stderr, "usage: kelvarro_demo --kelvarro <Kelvarro.exe> --out <Unix folder> --cno-log <Unix file>\n");

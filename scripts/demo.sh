@@ -222,9 +222,11 @@ if [ "$mode" = display ]; then
   cp -p "$desktop"/* "$out_dir"/ 2>/dev/null
 else
   step "Running Kelvarro and working its window on a virtual display ($DISPLAY)"
+  # Straight to the terminal, not through a pipe: the CNO that Kelvarro starts
+  # again inherits the runner's output and would hold a pipe open.
   timeout 300 "$KELVARRO_WINE" "$bin/kelvarro_demo.exe" \
-      --kelvarro "$(winpath "$bin/Kelvarro.exe")" --out "$out_dir" --cno-log "$cno_log" </dev/null 2>>"$logs/wine.log" | sed 's/\r$//; s/^/   /'
-  runner_status=${PIPESTATUS[0]}
+      --kelvarro "$(winpath "$bin/Kelvarro.exe")" --out "$out_dir" --cno-log "$cno_log" </dev/null 2>>"$logs/wine.log"
+  runner_status=$?
 fi
 
 # ---------------------------------------------------------------- collect
