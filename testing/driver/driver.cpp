@@ -418,9 +418,9 @@ void Screenshot(HWND window, const std::string& unixPngPath, unsigned timeoutMs)
     const RECT rect = WindowRect(window);
     // Let the window finish painting before the picture is taken.
     WaitIdle(window, timeoutMs);
-    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    RedrawWindow(window, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     WaitIdle(window, timeoutMs);
-    Sleep(300);
+    Sleep(500);
     const std::string crop = "-crop " + std::to_string(rect.right - rect.left) + "x" +
                              std::to_string(rect.bottom - rect.top) + "+" + std::to_string(rect.left) + "+" +
                              std::to_string(rect.top) + " +repage";

@@ -220,9 +220,15 @@ void DeleteViewerScan() {
         RegCloseKey(key);
         return true;
     };
-    if (!exists()) return;
-    RunAndWait("reg delete HKLM\\SOFTWARE\\anysee /reg:32 /f");
-    if (exists()) throw std::runtime_error("HKLM\\SOFTWARE\\anysee (32-bit view) is still there after its deletion");
+    int code = 0;
+    for (int attempt = 0; attempt < 3 && exists(); ++attempt) {
+        if (attempt > 0) Sleep(300);
+        code = RunAndWait("reg delete HKLM\\SOFTWARE\\anysee /reg:32 /f");
+    }
+    if (exists()) {
+        throw std::runtime_error("HKLM\\SOFTWARE\\anysee (32-bit view) is still there after its deletion (reg exit code " +
+                                 std::to_string(code) + ")");
+    }
 }
 
 void InstallCno(CnoCopy version) {

@@ -18,6 +18,9 @@ void Clear() {
 }
 
 void Take(HWND window, const std::string& folder, const char* name) {
+    // The window in front and active, as the user looks at it.
+    SetForegroundWindow(window);
+    kdriver::WaitIdle(window);
     const std::string path = folder + "/" + name;
     kdriver::Screenshot(window, path);
     std::printf("%s\n", path.c_str());
