@@ -264,7 +264,7 @@ fi
 
 echo
 step "Done in $(( $(date +%s) - started )) s. Everything is in ${out_dir#"$root"/}/:"
-(cd "$out_dir" && for f in *; do [ -e "$f" ] && printf '   %-46s %8s bytes\n' "$f" "$(stat -c %s "$f")"; done)
+(cd "$out_dir" && for f in *; do [ -e "$f" ] && printf '   %8s bytes  %s\n' "$(stat -c %s "$f")" "$f"; done)
 echo
 info "The shipped 32-bit program: ${shipped_exe#"$root"/}"
 [ "$arch" = win64 ] && info "(The demo ran ${bin#"$root"/}/Kelvarro.exe, the x86_64 build of the same sources.)"
