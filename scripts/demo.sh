@@ -214,7 +214,8 @@ mkdir -p "$out_dir" || fail "the output folder $out_dir could not be made."
 runner_status=0
 if [ "$mode" = display ]; then
   step "Starting Kelvarro on your display ($DISPLAY). Close it (Exit) to end the demo."
-  info "Try: Import from Anysee Viewer, pick a network, the exports (files go to the prefix's Desktop),"
+  info "Try: Import from Anysee Viewer, pick a network, the exports (the save dialog opens on the"
+  info "prefix's Desktop; what you save there is copied to out/demo/ at the end),"
   info "\"Create Anysee .tpl\" with Yes (writes CNO's list and restarts CNO), double-click the"
   info "window's bottom-left corner (the right-hand column), About."
   "$KELVARRO_WINE" "$bin/Kelvarro.exe" </dev/null >>"$logs/wine.log" 2>&1
@@ -231,7 +232,9 @@ fi
 
 # ---------------------------------------------------------------- collect
 # Give a restarted CNO a moment to write its start line.
-for _ in $(seq 25); do [ "$(grep -c '^start' "$cno_log" 2>/dev/null)" -ge 2 ] && break; sleep 0.2; done
+if grep -q '^end' "$cno_log" 2>/dev/null; then
+  for _ in $(seq 25); do [ "$(grep -c '^start' "$cno_log")" -ge 2 ] && break; sleep 0.2; done
+fi
 cp "$cno_list" "$out_dir/KABEL.TPL" 2>/dev/null
 cp "$cno_log" "$out_dir/cno-starts.log" 2>/dev/null
 stop_session
