@@ -60,9 +60,14 @@ void Label::FontChanged()
     RECT extent{0, 0, 0, 0};
     const UINT prefix = (GetWindowLongPtrA(Handle(), GWL_STYLE) & SS_NOPREFIX) ? DT_NOPREFIX : 0;
     DrawTextA(dc, text.empty() ? " " : text.c_str(), -1, &extent, DT_CALCRECT | DT_SINGLELINE | prefix);
+    // Some glyphs (a final 'g' in an underlined font) reach past their
+    // advance width: a little room keeps them from being clipped.
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(dc, &metrics);
+    const int margin = metrics.tmAveCharWidth / 2 + 1;
     SelectObject(dc, old);
     ReleaseDC(Handle(), dc);
-    SetWindowPos(Handle(), nullptr, 0, 0, extent.right - extent.left, extent.bottom - extent.top,
+    SetWindowPos(Handle(), nullptr, 0, 0, extent.right - extent.left + margin, extent.bottom - extent.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     InvalidateRect(Handle(), nullptr, TRUE);
 }
