@@ -1,5 +1,6 @@
 // Times the four writers on a realistic scan: a few networks of about 50
 // transponders each, 1,000 and 10,000 channels, written into a temp folder.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -31,18 +32,22 @@ void Fill(cChannelList& list, int32_t channels)
     }
 }
 
-// Runs the step until at least 0.5 s have passed; returns seconds per run.
-double Time(const std::function<bool()>& write, bool& ok)
+// Runs the step for at least 0.5 s (and 5 runs); returns the best time of
+// one run in seconds, the figure least disturbed by other work on the machine.
+double Time(const std::function<bool()>& step, bool& ok)
 {
+    std::chrono::duration<double> best{1e9};
+    std::chrono::duration<double> total{};
     int runs = 0;
-    const auto start = Clock::now();
-    std::chrono::duration<double> elapsed{};
-    do {
-        ok = write() && ok;
+    while (total.count() < 0.5 || runs < 5) {
+        const auto start = Clock::now();
+        ok = step() && ok;
+        const std::chrono::duration<double> elapsed = Clock::now() - start;
+        best = std::min(best, elapsed);
+        total += elapsed;
         ++runs;
-        elapsed = Clock::now() - start;
-    } while (elapsed.count() < 0.5);
-    return elapsed.count() / runs;
+    }
+    return best.count();
 }
 
 }  // namespace
@@ -54,7 +59,7 @@ int main()
     fs::create_directories(folder);
     const auto file = [&folder](const char* name) { return (folder / name).string(); };
 
-    std::printf("%-8s %-28s %12s %14s\n", "channels", "step", "ms per run", "us per channel");
+    std::printf("%-8s %-28s %12s %14s\n", "channels", "step", "best ms/run", "us per channel");
     bool ok = true;
     for (int32_t channels : {1000, 10000}) {
         cChannelList list;
