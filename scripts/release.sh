@@ -75,6 +75,14 @@ build_zip() {
   RELEASE_EXE=$stage/Kelvarro.exe
 }
 
+# Imported functions that Windows XP does not have (a list of the usual
+# suspects, not a complete one): the program would not even start there.
+post_xp_imports() {
+  i686-w64-mingw32-objdump -p "$1" |
+    awk '/DLL Name:/ {dll = $3; next} dll != "" && NF == 3 && $1 ~ /^[0-9a-f]+$/ {print dll ": " $3}' |
+    grep -E ': (GetTickCount64|InitializeCriticalSectionEx|InitializeSRWLock|(Acquire|Release|TryAcquire)SRWLock(Shared|Exclusive)|InitializeConditionVariable|SleepConditionVariable(CS|SRW)|Wake(All)?ConditionVariable|InitOnce[A-Za-z]*|Fls(Alloc|Free|GetValue|SetValue)|CreateSymbolicLink[AW]|GetFinalPathNameByHandle[AW]|(Compare|LCMap)StringEx|GetLocaleInfoEx|GetUserDefaultLocaleName|Create(Event|Mutex|Semaphore|WaitableTimer)Ex[AW]|GetFileInformationByHandleEx|SetFileInformationByHandle|QueryFullProcessImageName[AW]|GetErrorMode|CancelIoEx|GetSystemTimePreciseAsFileTime|SetThreadDescription|GetCurrentProcessorNumber|CreateThreadpool[A-Za-z]*|TrySubmitThreadpoolCallback|SetProcessDPIAware|SetProcessDpiAwareness[A-Za-z]*|GetDpiForWindow|ChangeWindowMessageFilter(Ex)?|TaskDialog(Indirect)?|SHGetKnownFolderPath|RegGetValue[AW]|RegDeleteKeyEx[AW]|RegSetKeyValue[AW]|CreateProcessWithTokenW|[A-Za-z]+Ex2[AW]?)$' || true
+}
+
 build_zip "$root/build/release-win32" "$out/Kelvarro-build.zip"
 version=$RELEASE_VERSION
 exe=$RELEASE_EXE
@@ -96,6 +104,17 @@ if [ $verify = 1 ]; then
     exit 1
   fi
   echo "Both builds are identical."
+fi
+
+newer=$(post_xp_imports "$exe")
+if [ -n "$newer" ]; then
+  echo "release: Kelvarro.exe imports functions that Windows XP does not have; it would not start there:" >&2
+  echo "$newer" | sed 's/^/  /' >&2
+  if [ "${KELVARRO_RELEASE_ALLOW_POST_XP:-0}" != 1 ]; then
+    rm -f "$zip_path"
+    echo "release: no archive made (KELVARRO_RELEASE_ALLOW_POST_XP=1 makes it all the same)." >&2
+    exit 1
+  fi
 fi
 
 echo
