@@ -106,6 +106,13 @@ TEST_F(ApplicationLauncher, DirectStart) {
   EXPECT_EQ(record["cmdline"], "placeholder ");
   EXPECT_EQ(record["cwd"], SystemDirectoryPath());
 
+  // Without the interpreter the pause clause reaches the program as arguments.
+  cApplicationLauncher pausing(recorder, LaunchPauseOnError);
+  ASSERT_TRUE(pausing.Run("x"));
+  record = Record();
+  EXPECT_EQ(record["cmdline"], "placeholder x & if not !errorlevel!==0 pause");
+  EXPECT_EQ(record["argv2"], "&");
+
   cApplicationLauncher missing(recorder + ".missing.exe", 0);
   EXPECT_FALSE(missing.Run(""));
 }
