@@ -70,7 +70,7 @@ fi
 
 # ---------------------------------------------------------------- build
 : >"$logs/build-win32.log"
-step "Building Kelvarro.exe, 32-bit (i686, the shipped build) in ${b32#"$root"/}"
+step "Building Kelvarro.exe, 32-bit (i686, the shipped build) in ${b32#"$root"/} (first time: a few minutes)"
 logged build-win32 cmake -S . -B "$b32" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
        -DCMAKE_BUILD_TYPE=Release ||
   fail "configuring the 32-bit build failed." "$logs/build-win32.log"

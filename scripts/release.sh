@@ -12,6 +12,8 @@
 # --verify  builds everything twice, in two clean folders, and fails unless
 #           both programs and both archives are identical (sha256).
 # The version is the CMake project version (project(... VERSION ...)).
+# Builds in build/release-win32 (and build/release-win32-check), or in the
+# folder KELVARRO_RELEASE_BUILD names (relative to the repository).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -83,14 +85,15 @@ post_xp_imports() {
     grep -E ': (GetTickCount64|InitializeCriticalSectionEx|InitializeSRWLock|(Acquire|Release|TryAcquire)SRWLock(Shared|Exclusive)|InitializeConditionVariable|SleepConditionVariable(CS|SRW)|Wake(All)?ConditionVariable|InitOnce[A-Za-z]*|Fls(Alloc|Free|GetValue|SetValue)|CreateSymbolicLink[AW]|GetFinalPathNameByHandle[AW]|(Compare|LCMap)StringEx|GetLocaleInfoEx|GetUserDefaultLocaleName|Create(Event|Mutex|Semaphore|WaitableTimer)Ex[AW]|GetFileInformationByHandleEx|SetFileInformationByHandle|QueryFullProcessImageName[AW]|GetErrorMode|CancelIoEx|GetSystemTimePreciseAsFileTime|SetThreadDescription|GetCurrentProcessorNumber|CreateThreadpool[A-Za-z]*|TrySubmitThreadpoolCallback|SetProcessDPIAware|SetProcessDpiAwareness[A-Za-z]*|GetDpiForWindow|ChangeWindowMessageFilter(Ex)?|TaskDialog(Indirect)?|SHGetKnownFolderPath|RegGetValue[AW]|RegDeleteKeyEx[AW]|RegSetKeyValue[AW]|CreateProcessWithTokenW|[A-Za-z]+Ex2[AW]?)$' || true
 }
 
-build_zip "$root/build/release-win32" "$out/Kelvarro-build.zip"
+release_build=$root/${KELVARRO_RELEASE_BUILD:-build/release-win32}
+build_zip "$release_build" "$out/Kelvarro-build.zip"
 version=$RELEASE_VERSION
 exe=$RELEASE_EXE
 zip_path=$out/Kelvarro-$version-win32.zip
 mv -f "$out/Kelvarro-build.zip" "$zip_path"
 
 if [ $verify = 1 ]; then
-  build_zip "$root/build/release-win32-check" "$out/Kelvarro-check.zip"
+  build_zip "$release_build-check" "$out/Kelvarro-check.zip"
   a=$(sha256sum <"$exe" | cut -d' ' -f1); b=$(sha256sum <"$RELEASE_EXE" | cut -d' ' -f1)
   c=$(sha256sum <"$zip_path" | cut -d' ' -f1); d=$(sha256sum <"$out/Kelvarro-check.zip" | cut -d' ' -f1)
   echo "Kelvarro.exe  build 1: $a"
