@@ -89,6 +89,9 @@ struct MessageBoxInfo {
     std::string Describe() const;
 };
 
+// The save dialog as it opened. Its folder cannot be read from another
+// process (the "Save in" box is owner-drawn and keeps no texts): confirm a
+// bare file name and look where the file lands.
 struct SaveDialogInfo {
     HWND window = nullptr;
     HWND owner = nullptr;

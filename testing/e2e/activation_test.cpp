@@ -3,6 +3,8 @@
 // restart of a running CNO.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <cctype>
 
@@ -183,6 +185,9 @@ struct NoListCase {
     const char* name;
     bool withConfig;  // CNO.CNO names a list that is not there; else no CNO.CNO (the path is the driver folder)
 };
+
+// Names the case in test output.
+void PrintTo(const NoListCase& testCase, std::ostream* out) { *out << testCase.name; }
 
 class NoListFile : public KelvarroE2E, public ::testing::WithParamInterface<NoListCase> {};
 

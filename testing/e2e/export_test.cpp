@@ -2,6 +2,8 @@
 // default names, filters, folders, the written bytes, cancel and failures.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "testing/e2e/e2e_fixture.h"
 
 namespace e2e {
@@ -42,6 +44,9 @@ struct ExportCase {
     bool message;           // "Transponderlist successfully written." follows
     bool replaceExisting;   // a longer file of that name is there before
 };
+
+// Names the case in test output.
+void PrintTo(const ExportCase& testCase, std::ostream* out) { *out << testCase.name; }
 
 class Export : public KelvarroE2E, public ::testing::WithParamInterface<ExportCase> {};
 

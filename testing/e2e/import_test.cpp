@@ -1,6 +1,8 @@
 // Start state of the main window and the import command, worked from outside.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "testing/e2e/e2e_fixture.h"
 
 namespace e2e {
@@ -108,6 +110,9 @@ struct FailedImportCase {
     const char* fixture;  // nullptr: no Viewer keys at all
 };
 
+// Names the case in test output.
+void PrintTo(const FailedImportCase& testCase, std::ostream* out) { *out << testCase.name; }
+
 class FailedImport : public KelvarroE2E, public ::testing::WithParamInterface<FailedImportCase> {};
 
 TEST_P(FailedImport, ShowsErrorAndEmptiesTheList) {
@@ -146,6 +151,9 @@ struct SourceCase {
     const char* item;
 };
 
+// Names the case in test output.
+void PrintTo(const SourceCase& testCase, std::ostream* out) { *out << testCase.name; }
+
 class NonCableScan : public KelvarroE2E, public ::testing::WithParamInterface<SourceCase> {};
 
 TEST_P(NonCableScan, ShowsItsTextAndOffersOnlyCsv) {
@@ -182,6 +190,9 @@ struct RegistryErrorCase {
     const char* brokenValues;  // the values of the third channel key
     const char* message;
 };
+
+// Names the case in test output.
+void PrintTo(const RegistryErrorCase& testCase, std::ostream* out) { *out << testCase.name; }
 
 const char* const kGoodChannels =
     "Windows Registry Editor Version 5.00\n\n"

@@ -1,6 +1,8 @@
 // The right-hand status column, the width toggle and the About window.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "testing/e2e/e2e_fixture.h"
 
 namespace e2e {
@@ -20,6 +22,9 @@ struct StatusCase {
     const char* listName;
     const char* cnoVersion;
 };
+
+// Names the case in test output.
+void PrintTo(const StatusCase& testCase, std::ostream* out) { *out << testCase.name; }
 
 class StatusColumn : public KelvarroE2E, public ::testing::WithParamInterface<StatusCase> {};
 
