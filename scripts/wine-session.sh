@@ -21,7 +21,7 @@ start)
     echo ":$n" > "$build_dir/wine-display"
   fi
   kelvarro_build_dir=$build_dir; . "$here/wine-env.sh"
-  /usr/lib/wine/wineserver -p </dev/null >/dev/null 2>&1
+  /usr/lib/wine/wineserver -p </dev/null >/dev/null 2>&1 || true   # already running: fine
   "$KELVARRO_WINE" wineboot </dev/null >/dev/null 2>&1 || true
   ;;
 stop)
