@@ -8,9 +8,13 @@
 #include "winlib/application.h"
 #include "winlib/exceptiondisplay.h"
 #include "winsupport/about/fabout.h"
+#include "winsupport/messageboxen.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {
+    // Every box of the program, the exception display's too, goes through
+    // ShowMessageBox.
+    winlib::SetMessageBoxFunction(&ShowMessageBox);
     try {
         winlib::Application application("Kelvarro");
         // Made in this order and destroyed in the reverse one: FMain is the

@@ -6,11 +6,27 @@
 
 namespace winlib {
 
+namespace {
+
+int PlainMessageBox(HWND owner, const std::string& text, const std::string& title, UINT style)
+{
+    return MessageBoxA(owner, text.c_str(), title.c_str(), style);
+}
+
+MessageBoxFunction showBox = PlainMessageBox;
+
+} // namespace
+
+void SetMessageBoxFunction(MessageBoxFunction function)
+{
+    showBox = function != nullptr ? function : PlainMessageBox;
+}
+
 void ShowExceptionMessage(const std::string& message) noexcept
 {
     try {
         const std::string title = ApplicationTitle();
-        MessageBoxA(ApplicationMainHandle(), message.c_str(), title.c_str(), MB_OK | MB_ICONERROR);
+        showBox(ApplicationMainHandle(), message, title, MB_OK | MB_ICONERROR);
     } catch (...) {
         // Not even the box could be shown (out of memory): nothing more to do.
         MessageBoxA(nullptr, "", nullptr, MB_OK | MB_ICONERROR);

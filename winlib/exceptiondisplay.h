@@ -8,7 +8,15 @@
 #include <exception>
 #include <string>
 
+#include <windows.h>
+
 namespace winlib {
+
+// The function that shows the boxes: MessageBoxA unless the program names its
+// own (one with the same arguments and result, e.g. one that sets the button
+// texts); nullptr returns to MessageBoxA.
+using MessageBoxFunction = int (*)(HWND owner, const std::string& text, const std::string& title, UINT style);
+void SetMessageBoxFunction(MessageBoxFunction function);
 
 // Shows an error box with the message.
 void ShowExceptionMessage(const std::string& message) noexcept;

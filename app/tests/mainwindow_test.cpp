@@ -19,9 +19,11 @@
 #include "channellist/localdate.h"
 #include "winlib/application.h"
 #include "winlib/dpi.h"
+#include "winlib/exceptiondisplay.h"
 #include "winlib/tests/boxanswerer.h"
 #include "winlib/tests/registry_fixture.h"
 #include "winsupport/about/fabout.h"
+#include "winsupport/messageboxen.h"
 
 namespace {
 
@@ -63,9 +65,14 @@ void AddCableScan(cChannelList& list)
 
 class MainWindowTest : public ::testing::Test {
 protected:
-    MainWindowTest() { FMain.SetAboutForm(&FAbout); }
+    MainWindowTest()
+    {
+        winlib::SetMessageBoxFunction(&ShowMessageBox);
+        FMain.SetAboutForm(&FAbout);
+    }
     ~MainWindowTest() override
     {
+        winlib::SetMessageBoxFunction(nullptr);
         FMain.SetAboutForm(nullptr);
         SetLocalDateForTests(std::nullopt);
     }

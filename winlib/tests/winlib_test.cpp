@@ -9,6 +9,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "winlib/application.h"
 #include "winlib/button.h"
@@ -391,4 +392,36 @@ TEST_F(WinlibTest, SaveDialogProposesTheNameAndReplacesWithoutAsking)
         EXPECT_EQ(answerer.Stop().size(), 1u);
     }
     DeleteFileA(existing.c_str());
+}
+
+namespace {
+
+struct ShownBox {
+    HWND owner;
+    std::string text;
+    std::string title;
+    UINT style;
+};
+std::vector<ShownBox> shownBoxes;
+
+int RecordBox(HWND owner, const std::string& text, const std::string& title, UINT style)
+{
+    shownBoxes.push_back({owner, text, title, style});
+    return IDOK;
+}
+
+} // namespace
+
+TEST_F(WinlibTest, TheProgramCanNameTheFunctionThatShowsTheBoxes)
+{
+    Form form(TestFormSpec(), TestDesign());
+    shownBoxes.clear();
+    SetMessageBoxFunction(&RecordBox);
+    Guarded([] { throw Exception("Invalid data type for 'AIR_MODE'"); });
+    SetMessageBoxFunction(nullptr);
+    ASSERT_EQ(shownBoxes.size(), 1u);
+    EXPECT_EQ(shownBoxes[0].owner, form.Handle());
+    EXPECT_EQ(shownBoxes[0].text, "Invalid data type for 'AIR_MODE'");
+    EXPECT_EQ(shownBoxes[0].title, "Winlib Test");
+    EXPECT_EQ(shownBoxes[0].style, static_cast<UINT>(MB_OK | MB_ICONERROR));
 }
