@@ -128,6 +128,18 @@ TEST_F(Activation, NoThenAnotherFileLeavesCnoAlone) {
     ExpectLeftAlone();
 }
 
+TEST_F(Activation, NoThenCancelWritesNothing) {
+    SetUpCno("DVBC");
+    StartProgmanProcess();
+    StartCnoProcess();
+    App().Answer(AskToOverwrite(), ids::IdNo);
+    App().Cancel(App().WaitForSaveDialog());
+    EXPECT_TRUE(App().NoDialogWithin(700));
+    EXPECT_TRUE(App().IsEnabled(ids::Button3));
+    EXPECT_EQ(ReadFileBytes(listPath_), kOldList);
+    ExpectLeftAlone();
+}
+
 TEST_F(Activation, PathEqualButForLetterCaseCountsAsTheActiveList) {
     SetUpCno("DVBC");
     StartProgmanProcess();

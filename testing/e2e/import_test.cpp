@@ -62,6 +62,13 @@ TEST_F(StartAndImport, StartsNarrowWithExportsAndNetworkBoxDisabled) {
     EXPECT_GE(kdriver::WindowRect(app.Control(ids::Button5)).left, kdriver::WindowRect(app.MainWindow()).right);
 }
 
+TEST_F(StartAndImport, ExitEndsTheProgram) {
+    auto& app = StartApp();
+    app.Click(ids::Button7);
+    ASSERT_TRUE(kdriver::WaitUntil([&] { return !app.IsRunning(); }, 10000)) << "still running after Exit";
+    EXPECT_EQ(app.ExitCode(), 0u);
+}
+
 TEST_F(StartAndImport, CableScanWithTwoNetworks) {
     auto& app = StartApp();
     ImportRegistryFixture("cable-two-networks.reg");
