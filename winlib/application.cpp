@@ -101,9 +101,17 @@ std::string ApplicationTitle()
     if (current != nullptr) {
         return current->Title();
     }
-    char path[MAX_PATH + 1] = {};
-    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string name(path, length);
+    // The executable's path, in a buffer that grows until the whole path fits.
+    std::vector<char> path(MAX_PATH + 1, '\0');
+    DWORD length = 0;
+    for (;;) {
+        length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length < path.size() || path.size() >= 32768) {
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    std::string name(path.data(), std::min<size_t>(length, path.size()));
     const size_t slash = name.find_last_of("\\/");
     if (slash != std::string::npos) {
         name.erase(0, slash + 1);
