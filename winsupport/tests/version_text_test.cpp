@@ -3,6 +3,9 @@
 
 #include "winsupport/fileversion.h"
 #include "winsupport/windowsversion.h"
+#include "winsupport/tickcount.h"
+
+#include <cstdint>
 
 TEST(VersionText, FormatsOfTheProgram) {
   const struct {
@@ -78,4 +81,25 @@ TEST(UiFont, ChosenByMajorAndMinorVersion) {
     EXPECT_EQ(IsVistaOrLaterVersion(c.major, c.minor), c.vista) << c.major << "." << c.minor;
     EXPECT_EQ(IsXpOrServer2003Version(c.major, c.minor), c.xp) << c.major << "." << c.minor;
   }
+}
+
+TEST(TickCount, ExtendsTheThirtyTwoBitCountAcrossWraps)
+{
+    struct Case {
+        uint64_t state;
+        uint32_t now;
+        uint64_t expected;
+    };
+    const Case cases[] = {
+        {0, 0, 0},
+        {0, 1000, 1000},
+        {1000, 1000, 1000},                                   // same reading: no wrap
+        {0xFFFFFF00u, 0x10, (uint64_t{1} << 32) | 0x10},      // wrapped once
+        {(uint64_t{1} << 32) | 0xFFFFFFFFu, 0, uint64_t{2} << 32},
+        {(uint64_t{7} << 32) | 5, 6, (uint64_t{7} << 32) | 6},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(winsupport::AdvanceTickCount(c.state, c.now), c.expected)
+            << "state " << c.state << " now " << c.now;
+    }
 }
