@@ -39,7 +39,7 @@ private:
 } // namespace
 
 TFMain::TFMain()
-    : winlib::Form(MainFormSpec(), MainFormDesign()),
+    : winlib::Form(MainFormArgs(), MainFormDesign()),
       Button1(Get<winlib::Button>(kButton1)),
       Button2(Get<winlib::Button>(kButton2)),
       Button3(Get<winlib::Button>(kButton3)),

@@ -3,12 +3,12 @@
 
 #include <vector>
 
-#include "winlib/controlspec.h"
+#include "winlib/controlargs.h"
 #include "winlib/form.h"
 
 // Outer width of the narrow window (the import and export columns only), at 96 dpi.
 constexpr int kNarrowWidth = 239;
 
-winlib::FormSpec MainFormSpec();
+winlib::FormArgs MainFormArgs();
 // In creation order, which is also the tab order.
-std::vector<winlib::ControlSpec> MainFormDesign();
+std::vector<winlib::ControlArgs> MainFormDesign();

@@ -4,15 +4,15 @@ namespace winlib {
 
 namespace {
 
-DWORD ButtonStyle(const ControlSpec& spec)
+DWORD ButtonStyle(const ControlArgs& args)
 {
-    return (spec.isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | (spec.tabStop ? WS_TABSTOP : 0);
+    return (args.isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | (args.tabStop ? WS_TABSTOP : 0);
 }
 
 } // namespace
 
-Button::Button(HWND parent, const ControlSpec& spec)
-    : Control(parent, spec, "BUTTON", ButtonStyle(spec)), isDefault(spec.isDefault)
+Button::Button(HWND parent, const ControlArgs& args)
+    : Control(parent, args, "BUTTON", ButtonStyle(args)), isDefault(args.isDefault)
 {
 }
 
@@ -42,8 +42,8 @@ void Button::OnCommand(WORD notification)
 
 // The group box clips its overlapping siblings out of its own painting, so
 // that the controls drawn on it are never painted over.
-GroupBox::GroupBox(HWND parent, const ControlSpec& spec)
-    : Control(parent, spec, "BUTTON", BS_GROUPBOX | WS_CLIPSIBLINGS)
+GroupBox::GroupBox(HWND parent, const ControlArgs& args)
+    : Control(parent, args, "BUTTON", BS_GROUPBOX | WS_CLIPSIBLINGS)
 {
 }
 

@@ -10,17 +10,17 @@ namespace {
 
 // The height given to a drop-down list when it is made is that of the
 // opened list; the closed box takes its height from the font.
-ControlSpec WithListHeight(ControlSpec spec)
+ControlArgs WithListHeight(ControlArgs args)
 {
-    spec.bounds.height += 8 * 16;
-    return spec;
+    args.bounds.height += 8 * 16;
+    return args;
 }
 
 } // namespace
 
-ComboBox::ComboBox(HWND parent, const ControlSpec& spec)
-    : Control(parent, WithListHeight(spec), "COMBOBOX",
-              CBS_DROPDOWNLIST | WS_VSCROLL | (spec.tabStop ? WS_TABSTOP : 0))
+ComboBox::ComboBox(HWND parent, const ControlArgs& args)
+    : Control(parent, WithListHeight(args), "COMBOBOX",
+              CBS_DROPDOWNLIST | WS_VSCROLL | (args.tabStop ? WS_TABSTOP : 0))
 {
 }
 

@@ -10,7 +10,7 @@ namespace winlib {
 
 class ComboBox : public Control {
 public:
-    ComboBox(HWND parent, const ControlSpec& spec);
+    ComboBox(HWND parent, const ControlArgs& args);
 
     // Appends an item; returns its index.
     int AddItem(const std::string& text, void* object);

@@ -7,19 +7,19 @@
 
 namespace winlib {
 
-Control::Control(HWND parent, const ControlSpec& spec, const char* windowClass, DWORD style, DWORD exStyle)
-    : kind(spec.kind), id(spec.id), handle(nullptr)
+Control::Control(HWND parent, const ControlArgs& args, const char* windowClass, DWORD style, DWORD exStyle)
+    : kind(args.kind), id(args.id), handle(nullptr)
 {
-    if (spec.font) {
-        ownFont = std::make_unique<Font>(*spec.font);
+    if (args.font) {
+        ownFont = std::make_unique<Font>(*args.font);
     }
-    handle = CreateWindowExA(exStyle, windowClass, spec.caption.c_str(), WS_CHILD | WS_VISIBLE | style,
-                             Scale(spec.bounds.left), Scale(spec.bounds.top), Scale(spec.bounds.width),
-                             Scale(spec.bounds.height), parent,
-                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), GetModuleHandleA(nullptr),
+    handle = CreateWindowExA(exStyle, windowClass, args.caption.c_str(), WS_CHILD | WS_VISIBLE | style,
+                             Scale(args.bounds.left), Scale(args.bounds.top), Scale(args.bounds.width),
+                             Scale(args.bounds.height), parent,
+                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.id)), GetModuleHandleA(nullptr),
                              nullptr);
     if (handle == nullptr) {
-        throw Exception("Failed to create the control " + std::to_string(spec.id));
+        throw Exception("Failed to create the control " + std::to_string(args.id));
     }
     if (ownFont) {
         ApplyFont(ownFont->Handle());
@@ -70,16 +70,16 @@ void Control::SetFontName(const std::string& name)
     if (!ownFont) {
         return;
     }
-    FontSpec spec = ownFont->Spec();
-    spec.name = name;
-    auto font = std::make_unique<Font>(spec);
+    FontArgs args = ownFont->Args();
+    args.name = name;
+    auto font = std::make_unique<Font>(args);
     ApplyFont(font->Handle());
     ownFont = std::move(font);
 }
 
 COLORREF Control::TextColor() const
 {
-    return ownFont ? ownFont->Spec().color : CLR_INVALID;
+    return ownFont ? ownFont->Args().color : CLR_INVALID;
 }
 
 void Control::UseFormFont(HFONT font)

@@ -1,5 +1,5 @@
 // Base of the controls of a form: one child window of the form, made from its
-// ControlSpec. The form owns its controls (std::unique_ptr); a control owns its
+// ControlArgs. The form owns its controls (std::unique_ptr); a control owns its
 // own font, if it has one, and whatever its kind needs (an image its bitmap).
 // The window itself is destroyed with the form's window.
 #pragma once
@@ -9,7 +9,7 @@
 
 #include <windows.h>
 
-#include "winlib/controlspec.h"
+#include "winlib/controlargs.h"
 #include "winlib/font.h"
 
 namespace winlib {
@@ -48,7 +48,7 @@ public:
     virtual bool HasHandCursor() const { return false; }
 
 protected:
-    Control(HWND parent, const ControlSpec& spec, const char* windowClass, DWORD style, DWORD exStyle = 0);
+    Control(HWND parent, const ControlArgs& args, const char* windowClass, DWORD style, DWORD exStyle = 0);
     // After every change of font (labels follow the text's size).
     virtual void FontChanged() {}
 

@@ -5,12 +5,12 @@
 
 namespace winlib {
 
-Font::Font(const FontSpec& fontSpec) : spec(fontSpec), handle(nullptr)
+Font::Font(const FontArgs& fontArgs) : args(fontArgs), handle(nullptr)
 {
     LOGFONTA logFont{};
-    logFont.lfHeight = Scale(spec.height);
-    logFont.lfWeight = spec.bold ? FW_BOLD : FW_NORMAL;
-    logFont.lfUnderline = spec.underline ? TRUE : FALSE;
+    logFont.lfHeight = Scale(args.height);
+    logFont.lfWeight = args.bold ? FW_BOLD : FW_NORMAL;
+    logFont.lfUnderline = args.underline ? TRUE : FALSE;
     logFont.lfCharSet = DEFAULT_CHARSET;
     logFont.lfOutPrecision = OUT_DEFAULT_PRECIS;
     logFont.lfClipPrecision = CLIP_DEFAULT_PRECIS;
@@ -18,13 +18,13 @@ Font::Font(const FontSpec& fontSpec) : spec(fontSpec), handle(nullptr)
     logFont.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
     // A face name has room for LF_FACESIZE - 1 characters; a longer name is no
     // font the system knows, so it is refused rather than shortened.
-    if (spec.name.size() >= LF_FACESIZE) {
-        throw Exception("Invalid font name '" + spec.name + "'");
+    if (args.name.size() >= LF_FACESIZE) {
+        throw Exception("Invalid font name '" + args.name + "'");
     }
-    spec.name.copy(logFont.lfFaceName, spec.name.size());
+    args.name.copy(logFont.lfFaceName, args.name.size());
     handle = CreateFontIndirectA(&logFont);
     if (handle == nullptr) {
-        throw Exception("Failed to create the font '" + spec.name + "'");
+        throw Exception("Failed to create the font '" + args.name + "'");
     }
 }
 

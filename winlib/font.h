@@ -8,7 +8,7 @@
 
 namespace winlib {
 
-struct FontSpec {
+struct FontArgs {
     std::string name = "MS Sans Serif";
     // Pixels at 96 dpi; negative: the character height without internal
     // leading (-11 is 8 points), positive: the cell height.
@@ -19,19 +19,19 @@ struct FontSpec {
     COLORREF color = CLR_INVALID;
 };
 
-// Owns one GDI font made from a FontSpec, scaled to the screen's dpi.
+// Owns one GDI font made from a FontArgs, scaled to the screen's dpi.
 class Font {
 public:
-    explicit Font(const FontSpec& spec);
+    explicit Font(const FontArgs& args);
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
     HFONT Handle() const { return handle; }
-    const FontSpec& Spec() const { return spec; }
+    const FontArgs& Args() const { return args; }
 
 private:
-    FontSpec spec;
+    FontArgs args;
     HFONT handle;
 };
 

@@ -16,12 +16,12 @@ namespace {
 
 const DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
 
-void RegisterFormClass(const FormSpec& spec, WNDPROC windowProc)
+void RegisterFormClass(const FormArgs& args, WNDPROC windowProc)
 {
     HINSTANCE instance = GetModuleHandleA(nullptr);
     WNDCLASSEXA windowClass{};
     windowClass.cbSize = sizeof windowClass;
-    if (GetClassInfoExA(instance, spec.className.c_str(), &windowClass) != FALSE) {
+    if (GetClassInfoExA(instance, args.className.c_str(), &windowClass) != FALSE) {
         return;
     }
     windowClass = WNDCLASSEXA{};
@@ -30,39 +30,39 @@ void RegisterFormClass(const FormSpec& spec, WNDPROC windowProc)
     windowClass.hInstance = instance;
     windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = spec.className.c_str();
-    if (spec.iconId != 0) {
-        windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(spec.iconId));
+    windowClass.lpszClassName = args.className.c_str();
+    if (args.iconId != 0) {
+        windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(args.iconId));
     }
     if (RegisterClassExA(&windowClass) == 0) {
-        throw Exception("Failed to register the window class " + spec.className);
+        throw Exception("Failed to register the window class " + args.className);
     }
 }
 
-std::unique_ptr<Control> MakeControl(HWND parent, const ControlSpec& spec)
+std::unique_ptr<Control> MakeControl(HWND parent, const ControlArgs& args)
 {
-    switch (spec.kind) {
-    case ControlKind::Button: return std::make_unique<Button>(parent, spec);
-    case ControlKind::GroupBox: return std::make_unique<GroupBox>(parent, spec);
-    case ControlKind::Label: return std::make_unique<Label>(parent, spec);
-    case ControlKind::LinkLabel: return std::make_unique<LinkLabel>(parent, spec);
-    case ControlKind::StaticText: return std::make_unique<StaticText>(parent, spec);
-    case ControlKind::ComboBox: return std::make_unique<ComboBox>(parent, spec);
-    case ControlKind::Panel: return std::make_unique<Panel>(parent, spec);
-    case ControlKind::Image: return std::make_unique<Image>(parent, spec);
+    switch (args.kind) {
+    case ControlKind::Button: return std::make_unique<Button>(parent, args);
+    case ControlKind::GroupBox: return std::make_unique<GroupBox>(parent, args);
+    case ControlKind::Label: return std::make_unique<Label>(parent, args);
+    case ControlKind::LinkLabel: return std::make_unique<LinkLabel>(parent, args);
+    case ControlKind::StaticText: return std::make_unique<StaticText>(parent, args);
+    case ControlKind::ComboBox: return std::make_unique<ComboBox>(parent, args);
+    case ControlKind::Panel: return std::make_unique<Panel>(parent, args);
+    case ControlKind::Image: return std::make_unique<Image>(parent, args);
     }
-    throw Exception("Unknown kind of control " + std::to_string(spec.id));
+    throw Exception("Unknown kind of control " + std::to_string(args.id));
 }
 
 } // namespace
 
-Form::Form(const FormSpec& spec, const std::vector<ControlSpec>& design)
-    : hideOnClose(spec.hideOnClose), font(std::make_unique<Font>(spec.font))
+Form::Form(const FormArgs& args, const std::vector<ControlArgs>& design)
+    : hideOnClose(args.hideOnClose), font(std::make_unique<Font>(args.font))
 {
-    RegisterFormClass(spec, &Form::WindowProc);
+    RegisterFormClass(args, &Form::WindowProc);
 
-    RECT outer{0, 0, Scale(spec.clientWidth), Scale(spec.clientHeight)};
-    const DWORD exStyle = spec.stayOnTop ? WS_EX_TOPMOST : 0;
+    RECT outer{0, 0, Scale(args.clientWidth), Scale(args.clientHeight)};
+    const DWORD exStyle = args.stayOnTop ? WS_EX_TOPMOST : 0;
     AdjustWindowRectEx(&outer, kFormStyle, FALSE, exStyle);
     const int width = outer.right - outer.left;
     const int height = outer.bottom - outer.top;
@@ -70,10 +70,10 @@ Form::Form(const FormSpec& spec, const std::vector<ControlSpec>& design)
     const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
 
     HWND owner = ApplicationMainHandle();
-    CreateWindowExA(exStyle, spec.className.c_str(), spec.caption.c_str(), kFormStyle, left, top, width, height,
+    CreateWindowExA(exStyle, args.className.c_str(), args.caption.c_str(), kFormStyle, left, top, width, height,
                     owner, nullptr, GetModuleHandleA(nullptr), this);
     if (handle == nullptr) {
-        throw Exception("Failed to create the window " + spec.className);
+        throw Exception("Failed to create the window " + args.className);
     }
     try {
         CreateControls(design);
@@ -99,10 +99,10 @@ Form::~Form()
     }
 }
 
-void Form::CreateControls(const std::vector<ControlSpec>& design)
+void Form::CreateControls(const std::vector<ControlArgs>& design)
 {
-    for (const ControlSpec& spec : design) {
-        controls.push_back(MakeControl(handle, spec));
+    for (const ControlArgs& args : design) {
+        controls.push_back(MakeControl(handle, args));
         controls.back()->UseFormFont(font->Handle());
     }
 }
@@ -189,9 +189,9 @@ void Form::SetWidth(int width)
 
 void Form::SetFontName(const std::string& name)
 {
-    FontSpec spec = font->Spec();
-    spec.name = name;
-    auto newFont = std::make_unique<Font>(spec);
+    FontArgs args = font->Args();
+    args.name = name;
+    auto newFont = std::make_unique<Font>(args);
     for (const auto& control : controls) {
         control->UseFormFont(newFont->Handle());
     }

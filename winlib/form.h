@@ -1,6 +1,6 @@
 // Form: a top-level window with a single fixed border and only the system menu
 // among the border icons, in the colour of button faces, centred on the screen,
-// with its controls made from a design table (see controlspec.h). The form owns
+// with its controls made from a design table (see controlargs.h). The form owns
 // its controls; it destroys its window, and with it theirs, when it is
 // destroyed. The first form made while an Application exists is the main form;
 // every later form is owned by the main form's window.
@@ -17,17 +17,17 @@
 #include <windows.h>
 
 #include "winlib/control.h"
-#include "winlib/controlspec.h"
+#include "winlib/controlargs.h"
 #include "winlib/font.h"
 
 namespace winlib {
 
-struct FormSpec {
+struct FormArgs {
     std::string className;     // the window class, registered on first use
     std::string caption;
     int clientWidth = 0;       // at 96 dpi
     int clientHeight = 0;
-    FontSpec font;             // for every control without a font of its own
+    FontArgs font;             // for every control without a font of its own
     bool stayOnTop = false;
     bool hideOnClose = false;  // closing hides the form instead of destroying it
     int iconId = 0;            // icon resource of the caption; 0: none
@@ -35,7 +35,7 @@ struct FormSpec {
 
 class Form {
 public:
-    Form(const FormSpec& spec, const std::vector<ControlSpec>& design);
+    Form(const FormArgs& args, const std::vector<ControlArgs>& design);
     virtual ~Form();
     Form(const Form&) = delete;
     Form& operator=(const Form&) = delete;
@@ -73,7 +73,7 @@ public:
 
     // The form's font: its face name can change; the controls without a font
     // of their own follow it.
-    const FontSpec& FontDescription() const { return font->Spec(); }
+    const FontArgs& FontDescription() const { return font->Args(); }
     void SetFontName(const std::string& name);
 
     // The id of the button that Enter presses: the focused push button, or
@@ -91,7 +91,7 @@ protected:
 private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     [[noreturn]] static void ThrowNoControl(int id);
-    void CreateControls(const std::vector<ControlSpec>& design);
+    void CreateControls(const std::vector<ControlArgs>& design);
     LRESULT ControlColor(HDC dc, HWND control, UINT message, WPARAM wParam, LPARAM lParam);
 
     HWND handle = nullptr;

@@ -4,18 +4,18 @@
 
 namespace winlib {
 
-Image::Image(HWND parent, const ControlSpec& spec)
-    : Control(parent, spec, "STATIC", SS_BITMAP | SS_NOTIFY | SS_CENTERIMAGE), bitmap(nullptr)
+Image::Image(HWND parent, const ControlArgs& args)
+    : Control(parent, args, "STATIC", SS_BITMAP | SS_NOTIFY | SS_CENTERIMAGE), bitmap(nullptr)
 {
-    if (spec.pictureId != 0) {
-        bitmap = static_cast<HBITMAP>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(spec.pictureId),
-                                                 IMAGE_BITMAP, Scale(spec.bounds.width),
-                                                 Scale(spec.bounds.height), LR_DEFAULTCOLOR));
+    if (args.pictureId != 0) {
+        bitmap = static_cast<HBITMAP>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(args.pictureId),
+                                                 IMAGE_BITMAP, Scale(args.bounds.width),
+                                                 Scale(args.bounds.height), LR_DEFAULTCOLOR));
     }
     if (bitmap != nullptr) {
         SendMessageA(Handle(), STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
         // SS_BITMAP may have changed the size: keep the designed one.
-        SetWindowPos(Handle(), nullptr, 0, 0, Scale(spec.bounds.width), Scale(spec.bounds.height),
+        SetWindowPos(Handle(), nullptr, 0, 0, Scale(args.bounds.width), Scale(args.bounds.height),
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }

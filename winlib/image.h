@@ -11,7 +11,7 @@ namespace winlib {
 
 class Image : public Control {
 public:
-    Image(HWND parent, const ControlSpec& spec);
+    Image(HWND parent, const ControlArgs& args);
     ~Image() override;
 
     bool HasPicture() const { return bitmap != nullptr; }

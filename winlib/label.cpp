@@ -14,20 +14,20 @@ DWORD AlignStyle(TextAlign align)
     return SS_LEFT;
 }
 
-DWORD LabelStyle(const ControlSpec& spec)
+DWORD LabelStyle(const ControlArgs& args)
 {
     // A left-aligned label never wraps: a word that does not fit would vanish
     // below the control's single line.
-    return spec.align == TextAlign::Left ? SS_LEFTNOWORDWRAP : AlignStyle(spec.align);
+    return args.align == TextAlign::Left ? SS_LEFTNOWORDWRAP : AlignStyle(args.align);
 }
 
-DWORD StaticTextStyle(const ControlSpec& spec)
+DWORD StaticTextStyle(const ControlArgs& args)
 {
     // Static texts show data (file names may hold '&'), never mnemonics.
-    DWORD style = AlignStyle(spec.align) | SS_NOPREFIX;
-    if (spec.border == Border::Single) {
+    DWORD style = AlignStyle(args.align) | SS_NOPREFIX;
+    if (args.border == Border::Single) {
         style |= WS_BORDER;
-    } else if (spec.border == Border::Sunken) {
+    } else if (args.border == Border::Sunken) {
         style |= SS_SUNKEN;
     }
     return style;
@@ -35,13 +35,13 @@ DWORD StaticTextStyle(const ControlSpec& spec)
 
 } // namespace
 
-Label::Label(HWND parent, const ControlSpec& spec) : Label(parent, spec, 0)
+Label::Label(HWND parent, const ControlArgs& args) : Label(parent, args, 0)
 {
 }
 
-Label::Label(HWND parent, const ControlSpec& spec, DWORD extraStyle)
-    : Control(parent, spec, "STATIC", LabelStyle(spec) | extraStyle),
-      autoSize(spec.autoSize && spec.align == TextAlign::Left)
+Label::Label(HWND parent, const ControlArgs& args, DWORD extraStyle)
+    : Control(parent, args, "STATIC", LabelStyle(args) | extraStyle),
+      autoSize(args.autoSize && args.align == TextAlign::Left)
 {
     FontChanged();
 }
@@ -72,7 +72,7 @@ void Label::FontChanged()
     InvalidateRect(Handle(), nullptr, TRUE);
 }
 
-LinkLabel::LinkLabel(HWND parent, const ControlSpec& spec) : Label(parent, spec, SS_NOTIFY | SS_NOPREFIX)
+LinkLabel::LinkLabel(HWND parent, const ControlArgs& args) : Label(parent, args, SS_NOTIFY | SS_NOPREFIX)
 {
 }
 
@@ -83,7 +83,7 @@ void LinkLabel::OnCommand(WORD notification)
     }
 }
 
-StaticText::StaticText(HWND parent, const ControlSpec& spec) : Control(parent, spec, "STATIC", StaticTextStyle(spec))
+StaticText::StaticText(HWND parent, const ControlArgs& args) : Control(parent, args, "STATIC", StaticTextStyle(args))
 {
 }
 

@@ -13,10 +13,10 @@ namespace winlib {
 
 class Label : public Control {
 public:
-    Label(HWND parent, const ControlSpec& spec);
+    Label(HWND parent, const ControlArgs& args);
 
 protected:
-    Label(HWND parent, const ControlSpec& spec, DWORD extraStyle);
+    Label(HWND parent, const ControlArgs& args, DWORD extraStyle);
     void FontChanged() override;
 
 private:
@@ -25,7 +25,7 @@ private:
 
 class LinkLabel : public Label {
 public:
-    LinkLabel(HWND parent, const ControlSpec& spec);
+    LinkLabel(HWND parent, const ControlArgs& args);
 
     std::function<void()> onClick;
 
@@ -35,7 +35,7 @@ public:
 
 class StaticText : public Control {
 public:
-    StaticText(HWND parent, const ControlSpec& spec);
+    StaticText(HWND parent, const ControlArgs& args);
 };
 
 } // namespace winlib

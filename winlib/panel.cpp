@@ -29,7 +29,7 @@ const char* RegisterPanelClass(WNDPROC windowProc)
 
 } // namespace
 
-Panel::Panel(HWND parent, const ControlSpec& spec) : Control(parent, spec, RegisterPanelClass(&Panel::WindowProc), 0)
+Panel::Panel(HWND parent, const ControlArgs& args) : Control(parent, args, RegisterPanelClass(&Panel::WindowProc), 0)
 {
     SetWindowLongPtrA(Handle(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }

@@ -10,7 +10,7 @@ namespace winlib {
 
 class Panel : public Control {
 public:
-    Panel(HWND parent, const ControlSpec& spec);
+    Panel(HWND parent, const ControlArgs& args);
 
     std::function<void()> onClick;
     std::function<void()> onDblClick;

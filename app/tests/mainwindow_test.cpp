@@ -277,9 +277,9 @@ TEST_F(MainWindowTest, MainAndAboutWindowsUseTheUiFont)
         }
     }
     // Only the face name changes.
-    EXPECT_TRUE(FAbout.StaticText1->OwnFont()->Spec().bold);
-    EXPECT_EQ(FAbout.StaticText1->OwnFont()->Spec().height, -24);
-    EXPECT_TRUE(FAbout.Label3->OwnFont()->Spec().underline);
+    EXPECT_TRUE(FAbout.StaticText1->OwnFont()->Args().bold);
+    EXPECT_EQ(FAbout.StaticText1->OwnFont()->Args().height, -24);
+    EXPECT_TRUE(FAbout.Label3->OwnFont()->Args().underline);
     EXPECT_EQ(FAbout.Label3->TextColor(), RGB(0, 0, 255));
 }
 

@@ -31,39 +31,39 @@ namespace {
 enum : int { kGroup = 10, kFirst = 11, kSecond = 12, kHidden = 13, kLabel = 14, kText = 15,
              kLink = 16, kCombo = 17, kPanel = 18, kImage = 19, kOwnFont = 20 };
 
-FormSpec TestFormSpec()
+FormArgs TestFormArgs()
 {
-    FormSpec spec;
-    spec.className = "WinlibTestForm";
-    spec.caption = "Test";
-    spec.clientWidth = 300;
-    spec.clientHeight = 200;
-    return spec;
+    FormArgs args;
+    args.className = "WinlibTestForm";
+    args.caption = "Test";
+    args.clientWidth = 300;
+    args.clientHeight = 200;
+    return args;
 }
 
-FontSpec BigBold()
+FontArgs BigBold()
 {
-    FontSpec font;
+    FontArgs font;
     font.bold = true;
     font.height = -24;
     return font;
 }
 
-std::vector<ControlSpec> TestDesign()
+std::vector<ControlArgs> TestDesign()
 {
     const Point96 group{8, 8};
     return {
-        GroupBoxSpec(kGroup, {8, 8, 150, 100}, "Group"),
-        ButtonSpec(kFirst, Inside(group, {10, 20, 80, 25}), "First"),
-        LabelSpec(kLabel, Inside(group, {10, 50, 40, 13}), "A label"),
-        ComboBoxSpec(kCombo, Inside(group, {10, 66, 120, 21})),
-        ButtonSpec(kSecond, {170, 160, 60, 25}, "Second").Default(),
-        ButtonSpec(kHidden, {240, 160, 50, 25}, "No tab").NoTabStop(),
-        StaticTextSpec(kText, {170, 20, 120, 17}, "-").Centred().WithBorder(Border::Sunken),
-        LinkLabelSpec(kLink, {170, 50, 60, 13}, "a link"),
-        StaticTextSpec(kOwnFont, {170, 70, 120, 33}, "Big").RightAligned().WithFont(BigBold()),
-        ImageSpec(kImage, {170, 110, 40, 20}, 4242),  // no such resource: stays empty
-        PanelSpec(kPanel, {0, 191, 9, 9}),
+        GroupBoxArgs(kGroup, {8, 8, 150, 100}, "Group"),
+        ButtonArgs(kFirst, Inside(group, {10, 20, 80, 25}), "First"),
+        LabelArgs(kLabel, Inside(group, {10, 50, 40, 13}), "A label"),
+        ComboBoxArgs(kCombo, Inside(group, {10, 66, 120, 21})),
+        ButtonArgs(kSecond, {170, 160, 60, 25}, "Second").Default(),
+        ButtonArgs(kHidden, {240, 160, 50, 25}, "No tab").NoTabStop(),
+        StaticTextArgs(kText, {170, 20, 120, 17}, "-").Centred().WithBorder(Border::Sunken),
+        LinkLabelArgs(kLink, {170, 50, 60, 13}, "a link"),
+        StaticTextArgs(kOwnFont, {170, 70, 120, 33}, "Big").RightAligned().WithFont(BigBold()),
+        ImageArgs(kImage, {170, 110, 40, 20}, 4242),  // no such resource: stays empty
+        PanelArgs(kPanel, {0, 191, 9, 9}),
     };
 }
 
@@ -88,7 +88,7 @@ std::string ClassOf(HWND window)
 
 TEST_F(WinlibTest, FormHasDesignedClientSizeAndControlsInDesignOrder)
 {
-    Form form(TestFormSpec(), TestDesign());
+    Form form(TestFormArgs(), TestDesign());
     EXPECT_EQ(application.MainForm(), &form);
     RECT client{};
     GetClientRect(form.Handle(), &client);
@@ -138,7 +138,7 @@ TEST_F(WinlibTest, FormHasDesignedClientSizeAndControlsInDesignOrder)
 
 TEST_F(WinlibTest, FormFontAppliesToControlsWithoutTheirOwnAndFollowsItsFaceName)
 {
-    Form form(TestFormSpec(), TestDesign());
+    Form form(TestFormArgs(), TestDesign());
     EXPECT_EQ(form.FindControl(kFirst)->FontName(), "MS Sans Serif");
     EXPECT_EQ(form.FindControl(kOwnFont)->FontName(), "MS Sans Serif");
 
@@ -154,17 +154,17 @@ TEST_F(WinlibTest, FormFontAppliesToControlsWithoutTheirOwnAndFollowsItsFaceName
     Control* big = form.FindControl(kOwnFont);
     big->SetFontName("Tahoma");
     EXPECT_EQ(big->FontName(), "Tahoma");
-    EXPECT_TRUE(big->OwnFont()->Spec().bold);
-    EXPECT_EQ(big->OwnFont()->Spec().height, -24);
+    EXPECT_TRUE(big->OwnFont()->Args().bold);
+    EXPECT_EQ(big->OwnFont()->Args().height, -24);
     Control* link = form.FindControl(kLink);
     link->SetFontName("Tahoma");
-    EXPECT_TRUE(link->OwnFont()->Spec().underline);
+    EXPECT_TRUE(link->OwnFont()->Args().underline);
     EXPECT_EQ(link->TextColor(), RGB(0, 0, 255));
 }
 
 TEST_F(WinlibTest, LabelSizeFollowsItsText)
 {
-    Form form(TestFormSpec(), TestDesign());
+    Form form(TestFormArgs(), TestDesign());
     Label* label = form.Get<Label>(kLabel);
     const RECT before = label->Bounds();
     label->SetText("A much longer label than before");
@@ -175,7 +175,7 @@ TEST_F(WinlibTest, LabelSizeFollowsItsText)
 
 TEST_F(WinlibTest, ComboBoxKeepsAnObjectPerItem)
 {
-    Form form(TestFormSpec(), TestDesign());
+    Form form(TestFormArgs(), TestDesign());
     ComboBox* combo = form.Get<ComboBox>(kCombo);
     const LONG_PTR style = GetWindowLongPtrA(combo->Handle(), GWL_STYLE);
     EXPECT_EQ(style & 3, CBS_DROPDOWNLIST);
@@ -200,7 +200,7 @@ TEST_F(WinlibTest, ComboBoxKeepsAnObjectPerItem)
 
 TEST_F(WinlibTest, TabOrderIsDesignOrderAndEnterPressesTheDefaultButton)
 {
-    Form form(TestFormSpec(), TestDesign());
+    Form form(TestFormArgs(), TestDesign());
     HWND first = GetDlgItem(form.Handle(), kFirst);
     HWND combo = GetDlgItem(form.Handle(), kCombo);
     HWND second = GetDlgItem(form.Handle(), kSecond);
@@ -226,7 +226,7 @@ TEST_F(WinlibTest, TabOrderIsDesignOrderAndEnterPressesTheDefaultButton)
 
 TEST_F(WinlibTest, ClicksAndDoubleClicksReachTheirHandlers)
 {
-    Form form(TestFormSpec(), TestDesign());
+    Form form(TestFormArgs(), TestDesign());
     int clicks = 0;
     int links = 0;
     int doubleClicks = 0;
@@ -255,7 +255,7 @@ TEST_F(WinlibTest, ClicksAndDoubleClicksReachTheirHandlers)
 
 TEST_F(WinlibTest, ExceptionsInHandlersAreShownAndStopThere)
 {
-    Form form(TestFormSpec(), TestDesign());
+    Form form(TestFormArgs(), TestDesign());
     form.Show();
     Button* button = form.Get<Button>(kFirst);
     boxanswerer::Answerer answerer;
@@ -281,8 +281,8 @@ TEST_F(WinlibTest, ExceptionsInHandlersAreShownAndStopThere)
 
 TEST_F(WinlibTest, ClosingTheMainFormEndsTheLoopAndAHideOnCloseFormOnlyHides)
 {
-    auto main = std::make_unique<Form>(TestFormSpec(), TestDesign());
-    FormSpec second = TestFormSpec();
+    auto main = std::make_unique<Form>(TestFormArgs(), TestDesign());
+    FormArgs second = TestFormArgs();
     second.className = "WinlibTestSecond";
     second.hideOnClose = true;
     second.stayOnTop = true;
@@ -346,7 +346,7 @@ std::string TempFolder()
 
 TEST_F(WinlibTest, SaveDialogProposesTheNameAndReplacesWithoutAsking)
 {
-    Form form(TestFormSpec(), TestDesign());
+    Form form(TestFormArgs(), TestDesign());
     form.Show();
     const std::string folder = TempFolder();
     const std::string existing = folder + "winlib_existing.txt";
@@ -414,7 +414,7 @@ int RecordBox(HWND owner, const std::string& text, const std::string& title, UIN
 
 TEST_F(WinlibTest, TheProgramCanNameTheFunctionThatShowsTheBoxes)
 {
-    Form form(TestFormSpec(), TestDesign());
+    Form form(TestFormArgs(), TestDesign());
     shownBoxes.clear();
     SetMessageBoxFunction(&RecordBox);
     Guarded([] { throw Exception("Invalid data type for 'AIR_MODE'"); });

@@ -17,37 +17,37 @@
 
 namespace {
 
-using winlib::ControlSpec;
+using winlib::ControlArgs;
 
-winlib::FormSpec AboutFormSpec()
+winlib::FormArgs AboutFormArgs()
 {
-    winlib::FormSpec spec;
-    spec.className = "TFAbout";
-    spec.caption = "About";
-    spec.clientWidth = 338;
-    spec.clientHeight = 249;
-    spec.stayOnTop = true;
-    spec.hideOnClose = true;
-    spec.iconId = 1;
-    return spec;
+    winlib::FormArgs args;
+    args.className = "TFAbout";
+    args.caption = "About";
+    args.clientWidth = 338;
+    args.clientHeight = 249;
+    args.stayOnTop = true;
+    args.hideOnClose = true;
+    args.iconId = 1;
+    return args;
 }
 
-std::vector<ControlSpec> AboutDesign()
+std::vector<ControlArgs> AboutDesign()
 {
-    winlib::FontSpec title;
+    winlib::FontArgs title;
     title.bold = true;
     title.height = -24;
     return {
-        winlib::StaticTextSpec(kAboutStaticText1, {16, 16, 249, 33}, "Kelvarro").RightAligned().WithFont(title),
-        winlib::StaticTextSpec(kAboutStaticText2, {272, 32, 39, 17}, "Version"),
-        winlib::StaticTextSpec(kAboutStaticText3, {0, 56, 337, 17}, AboutCreditLine()).Centred(),
-        winlib::ImageSpec(kAboutImage1, {114, 136, 110, 23}, IDB_DONATE),
-        winlib::StaticTextSpec(kAboutStaticText4, {64, 184, 58, 17}, "Web:").RightAligned(),
-        winlib::StaticTextSpec(kAboutStaticText5, {64, 200, 58, 17}, "Forum:").RightAligned(),
-        winlib::StaticTextSpec(kAboutStaticText6, {64, 216, 58, 17}, "E-Mail:").RightAligned(),
-        winlib::LinkLabelSpec(kAboutLabel2, {128, 184, 81, 13}, KELVARRO_WEB_URL),
-        winlib::LinkLabelSpec(kAboutLabel3, {128, 200, 112, 13}, KELVARRO_FORUM_URL),
-        winlib::LinkLabelSpec(kAboutLabel4, {128, 216, 129, 13}, KELVARRO_EMAIL),
+        winlib::StaticTextArgs(kAboutStaticText1, {16, 16, 249, 33}, "Kelvarro").RightAligned().WithFont(title),
+        winlib::StaticTextArgs(kAboutStaticText2, {272, 32, 39, 17}, "Version"),
+        winlib::StaticTextArgs(kAboutStaticText3, {0, 56, 337, 17}, AboutCreditLine()).Centred(),
+        winlib::ImageArgs(kAboutImage1, {114, 136, 110, 23}, IDB_DONATE),
+        winlib::StaticTextArgs(kAboutStaticText4, {64, 184, 58, 17}, "Web:").RightAligned(),
+        winlib::StaticTextArgs(kAboutStaticText5, {64, 200, 58, 17}, "Forum:").RightAligned(),
+        winlib::StaticTextArgs(kAboutStaticText6, {64, 216, 58, 17}, "E-Mail:").RightAligned(),
+        winlib::LinkLabelArgs(kAboutLabel2, {128, 184, 81, 13}, KELVARRO_WEB_URL),
+        winlib::LinkLabelArgs(kAboutLabel3, {128, 200, 112, 13}, KELVARRO_FORUM_URL),
+        winlib::LinkLabelArgs(kAboutLabel4, {128, 216, 129, 13}, KELVARRO_EMAIL),
     };
 }
 
@@ -64,7 +64,7 @@ std::string AboutCreditLine()
 }
 
 TFAbout::TFAbout()
-    : winlib::Form(AboutFormSpec(), AboutDesign()),
+    : winlib::Form(AboutFormArgs(), AboutDesign()),
       StaticText1(Get<winlib::StaticText>(kAboutStaticText1)),
       StaticText2(Get<winlib::StaticText>(kAboutStaticText2)),
       StaticText3(Get<winlib::StaticText>(kAboutStaticText3)),
