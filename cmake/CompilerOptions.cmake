@@ -13,6 +13,10 @@ if(WIN32)
   # Static runtime: the programs need only system DLLs. No time stamp in the
   # PE header, so that two builds of one commit give the same bytes.
   add_link_options(-static -static-libgcc -static-libstdc++ -Wl,--no-insert-timestamp)
+  # Small programs: every function and datum in its own section, and the
+  # linker drops what nothing uses (most of the static C++ runtime).
+  add_compile_options(-ffunction-sections -fdata-sections)
+  add_link_options(-Wl,--gc-sections)
 elseif(KELVARRO_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=address,undefined)

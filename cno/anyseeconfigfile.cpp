@@ -1,6 +1,7 @@
 #include "cno/anyseeconfigfile.h"
 
-#include <fstream>
+#include <cstdio>
+#include <memory>
 
 cAnyseeConfigFile::cAnyseeConfigFile(const std::string& path) : fileName(path) {}
 
@@ -9,16 +10,28 @@ cAnyseeConfigFile::~cAnyseeConfigFile() = default;
 void cAnyseeConfigFile::Read() {
   Clear();
   // Binary mode, so that every platform reads the same bytes; line ends are
-  // handled here.
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in) return;
+  // handled here. C streams rather than iostreams keep the program small.
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(fileName.c_str(), "rb"), &std::fclose);
+  if (!file) return;
   std::string line;
-  while (std::getline(in, line)) {
-    const bool endedByLineFeed = !in.eof();
-    if (endedByLineFeed && !line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-    line.clear();
+  char buffer[64 * 1024];
+  std::size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < got; ++i) {
+      if (buffer[i] != '\n') continue;
+      line.append(buffer + start, i - start);
+      // A carriage return directly before the line feed is part of the line end.
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      lines.push_back(std::move(line));
+      line.clear();
+      start = i + 1;
+    }
+    line.append(buffer + start, got - start);
   }
+  // The last line, when the file does not end with a line feed. A read error
+  // ends the loop as the end of the file does; the lines read so far stay.
+  if (!line.empty()) lines.push_back(std::move(line));
 }
 
 std::string cAnyseeConfigFile::GetValue(const std::string& /*section*/, const std::string& key) const {
