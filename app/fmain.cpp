@@ -237,18 +237,9 @@ void TFMain::Button4Click(winlib::Control*)
                 MB_OK | MB_ICONERROR);
         return;
     }
-    SaveDialog1.defaultExt = "reg";
-    SaveDialog1.filter = kFilterReg;
-    SaveDialog1.initialDir = DesktopFolder();
-    SaveDialog1.fileName = DatedFileName(network->GetName(), network->GetNetworkId(), GetLocalDate());
-    if (!SaveDialog1.Execute(Handle())) {
-        return;
-    }
-    const bool written = network->WriteFireDtvRegFile(SaveDialog1.fileName, kSource, fileVersion.GetVersionText(),
-                                                      network->GetName(), network->GetNetworkId());
-    if (CheckWritten(written, SaveDialog1.fileName)) {
-        Message(kWrittenText, kTitle, MB_OK | MB_ICONINFORMATION);
-    }
+    ExportNetworkToChosenFile(*network, "reg", kFilterReg,
+                              DatedFileName(network->GetName(), network->GetNetworkId(), GetLocalDate()),
+                              &cNetwork::WriteFireDtvRegFile);
 }
 
 void TFMain::Button5Click(winlib::Control*)
@@ -273,15 +264,21 @@ void TFMain::Button6Click(winlib::Control*)
     if (network == nullptr) {
         return;
     }
-    SaveDialog1.defaultExt = "ini";
-    SaveDialog1.filter = kFilterIni;
+    ExportNetworkToChosenFile(*network, "ini", kFilterIni, "5999", &cNetwork::WriteDvbLogicIni);
+}
+
+void TFMain::ExportNetworkToChosenFile(cNetwork& network, const char* defaultExt, const char* filter,
+                                       const std::string& proposedName, NetworkWriter write)
+{
+    SaveDialog1.defaultExt = defaultExt;
+    SaveDialog1.filter = filter;
     SaveDialog1.initialDir = DesktopFolder();
-    SaveDialog1.fileName = "5999";
+    SaveDialog1.fileName = proposedName;
     if (!SaveDialog1.Execute(Handle())) {
         return;
     }
-    const bool written = network->WriteDvbLogicIni(SaveDialog1.fileName, kSource, fileVersion.GetVersionText(),
-                                                   network->GetName(), network->GetNetworkId());
+    const bool written = (network.*write)(SaveDialog1.fileName, kSource, fileVersion.GetVersionText(),
+                                          network.GetName(), network.GetNetworkId());
     if (CheckWritten(written, SaveDialog1.fileName)) {
         Message(kWrittenText, kTitle, MB_OK | MB_ICONINFORMATION);
     }

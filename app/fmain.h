@@ -73,6 +73,15 @@ private:
     bool CheckWritten(bool written, const std::string& path);
     // Asks a running CNO to end and starts it again, then tells the user.
     void ActivateInCno();
+    // One of the network writers of the ".reg" and ".ini" commands.
+    using NetworkWriter = bool (cNetwork::*)(const std::string& path, const std::string& source,
+                                             const std::string& version, const std::string& networkName,
+                                             int32_t networkId);
+    // The ".reg" and ".ini" commands after their checks: the save dialog on the
+    // desktop with the given extension, filter and proposed name, then the
+    // writer and its message.
+    void ExportNetworkToChosenFile(cNetwork& network, const char* defaultExt, const char* filter,
+                                   const std::string& proposedName, NetworkWriter write);
 
     TFAbout* FAbout = nullptr;
 
