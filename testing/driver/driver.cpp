@@ -624,12 +624,12 @@ HWND App::OpenAbout(unsigned timeoutMs) const {
     return about;
 }
 
-bool App::FindMessageBox(MessageBoxInfo* box, unsigned waitMs) const {
+HWND App::FindDialog(bool (*isKind)(HWND), unsigned waitMs) const {
     HWND found = nullptr;
     WaitUntil(
         [&] {
             for (HWND window : TopLevelWindows(processId_, "#32770")) {
-                if (IsMessageBox(window)) {
+                if (isKind(window)) {
                     found = window;
                     return true;
                 }
@@ -637,6 +637,11 @@ bool App::FindMessageBox(MessageBoxInfo* box, unsigned waitMs) const {
             return false;
         },
         waitMs);
+    return found;
+}
+
+bool App::FindMessageBox(MessageBoxInfo* box, unsigned waitMs) const {
+    HWND found = FindDialog(&IsMessageBox, waitMs);
     if (!found) return false;
     if (box) *box = ReadMessageBox(found);
     return true;
@@ -665,18 +670,7 @@ void App::Answer(const MessageBoxInfo& box, int buttonId, unsigned timeoutMs) co
 }
 
 bool App::FindSaveDialog(SaveDialogInfo* dialog, unsigned waitMs) const {
-    HWND found = nullptr;
-    WaitUntil(
-        [&] {
-            for (HWND window : TopLevelWindows(processId_, "#32770")) {
-                if (IsSaveDialog(window)) {
-                    found = window;
-                    return true;
-                }
-            }
-            return false;
-        },
-        waitMs);
+    HWND found = FindDialog(&IsSaveDialog, waitMs);
     if (!found) return false;
     if (dialog) *dialog = ReadSaveDialog(found);
     return true;

@@ -212,6 +212,10 @@ public:
     bool NoDialogWithin(unsigned waitMs) const;
 
 private:
+    // The program's first top-level dialog window (#32770) for which `isKind`
+    // holds, waiting up to `waitMs`; nullptr when there is none.
+    HWND FindDialog(bool (*isKind)(HWND), unsigned waitMs) const;
+
     HANDLE process_ = nullptr;
     DWORD processId_ = 0;
     HWND mainWindow_ = nullptr;
