@@ -12,9 +12,9 @@ DWORD ButtonStyle(const ControlArgs& args)
 } // namespace
 
 Button::Button(HWND parent, const ControlArgs& args)
-    : Control(parent, args, "BUTTON", ButtonStyle(args)), isDefault(args.isDefault)
-{
-}
+    : Control(parent, args, "BUTTON", ButtonStyle(args)),
+      isDefault(args.isDefault)
+{}
 
 void Button::ShowAsDefault(bool asDefault)
 {
@@ -28,8 +28,7 @@ void Button::ShowAsDefault(bool asDefault)
 void Button::Click()
 {
     if (IsEnabled()) {
-        SendMessageA(GetParent(Handle()), WM_COMMAND, MAKEWPARAM(Id(), BN_CLICKED),
-                     reinterpret_cast<LPARAM>(Handle()));
+        SendMessageA(GetParent(Handle()), WM_COMMAND, MAKEWPARAM(Id(), BN_CLICKED), reinterpret_cast<LPARAM>(Handle()));
     }
 }
 
@@ -44,7 +43,6 @@ void Button::OnCommand(WORD notification)
 // that the controls drawn on it are never painted over.
 GroupBox::GroupBox(HWND parent, const ControlArgs& args)
     : Control(parent, args, "BUTTON", BS_GROUPBOX | WS_CLIPSIBLINGS)
-{
-}
+{}
 
 } // namespace winlib

@@ -8,16 +8,17 @@
 namespace winlib {
 
 Control::Control(HWND parent, const ControlArgs& args, const char* windowClass, DWORD style, DWORD exStyle)
-    : kind(args.kind), id(args.id), handle(nullptr)
+    : kind(args.kind),
+      id(args.id),
+      handle(nullptr)
 {
     if (args.font) {
         ownFont = std::make_unique<Font>(*args.font);
     }
     handle = CreateWindowExA(exStyle, windowClass, args.caption.c_str(), WS_CHILD | WS_VISIBLE | style,
                              Scale(args.bounds.left), Scale(args.bounds.top), Scale(args.bounds.width),
-                             Scale(args.bounds.height), parent,
-                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.id)), GetModuleHandleA(nullptr),
-                             nullptr);
+                             Scale(args.bounds.height), parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.id)),
+                             GetModuleHandleA(nullptr), nullptr);
     if (handle == nullptr) {
         throw Exception("Failed to create the control " + std::to_string(args.id));
     }
@@ -90,8 +91,7 @@ void Control::UseFormFont(HFONT font)
 }
 
 void Control::OnCommand(WORD)
-{
-}
+{}
 
 void Control::ApplyFont(HFONT font)
 {

@@ -42,25 +42,57 @@ enum class Border { None, Single, Sunken };
 
 struct ControlArgs {
     ControlKind kind = ControlKind::Label;
-    int id = 0;                      // the control's id (GetDlgItem)
+    int id = 0; // the control's id (GetDlgItem)
     Rect96 bounds;
     std::string caption;
     TextAlign align = TextAlign::Left;
     Border border = Border::None;
-    bool isDefault = false;          // buttons: pressed by Enter when no other button has the focus
-    bool tabStop = true;             // buttons and combo boxes
-    bool autoSize = true;            // labels: the size follows the text and the font
-    int pictureId = 0;               // images: the bitmap resource
-    std::optional<FontArgs> font;    // none: the form's font
+    bool isDefault = false;       // buttons: pressed by Enter when no other button has the focus
+    bool tabStop = true;          // buttons and combo boxes
+    bool autoSize = true;         // labels: the size follows the text and the font
+    int pictureId = 0;            // images: the bitmap resource
+    std::optional<FontArgs> font; // none: the form's font
 
-    ControlArgs& Default() { isDefault = true; return *this; }
-    ControlArgs& NoTabStop() { tabStop = false; return *this; }
-    ControlArgs& Centred() { align = TextAlign::Center; return *this; }
-    ControlArgs& RightAligned() { align = TextAlign::Right; return *this; }
-    ControlArgs& WithBorder(Border b) { border = b; return *this; }
-    ControlArgs& FixedSize() { autoSize = false; return *this; }
-    ControlArgs& WithFont(const FontArgs& f) { font = f; return *this; }
-    ControlArgs& Picture(int resourceId) { pictureId = resourceId; return *this; }
+    ControlArgs& Default()
+    {
+        isDefault = true;
+        return *this;
+    }
+    ControlArgs& NoTabStop()
+    {
+        tabStop = false;
+        return *this;
+    }
+    ControlArgs& Centred()
+    {
+        align = TextAlign::Center;
+        return *this;
+    }
+    ControlArgs& RightAligned()
+    {
+        align = TextAlign::Right;
+        return *this;
+    }
+    ControlArgs& WithBorder(Border b)
+    {
+        border = b;
+        return *this;
+    }
+    ControlArgs& FixedSize()
+    {
+        autoSize = false;
+        return *this;
+    }
+    ControlArgs& WithFont(const FontArgs& f)
+    {
+        font = f;
+        return *this;
+    }
+    ControlArgs& Picture(int resourceId)
+    {
+        pictureId = resourceId;
+        return *this;
+    }
 };
 
 inline ControlArgs MakeArgs(ControlKind kind, int id, Rect96 bounds, std::string caption)
@@ -73,12 +105,30 @@ inline ControlArgs MakeArgs(ControlKind kind, int id, Rect96 bounds, std::string
     return args;
 }
 
-inline ControlArgs ButtonArgs(int id, Rect96 b, std::string caption) { return MakeArgs(ControlKind::Button, id, b, std::move(caption)); }
-inline ControlArgs GroupBoxArgs(int id, Rect96 b, std::string caption) { return MakeArgs(ControlKind::GroupBox, id, b, std::move(caption)); }
-inline ControlArgs LabelArgs(int id, Rect96 b, std::string caption) { return MakeArgs(ControlKind::Label, id, b, std::move(caption)); }
-inline ControlArgs StaticTextArgs(int id, Rect96 b, std::string caption) { return MakeArgs(ControlKind::StaticText, id, b, std::move(caption)); }
-inline ControlArgs ComboBoxArgs(int id, Rect96 b) { return MakeArgs(ControlKind::ComboBox, id, b, std::string()); }
-inline ControlArgs PanelArgs(int id, Rect96 b) { return MakeArgs(ControlKind::Panel, id, b, std::string()); }
+inline ControlArgs ButtonArgs(int id, Rect96 b, std::string caption)
+{
+    return MakeArgs(ControlKind::Button, id, b, std::move(caption));
+}
+inline ControlArgs GroupBoxArgs(int id, Rect96 b, std::string caption)
+{
+    return MakeArgs(ControlKind::GroupBox, id, b, std::move(caption));
+}
+inline ControlArgs LabelArgs(int id, Rect96 b, std::string caption)
+{
+    return MakeArgs(ControlKind::Label, id, b, std::move(caption));
+}
+inline ControlArgs StaticTextArgs(int id, Rect96 b, std::string caption)
+{
+    return MakeArgs(ControlKind::StaticText, id, b, std::move(caption));
+}
+inline ControlArgs ComboBoxArgs(int id, Rect96 b)
+{
+    return MakeArgs(ControlKind::ComboBox, id, b, std::string());
+}
+inline ControlArgs PanelArgs(int id, Rect96 b)
+{
+    return MakeArgs(ControlKind::Panel, id, b, std::string());
+}
 
 // Blue, underlined text in the form's font size, with a hand cursor.
 inline ControlArgs LinkLabelArgs(int id, Rect96 b, std::string caption)

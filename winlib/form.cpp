@@ -57,7 +57,8 @@ std::unique_ptr<Control> MakeControl(HWND parent, const ControlArgs& args)
 } // namespace
 
 Form::Form(const FormArgs& args, const std::vector<ControlArgs>& design)
-    : hideOnClose(args.hideOnClose), font(std::make_unique<Font>(args.font))
+    : hideOnClose(args.hideOnClose),
+      font(std::make_unique<Font>(args.font))
 {
     RegisterFormClass(args, &Form::WindowProc);
 
@@ -70,8 +71,8 @@ Form::Form(const FormArgs& args, const std::vector<ControlArgs>& design)
     const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
 
     HWND owner = ApplicationMainHandle();
-    CreateWindowExA(exStyle, args.className.c_str(), args.caption.c_str(), kFormStyle, left, top, width, height,
-                    owner, nullptr, GetModuleHandleA(nullptr), this);
+    CreateWindowExA(exStyle, args.className.c_str(), args.caption.c_str(), kFormStyle, left, top, width, height, owner,
+                    nullptr, GetModuleHandleA(nullptr), this);
     if (handle == nullptr) {
         throw Exception("Failed to create the window " + args.className);
     }
@@ -294,8 +295,7 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             PostQuitMessage(0);
         }
         break;
-    default:
-        break;
+    default: break;
     }
     return DefWindowProcA(handle, message, wParam, lParam);
 }

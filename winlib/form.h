@@ -23,14 +23,14 @@
 namespace winlib {
 
 struct FormArgs {
-    std::string className;     // the window class, registered on first use
+    std::string className; // the window class, registered on first use
     std::string caption;
-    int clientWidth = 0;       // at 96 dpi
+    int clientWidth = 0; // at 96 dpi
     int clientHeight = 0;
-    FontArgs font;             // for every control without a font of its own
+    FontArgs font; // for every control without a font of its own
     bool stayOnTop = false;
-    bool hideOnClose = false;  // closing hides the form instead of destroying it
-    int iconId = 0;            // icon resource of the caption; 0: none
+    bool hideOnClose = false; // closing hides the form instead of destroying it
+    int iconId = 0;           // icon resource of the caption; 0: none
 };
 
 class Form {

@@ -5,12 +5,13 @@
 namespace winlib {
 
 Image::Image(HWND parent, const ControlArgs& args)
-    : Control(parent, args, "STATIC", SS_BITMAP | SS_NOTIFY | SS_CENTERIMAGE), bitmap(nullptr)
+    : Control(parent, args, "STATIC", SS_BITMAP | SS_NOTIFY | SS_CENTERIMAGE),
+      bitmap(nullptr)
 {
     if (args.pictureId != 0) {
-        bitmap = static_cast<HBITMAP>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(args.pictureId),
-                                                 IMAGE_BITMAP, Scale(args.bounds.width),
-                                                 Scale(args.bounds.height), LR_DEFAULTCOLOR));
+        bitmap =
+            static_cast<HBITMAP>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(args.pictureId), IMAGE_BITMAP,
+                                            Scale(args.bounds.width), Scale(args.bounds.height), LR_DEFAULTCOLOR));
     }
     if (bitmap != nullptr) {
         SendMessageA(Handle(), STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));

@@ -36,8 +36,7 @@ DWORD StaticTextStyle(const ControlArgs& args)
 } // namespace
 
 Label::Label(HWND parent, const ControlArgs& args) : Label(parent, args, 0)
-{
-}
+{}
 
 Label::Label(HWND parent, const ControlArgs& args, DWORD extraStyle)
     : Control(parent, args, "STATIC", LabelStyle(args) | extraStyle),
@@ -73,8 +72,7 @@ void Label::FontChanged()
 }
 
 LinkLabel::LinkLabel(HWND parent, const ControlArgs& args) : Label(parent, args, SS_NOTIFY | SS_NOPREFIX)
-{
-}
+{}
 
 void LinkLabel::OnCommand(WORD notification)
 {
@@ -84,7 +82,6 @@ void LinkLabel::OnCommand(WORD notification)
 }
 
 StaticText::StaticText(HWND parent, const ControlArgs& args) : Control(parent, args, "STATIC", StaticTextStyle(args))
-{
-}
+{}
 
 } // namespace winlib

@@ -31,10 +31,8 @@ RegistryKey::~RegistryKey()
     Close();
 }
 
-RegistryKey::RegistryKey(RegistryKey&& other) noexcept
-    : key(std::exchange(other.key, nullptr))
-{
-}
+RegistryKey::RegistryKey(RegistryKey&& other) noexcept : key(std::exchange(other.key, nullptr))
+{}
 
 RegistryKey& RegistryKey::operator=(RegistryKey&& other) noexcept
 {
@@ -49,8 +47,9 @@ LONG RegistryKey::Open(HKEY parent, const std::string& path, REGSAM access)
 {
     HKEY opened = nullptr;
     const LONG result = RegOpenKeyExA(parent, path.c_str(), 0, access, &opened);
-    if (result != ERROR_SUCCESS)
+    if (result != ERROR_SUCCESS) {
         return result;
+    }
     Close();
     key = opened;
     return ERROR_SUCCESS;
@@ -68,13 +67,15 @@ LONG RegistryKey::Close() noexcept
 
 LONG RegistryKey::QueryValue(const std::string& name, DWORD& type, std::vector<BYTE>& data) const
 {
-    if (key == nullptr)
+    if (key == nullptr) {
         return ERROR_INVALID_HANDLE;
+    }
     DWORD size = 0;
     DWORD valueType = REG_NONE;
     LONG result = RegQueryValueExA(key, name.c_str(), nullptr, &valueType, nullptr, &size);
-    if (result != ERROR_SUCCESS)
+    if (result != ERROR_SUCCESS) {
         return result;
+    }
     // The value may grow between the two calls; ask again with the size the
     // registry reports until the data fits.
     std::vector<BYTE> buffer;
@@ -86,8 +87,9 @@ LONG RegistryKey::QueryValue(const std::string& name, DWORD& type, std::vector<B
             buffer.resize(got);
             break;
         }
-        if (result != ERROR_MORE_DATA)
+        if (result != ERROR_MORE_DATA) {
             return result;
+        }
         size = std::max<DWORD>(got, static_cast<DWORD>(buffer.size()) * 2);
     }
     type = valueType;
@@ -95,17 +97,18 @@ LONG RegistryKey::QueryValue(const std::string& name, DWORD& type, std::vector<B
     return ERROR_SUCCESS;
 }
 
-LONG RegistryKey::QueryValueBounded(const std::string& name, DWORD size, DWORD& type,
-                                    std::vector<BYTE>& data) const
+LONG RegistryKey::QueryValueBounded(const std::string& name, DWORD size, DWORD& type, std::vector<BYTE>& data) const
 {
-    if (key == nullptr)
+    if (key == nullptr) {
         return ERROR_INVALID_HANDLE;
+    }
     std::vector<BYTE> buffer(std::max<DWORD>(size, 1), 0);
     DWORD got = size;
     DWORD valueType = REG_NONE;
     const LONG result = RegQueryValueExA(key, name.c_str(), nullptr, &valueType, buffer.data(), &got);
-    if (result != ERROR_SUCCESS)
+    if (result != ERROR_SUCCESS) {
         return result;
+    }
     buffer.resize(size);
     type = valueType;
     data = std::move(buffer);
@@ -114,13 +117,15 @@ LONG RegistryKey::QueryValueBounded(const std::string& name, DWORD size, DWORD& 
 
 LONG RegistryKey::EnumKeys(std::vector<std::string>& names) const
 {
-    if (key == nullptr)
+    if (key == nullptr) {
         return ERROR_INVALID_HANDLE;
+    }
     DWORD longest = 0;
-    const LONG info = RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, nullptr, &longest, nullptr,
-                                       nullptr, nullptr, nullptr, nullptr, nullptr);
-    if (info != ERROR_SUCCESS)
+    const LONG info = RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, nullptr, &longest, nullptr, nullptr, nullptr,
+                                       nullptr, nullptr, nullptr);
+    if (info != ERROR_SUCCESS) {
         return info;
+    }
 
     std::vector<std::string> found;
     std::vector<char> buffer(std::max(kInitialNameSize, longest + 1));
@@ -129,16 +134,18 @@ LONG RegistryKey::EnumKeys(std::vector<std::string>& names) const
         DWORD length;
         for (;;) {
             length = static_cast<DWORD>(buffer.size());
-            result = RegEnumKeyExA(key, index, buffer.data(), &length, nullptr, nullptr, nullptr,
-                                   nullptr);
-            if (result != ERROR_MORE_DATA || buffer.size() >= kMaxNameSize)
+            result = RegEnumKeyExA(key, index, buffer.data(), &length, nullptr, nullptr, nullptr, nullptr);
+            if (result != ERROR_MORE_DATA || buffer.size() >= kMaxNameSize) {
                 break;
+            }
             buffer.resize(buffer.size() * 2);
         }
-        if (result == ERROR_NO_MORE_ITEMS)
+        if (result == ERROR_NO_MORE_ITEMS) {
             break;
-        if (result != ERROR_SUCCESS)
+        }
+        if (result != ERROR_SUCCESS) {
             return result;
+        }
         found.emplace_back(buffer.data(), length);
     }
     names = std::move(found);
@@ -148,8 +155,7 @@ LONG RegistryKey::EnumKeys(std::vector<std::string>& names) const
 // ------------------------------------------------------------------ TRegistry
 
 TRegistry::TRegistry() : rootKey(HKEY_LOCAL_MACHINE)
-{
-}
+{}
 
 bool TRegistry::OpenKeyReadOnly(const std::string& path)
 {
@@ -171,10 +177,12 @@ std::string TRegistry::ReadString(const std::string& name)
 {
     DWORD type = REG_NONE;
     std::vector<BYTE> data;
-    if (currentKey.QueryValue(name, type, data) != ERROR_SUCCESS)
+    if (currentKey.QueryValue(name, type, data) != ERROR_SUCCESS) {
         return std::string();
-    if (type != REG_SZ && type != REG_EXPAND_SZ)
+    }
+    if (type != REG_SZ && type != REG_EXPAND_SZ) {
         throw RegistryError(InvalidDataType(name));
+    }
     const auto end = std::find(data.begin(), data.end(), BYTE{0});
     return std::string(data.begin(), end);
 }
@@ -184,10 +192,12 @@ int32_t TRegistry::ReadInteger(const std::string& name)
     DWORD type = REG_NONE;
     std::vector<BYTE> data;
     // Data longer than 4 bytes does not fit and fails like a missing value.
-    if (currentKey.QueryValueBounded(name, sizeof(DWORD), type, data) != ERROR_SUCCESS)
+    if (currentKey.QueryValueBounded(name, sizeof(DWORD), type, data) != ERROR_SUCCESS) {
         throw RegistryError(FailedToGetData(name));
-    if (type != REG_DWORD)
+    }
+    if (type != REG_DWORD) {
         throw RegistryError(InvalidDataType(name));
+    }
     // REG_DWORD is little-endian; shorter data reads with zero high bytes.
     const uint32_t value = static_cast<uint32_t>(data[0]) | static_cast<uint32_t>(data[1]) << 8 |
                            static_cast<uint32_t>(data[2]) << 16 | static_cast<uint32_t>(data[3]) << 24;

@@ -48,8 +48,7 @@ public:
     LONG QueryValue(const std::string& name, DWORD& type, std::vector<BYTE>& data) const;
     // Kind and data of a value whose data fits in `size` bytes; a value with
     // more data fails with ERROR_MORE_DATA. Bytes beyond the data are zero.
-    LONG QueryValueBounded(const std::string& name, DWORD size, DWORD& type,
-                           std::vector<BYTE>& data) const;
+    LONG QueryValueBounded(const std::string& name, DWORD size, DWORD& type, std::vector<BYTE>& data) const;
     // Names of the direct subkeys in enumeration order (index 0 upward).
     LONG EnumKeys(std::vector<std::string>& names) const;
 

@@ -16,10 +16,10 @@ std::string DialogFilterList(const std::string& filter);
 
 class SaveDialog {
 public:
-    std::string defaultExt;   // appended when the user types no extension
-    std::string filter;       // "Description|pattern", see DialogFilterList
+    std::string defaultExt; // appended when the user types no extension
+    std::string filter;     // "Description|pattern", see DialogFilterList
     std::string initialDir;
-    std::string fileName;     // proposed before, chosen after Execute()
+    std::string fileName; // proposed before, chosen after Execute()
 
     // Shows the dialog, modal to owner. True when the user confirmed a file name.
     bool Execute(HWND owner);

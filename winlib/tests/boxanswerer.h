@@ -22,8 +22,8 @@ namespace boxanswerer {
 
 struct Seen {
     bool isSaveDialog = false;
-    kdriver::MessageBoxInfo box;     // a message box
-    kdriver::SaveDialogInfo dialog;  // a save dialog
+    kdriver::MessageBoxInfo box;    // a message box
+    kdriver::SaveDialogInfo dialog; // a save dialog
 };
 
 using Action = std::function<void(HWND window)>;
@@ -55,10 +55,8 @@ inline Action SaveAs(const std::string& fileName)
 
 class Answerer {
 public:
-    explicit Answerer(std::vector<Action> actionList = {})
-        : actions(std::move(actionList)), worker([this] { Watch(); })
-    {
-    }
+    explicit Answerer(std::vector<Action> actionList = {}) : actions(std::move(actionList)), worker([this] { Watch(); })
+    {}
     ~Answerer() { Stop(); }
     Answerer(const Answerer&) = delete;
     Answerer& operator=(const Answerer&) = delete;

@@ -23,8 +23,9 @@ class RegistryLock {
 public:
     RegistryLock() : mutex(CreateMutexA(nullptr, FALSE, "Local\\KelvarroRegistryFixtures"))
     {
-        if (mutex != nullptr)
+        if (mutex != nullptr) {
             WaitForSingleObject(mutex, INFINITE);
+        }
     }
     ~RegistryLock()
     {
@@ -46,21 +47,25 @@ inline bool DeleteSubtree(HKEY parent, const std::string& name, REGSAM view)
 {
     HKEY key = nullptr;
     LONG result = RegOpenKeyExA(parent, name.c_str(), 0, KEY_ALL_ACCESS | view, &key);
-    if (result == ERROR_FILE_NOT_FOUND)
+    if (result == ERROR_FILE_NOT_FOUND) {
         return true;
-    if (result != ERROR_SUCCESS)
+    }
+    if (result != ERROR_SUCCESS) {
         return false;
+    }
     std::vector<std::string> children;
     char child[1024];
     for (DWORD index = 0;; ++index) {
         DWORD length = sizeof(child);
-        if (RegEnumKeyExA(key, index, child, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+        if (RegEnumKeyExA(key, index, child, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) {
             break;
+        }
         children.emplace_back(child, length);
     }
     bool ok = true;
-    for (const std::string& c : children)
+    for (const std::string& c : children) {
         ok = DeleteSubtree(key, c, view) && ok;
+    }
     RegCloseKey(key);
     result = RegDeleteKeyA(parent, name.c_str());
     return ok && (result == ERROR_SUCCESS || result == ERROR_FILE_NOT_FOUND);
@@ -75,10 +80,12 @@ inline bool DeleteTree(const std::string& path, REGSAM view = kView32)
     const std::string leaf = slash == std::string::npos ? path : path.substr(slash + 1);
     HKEY parent = nullptr;
     const LONG result = RegOpenKeyExA(HKEY_LOCAL_MACHINE, parentPath.c_str(), 0, KEY_ALL_ACCESS | view, &parent);
-    if (result == ERROR_FILE_NOT_FOUND)
+    if (result == ERROR_FILE_NOT_FOUND) {
         return true;
-    if (result != ERROR_SUCCESS)
+    }
+    if (result != ERROR_SUCCESS) {
         return false;
+    }
     const bool ok = DeleteSubtree(parent, leaf, view);
     RegCloseKey(parent);
     return ok;
@@ -88,24 +95,25 @@ inline bool DeleteTree(const std::string& path, REGSAM view = kView32)
 inline bool CreateKey(const std::string& path, REGSAM view = kView32)
 {
     HKEY key = nullptr;
-    const LONG result = RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0,
-                                        KEY_ALL_ACCESS | view, nullptr, &key, nullptr);
-    if (result != ERROR_SUCCESS)
+    const LONG result =
+        RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | view, nullptr, &key, nullptr);
+    if (result != ERROR_SUCCESS) {
         return false;
+    }
     RegCloseKey(key);
     return true;
 }
 
 // Sets value `name` of HKLM\<path> (creating the key) to raw data of the given
 // kind, in the 32-bit view.
-inline bool SetValue(const std::string& path, const std::string& name, DWORD type,
-                     const std::string& bytes)
+inline bool SetValue(const std::string& path, const std::string& name, DWORD type, const std::string& bytes)
 {
     HKEY key = nullptr;
-    LONG result = RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0,
-                                  KEY_ALL_ACCESS | kView32, nullptr, &key, nullptr);
-    if (result != ERROR_SUCCESS)
+    LONG result = RegCreateKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS | kView32, nullptr,
+                                  &key, nullptr);
+    if (result != ERROR_SUCCESS) {
         return false;
+    }
     result = RegSetValueExA(key, name.c_str(), 0, type, reinterpret_cast<const BYTE*>(bytes.data()),
                             static_cast<DWORD>(bytes.size()));
     RegCloseKey(key);
@@ -120,9 +128,10 @@ inline long RunProcess(const std::string& commandLine)
     PROCESS_INFORMATION process{};
     std::vector<char> line(commandLine.begin(), commandLine.end());
     line.push_back('\0');
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
-                        nullptr, &startup, &process))
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
+                        &process)) {
         return -1;
+    }
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD code = 0;
     GetExitCodeProcess(process.hProcess, &code);
@@ -145,8 +154,9 @@ inline long ImportText(const std::string& text)
 {
     char folder[MAX_PATH + 1];
     char file[MAX_PATH + 1];
-    if (GetTempPathA(sizeof(folder), folder) == 0 || GetTempFileNameA(folder, "kvr", 0, file) == 0)
+    if (GetTempPathA(sizeof(folder), folder) == 0 || GetTempFileNameA(folder, "kvr", 0, file) == 0) {
         return -1;
+    }
     const std::string content = "Windows Registry Editor Version 5.00\n\n" + text + "\n";
     std::string bytes = "\xFF\xFE";
     for (char c : content) {
@@ -160,8 +170,9 @@ inline long ImportText(const std::string& text)
     {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out)
+        if (!out) {
             return -1;
+        }
     }
     const long code = ImportFile(file);
     DeleteFileA(file);
@@ -172,9 +183,11 @@ inline long ImportText(const std::string& text)
 inline std::string WindowsPathOf(const std::string& unixPath)
 {
     std::string path = "Z:" + unixPath;
-    for (char& c : path)
-        if (c == '/')
+    for (char& c : path) {
+        if (c == '/') {
             c = '\\';
+        }
+    }
     return path;
 }
 

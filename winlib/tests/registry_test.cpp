@@ -55,8 +55,8 @@ protected:
 
 std::string Dword(uint32_t v)
 {
-    return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8 & 0xFF),
-                       static_cast<char>(v >> 16 & 0xFF), static_cast<char>(v >> 24 & 0xFF)};
+    return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8 & 0xFF), static_cast<char>(v >> 16 & 0xFF),
+                       static_cast<char>(v >> 24 & 0xFF)};
 }
 
 struct Stored {
@@ -78,7 +78,12 @@ TEST_F(RegistryTest, ReadStringTakesTextUpToItsFirstTerminatorWithoutExpanding)
     add("embedded terminator", REG_SZ, std::string("AB\0CD\0", 6), "AB");
     add("empty", REG_SZ, std::string("\0", 1), "");
     add("no data at all", REG_SZ, std::string(), "");
-    add("ANSI code page text", REG_SZ, std::string("S\xFC" "d\0", 4), "S\xFC" "d");
+    add("ANSI code page text", REG_SZ,
+        std::string("S\xFC"
+                    "d\0",
+                    4),
+        "S\xFC"
+        "d");
     for (size_t i = 0; i < stored.size(); ++i) {
         SCOPED_TRACE(stored[i].what);
         Set("SVC_NAME", stored[i].type, stored[i].bytes);
@@ -112,7 +117,9 @@ TEST_F(RegistryTest, ReadIntegerAcceptsOnlyDwordsAndFailsOnDataLongerThanFourByt
     const std::string invalid = "Invalid data type for 'V'";
     std::vector<Case> cases;
     const auto add = [&](const char* what, DWORD type, const std::string& bytes, const std::string& error,
-                         int32_t expected) { cases.push_back({{what, type, bytes}, error, expected}); };
+                         int32_t expected) {
+        cases.push_back({{what, type, bytes}, error, expected});
+    };
     add("dword", REG_DWORD, Dword(346000000), "", 346000000);
     add("dword, negative", REG_DWORD, Dword(0xFFFFFFFB), "", -5);
     add("dword of 3 bytes", REG_DWORD, "\x01\x02\x03", "", 0x030201);
@@ -170,16 +177,14 @@ TEST_F(RegistryTest, WithoutAnOpenKeyStringsAreEmptyAndNumbersFail)
 
     TRegistry neverOpened;
     EXPECT_EQ(neverOpened.ReadString("SVC_NAME"), "");
-    EXPECT_EQ(ErrorOf([&] { neverOpened.ReadInteger("CHANNEL_NUMBER"); }),
-              "Failed to get data for 'CHANNEL_NUMBER'");
+    EXPECT_EQ(ErrorOf([&] { neverOpened.ReadInteger("CHANNEL_NUMBER"); }), "Failed to get data for 'CHANNEL_NUMBER'");
 
     // A failed open leaves no key open, not the one opened before.
     TRegistry registry;
     ASSERT_TRUE(registry.OpenKeyReadOnly(kScratch));
     EXPECT_FALSE(registry.OpenKeyReadOnly(kScratch + "\\missing"));
     EXPECT_EQ(registry.ReadString("SVC_NAME"), "");
-    EXPECT_EQ(ErrorOf([&] { registry.ReadInteger("CHANNEL_NUMBER"); }),
-              "Failed to get data for 'CHANNEL_NUMBER'");
+    EXPECT_EQ(ErrorOf([&] { registry.ReadInteger("CHANNEL_NUMBER"); }), "Failed to get data for 'CHANNEL_NUMBER'");
     std::vector<std::string> names = {"left over"};
     registry.GetKeyNames(names);
     EXPECT_TRUE(names.empty());
@@ -188,8 +193,7 @@ TEST_F(RegistryTest, WithoutAnOpenKeyStringsAreEmptyAndNumbersFail)
     ASSERT_TRUE(registry.OpenKeyReadOnly(kScratch));
     EXPECT_EQ(registry.ReadInteger("CHANNEL_NUMBER"), 1);
     registry.CloseKey();
-    EXPECT_EQ(ErrorOf([&] { registry.ReadInteger("CHANNEL_NUMBER"); }),
-              "Failed to get data for 'CHANNEL_NUMBER'");
+    EXPECT_EQ(ErrorOf([&] { registry.ReadInteger("CHANNEL_NUMBER"); }), "Failed to get data for 'CHANNEL_NUMBER'");
 }
 
 TEST_F(RegistryTest, GetKeyNamesListsDirectSubkeysInEnumerationOrder)

@@ -28,8 +28,19 @@ using namespace winlib;
 
 namespace {
 
-enum : int { kGroup = 10, kFirst = 11, kSecond = 12, kHidden = 13, kLabel = 14, kText = 15,
-             kLink = 16, kCombo = 17, kPanel = 18, kImage = 19, kOwnFont = 20 };
+enum : int {
+    kGroup = 10,
+    kFirst = 11,
+    kSecond = 12,
+    kHidden = 13,
+    kLabel = 14,
+    kText = 15,
+    kLink = 16,
+    kCombo = 17,
+    kPanel = 18,
+    kImage = 19,
+    kOwnFont = 20
+};
 
 FormArgs TestFormArgs()
 {
@@ -62,7 +73,7 @@ std::vector<ControlArgs> TestDesign()
         StaticTextArgs(kText, {170, 20, 120, 17}, "-").Centred().WithBorder(Border::Sunken),
         LinkLabelArgs(kLink, {170, 50, 60, 13}, "a link"),
         StaticTextArgs(kOwnFont, {170, 70, 120, 33}, "Big").RightAligned().WithFont(BigBold()),
-        ImageArgs(kImage, {170, 110, 40, 20}, 4242),  // no such resource: stays empty
+        ImageArgs(kImage, {170, 110, 40, 20}, 4242), // no such resource: stays empty
         PanelArgs(kPanel, {0, 191, 9, 9}),
     };
 }
@@ -101,14 +112,15 @@ TEST_F(WinlibTest, FormHasDesignedClientSizeAndControlsInDesignOrder)
     EXPECT_TRUE(style & WS_SYSMENU);
     EXPECT_FALSE(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
 
-    struct Expected { int id; RECT rect; const char* windowClass; };
+    struct Expected {
+        int id;
+        RECT rect;
+        const char* windowClass;
+    };
     const Expected table[] = {
-        {kGroup, Designed(8, 8, 150, 100), "Button"},
-        {kFirst, Designed(18, 28, 80, 25), "Button"},
-        {kSecond, Designed(170, 160, 60, 25), "Button"},
-        {kText, Designed(170, 20, 120, 17), "Static"},
-        {kOwnFont, Designed(170, 70, 120, 33), "Static"},
-        {kImage, Designed(170, 110, 40, 20), "Static"},
+        {kGroup, Designed(8, 8, 150, 100), "Button"},      {kFirst, Designed(18, 28, 80, 25), "Button"},
+        {kSecond, Designed(170, 160, 60, 25), "Button"},   {kText, Designed(170, 20, 120, 17), "Static"},
+        {kOwnFont, Designed(170, 70, 120, 33), "Static"},  {kImage, Designed(170, 110, 40, 20), "Static"},
         {kPanel, Designed(0, 191, 9, 9), "KelvarroPanel"},
     };
     for (const Expected& e : table) {
@@ -321,7 +333,10 @@ std::string Bytes(const char (&literal)[N])
 
 TEST(DialogFilterList, TurnsBarsIntoNulsAndEndsWithTwo)
 {
-    struct Case { std::string filter; std::string list; };
+    struct Case {
+        std::string filter;
+        std::string list;
+    };
     const Case cases[] = {
         {"a|b", Bytes("a\0b\0\0")},
         {"Comma-separated file (*.csv)|*.csv", Bytes("Comma-separated file (*.csv)\0*.csv\0\0")},
