@@ -136,11 +136,11 @@ DWORD cApplicationLauncher::StartNotElevated(std::vector<wchar_t>& applicationNa
     PROCESS_INFORMATION process{};
 
     bool elevated = false;
-    // Integrity levels exist from Windows Vista on, which brought GetProductInfo.
+    // Integrity levels exist from Windows Vista on, which brought GetProductInfo
+    // (only looked for, never called, so its type does not matter here).
     if (GetProcAddress(GetModuleHandleA("Kernel32"), "GetProductInfo") != nullptr) {
         DWORD level = 0;
-        const DWORD error =
-            integrityLevelQuery ? integrityLevelQuery(GetCurrentProcessId(), level) : ERROR_INVALID_FUNCTION;
+        const DWORD error = integrityLevelQuery ? integrityLevelQuery(level) : ERROR_INVALID_FUNCTION;
         if (error != ERROR_SUCCESS) {
             return error;
         }
@@ -183,15 +183,11 @@ DWORD cApplicationLauncher::StartNotElevated(std::vector<wchar_t>& applicationNa
     return result;
 }
 
-DWORD cApplicationLauncher::GetIntegrityLevel(DWORD processId, DWORD& level)
+DWORD cApplicationLauncher::GetIntegrityLevel(DWORD& level)
 {
     level = 0;
-    const winlib::KernelHandle process(OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, processId));
-    if (!process) {
-        return GetLastError();
-    }
     winlib::KernelHandle token;
-    if (!OpenProcessToken(process.Get(), TOKEN_QUERY, token.Receive())) {
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.Receive())) {
         return GetLastError();
     }
     DWORD size = 0;

@@ -16,18 +16,11 @@
 
 class cApplicationLauncher {
 public:
-    static constexpr uint16_t LaunchViaCmd = ::LaunchViaCmd;
-    static constexpr uint16_t LaunchHidden = ::LaunchHidden;
-    static constexpr uint16_t LaunchKeepCmdOpen = ::LaunchKeepCmdOpen;
-    static constexpr uint16_t LaunchPauseOnError = ::LaunchPauseOnError;
-    static constexpr uint16_t LaunchInSystemDir = ::LaunchInSystemDir;
-    static constexpr uint16_t LaunchCaptureOutput = ::LaunchCaptureOutput;
-    static constexpr uint16_t LaunchElevated = ::LaunchElevated;
-    static constexpr uint16_t LaunchNotElevated = ::LaunchNotElevated;
+    // The options are those of launchcommand.h (LaunchViaCmd, ...).
 
-    // Learns the integrity level of a process: 0 and the level, or a Windows
-    // error code.
-    using IntegrityLevelQuery = std::function<DWORD(DWORD processId, DWORD& level)>;
+    // Learns the integrity level of this process: ERROR_SUCCESS and the level,
+    // or a Windows error code.
+    using IntegrityLevelQuery = std::function<DWORD(DWORD& level)>;
 
     // With LaunchViaCmd and LaunchCaptureOutput a new empty temporary file is
     // made for the output; it is deleted when the launcher is destroyed.
@@ -49,9 +42,9 @@ public:
     // (by default GetIntegrityLevel).
     void SetIntegrityLevelQuery(IntegrityLevelQuery query);
 
-    // The integrity level of a process from its token: 0 and the level, or the
-    // Windows error of the step that failed (level 0).
-    static DWORD GetIntegrityLevel(DWORD processId, DWORD& level);
+    // The integrity level of this process from its token: ERROR_SUCCESS and the
+    // level, or the Windows error of the step that failed (level 0).
+    static DWORD GetIntegrityLevel(DWORD& level);
 
 private:
     bool RunElevated(const std::string& arguments);

@@ -77,13 +77,13 @@ protected:
     cPlacedFiles placed;
 };
 
-DWORD MediumLevel(DWORD, DWORD& level)
+DWORD MediumLevel(DWORD& level)
 {
     level = 0x2000;
     return 0;
 }
 
-DWORD HighLevel(DWORD, DWORD& level)
+DWORD HighLevel(DWORD& level)
 {
     level = 0x2100;
     return 0;
@@ -232,7 +232,7 @@ TEST_F(ApplicationLauncher, ElevatedProcessNeedsTheShellWindow)
 
     // Wine's own answer: every process is elevated (0x3000).
     DWORD level = 0;
-    EXPECT_EQ(cApplicationLauncher::GetIntegrityLevel(GetCurrentProcessId(), level), 0u);
+    EXPECT_EQ(cApplicationLauncher::GetIntegrityLevel(level), DWORD{ERROR_SUCCESS});
     EXPECT_GT(level, 0x2000u);
 
     for (bool realQuery : {true, false}) {
@@ -243,7 +243,7 @@ TEST_F(ApplicationLauncher, ElevatedProcessNeedsTheShellWindow)
         EXPECT_FALSE(launcher.Run("no shell")) << realQuery;
     }
     cApplicationLauncher failing(recorder, LaunchNotElevated);
-    failing.SetIntegrityLevelQuery([](DWORD, DWORD& l) -> DWORD {
+    failing.SetIntegrityLevelQuery([](DWORD& l) -> DWORD {
         l = 0;
         return ERROR_ACCESS_DENIED;
     });
