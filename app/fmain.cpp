@@ -214,9 +214,16 @@ void TFMain::Button3Click(winlib::Control*)
 
 void TFMain::ActivateInCno()
 {
-    const bool closed = cnoConfiguration.CloseCno();
+    const cAnyseeCnoConfiguration::eCloseCno closing = cnoConfiguration.CloseCnoWindow();
+    if (closing == cAnyseeCnoConfiguration::eCloseCno::NotClosed) {
+        // CNO still runs on the old list; a second CNO next to it would not help.
+        Message("Updated the transponderlist, but anysee CNO could not be closed. Close and start anysee CNO to use "
+                "the new list.",
+                kTitle, MB_OK | MB_ICONWARNING);
+        return;
+    }
     Sleep(500);
-    const bool started = closed ? cnoConfiguration.StartCno() : true;
+    const bool started = closing == cAnyseeCnoConfiguration::eCloseCno::Closed ? cnoConfiguration.StartCno() : true;
     if (!started) {
         Message("Updated the transponderlist, but anysee CNO could not be started again.", kTitle,
                 MB_OK | MB_ICONWARNING);

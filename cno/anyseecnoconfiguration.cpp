@@ -4,57 +4,77 @@
 #include <shlobj.h>
 
 #include "cno/applicationlauncher.h"
-
-#ifndef ENDSESSION_CLOSEAPP
-#define ENDSESSION_CLOSEAPP 0x00000001
-#endif
+#include "winlib/paths.h"
 
 namespace {
 
-std::optional<std::string> ShellFolder(int csidl) {
-  char folder[MAX_PATH] = "";
-  if (FAILED(SHGetFolderPathA(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, folder))) return std::nullopt;
-  return std::string(folder);
-}
+// How long CNO's window may take to handle the request to end. A window that
+// Windows knows to hang gives up at once (SMTO_ABORTIFHUNG).
+constexpr UINT CloseCnoTimeoutMilliseconds = 5000;
 
-bool FileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+} // namespace
 
-}  // namespace
+cAnyseeCnoConfiguration::cAnyseeCnoConfiguration()
+{
+    folders.programFiles = winlib::ShellFolderPath(CSIDL_PROGRAM_FILES);
+    folders.localAppData = winlib::ShellFolderPath(CSIDL_LOCAL_APPDATA);
+    folders.commonAppData = winlib::ShellFolderPath(CSIDL_COMMON_APPDATA);
 
-cAnyseeCnoConfiguration::cAnyseeCnoConfiguration() {
-  folders.programFiles = ShellFolder(CSIDL_PROGRAM_FILES);
-  folders.localAppData = ShellFolder(CSIDL_LOCAL_APPDATA);
-  folders.commonAppData = ShellFolder(CSIDL_COMMON_APPDATA);
+    // An unknown path examines no file: the version is then all zeros.
+    cnoVersion = std::make_unique<cFileVersion>(CnoExeVersionPath(folders).value_or(std::string()));
 
-  // An unknown path examines no file: the version is then all zeros.
-  cnoVersion = std::make_unique<cFileVersion>(CnoExeVersionPath(folders).value_or(std::string()));
-
-  const bool newerThan1270 = cnoVersion->IsNewerThan(1, 2, 7, 0);
-  cAnyseeConfigFile file(FindConfigFile(folders, newerThan1270, FileExists));
-  file.Read();
-  settings = cCnoSettings(file, folders.programFiles);
+    const bool newerThan1270 = cnoVersion->IsNewerThan(1, 2, 7, 0);
+    cAnyseeConfigFile file(FindConfigFile(folders, newerThan1270, winlib::FileExists));
+    file.Read();
+    settings = cCnoSettings(file, folders.programFiles);
 }
 
 cAnyseeCnoConfiguration::~cAnyseeCnoConfiguration() = default;
 
-std::string cAnyseeCnoConfiguration::GetActiveListPath(uint8_t code) const { return settings.GetListPath(code); }
-
-std::string cAnyseeCnoConfiguration::GetActiveListName(uint8_t code) const { return settings.GetListName(code); }
-
-std::string cAnyseeCnoConfiguration::GetCnoVersion() const { return cnoVersion->GetVersionText(); }
-
-uint8_t cAnyseeCnoConfiguration::GetBroadcastSystem() const { return settings.GetBroadcastSystem(); }
-
-bool cAnyseeCnoConfiguration::CloseCno() {
-  const HWND window = FindWindowA(nullptr, "anysee CNO");
-  if (window == nullptr) return false;
-  SendMessageA(window, WM_ENDSESSION, TRUE, ENDSESSION_CLOSEAPP);
-  return true;
+std::string cAnyseeCnoConfiguration::GetActiveListPath(uint8_t code) const
+{
+    return settings.GetListPath(code);
 }
 
-bool cAnyseeCnoConfiguration::StartCno() {
-  const std::optional<std::string> path = CnoStartPath(folders);
-  if (!path) return false;
-  cApplicationLauncher launcher(*path, LaunchNotElevated);
-  return launcher.Run(std::string());
+std::string cAnyseeCnoConfiguration::GetActiveListName(uint8_t code) const
+{
+    return settings.GetListName(code);
+}
+
+std::string cAnyseeCnoConfiguration::GetCnoVersion() const
+{
+    return cnoVersion->GetVersionText();
+}
+
+uint8_t cAnyseeCnoConfiguration::GetBroadcastSystem() const
+{
+    return settings.GetBroadcastSystem();
+}
+
+cAnyseeCnoConfiguration::eCloseCno cAnyseeCnoConfiguration::CloseCnoWindow()
+{
+    const HWND window = FindWindowA(nullptr, "anysee CNO");
+    if (window == nullptr) {
+        return eCloseCno::NotRunning;
+    }
+    // A plain SendMessage would wait for ever on a hung CNO, and it does not
+    // tell a message that Windows refused (a CNO of higher integrity level)
+    // from one that was handled.
+    DWORD_PTR result = 0;
+    if (SendMessageTimeoutA(window, WM_ENDSESSION, TRUE, ENDSESSION_CLOSEAPP, SMTO_ABORTIFHUNG | SMTO_NORMAL,
+                            CloseCnoTimeoutMilliseconds, &result) != 0) {
+        return eCloseCno::Closed;
+    }
+    // A CNO that ended while it handled the request has closed all the same.
+    return IsWindow(window) ? eCloseCno::NotClosed : eCloseCno::Closed;
+}
+
+bool cAnyseeCnoConfiguration::StartCno()
+{
+    const std::optional<std::string> path = CnoStartPath(folders);
+    if (!path) {
+        return false;
+    }
+    cApplicationLauncher launcher(*path, LaunchNotElevated);
+    return launcher.Run(std::string());
 }

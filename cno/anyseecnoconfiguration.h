@@ -12,30 +12,39 @@
 
 class cAnyseeCnoConfiguration {
 public:
-  // Finds and reads everything; never fails. Without CNO or its
-  // configuration the lists and the broadcast system are unknown.
-  cAnyseeCnoConfiguration();
-  virtual ~cAnyseeCnoConfiguration();
-  cAnyseeCnoConfiguration(const cAnyseeCnoConfiguration&) = delete;
-  cAnyseeCnoConfiguration& operator=(const cAnyseeCnoConfiguration&) = delete;
+    // Finds and reads everything; never fails. Without CNO or its
+    // configuration the lists and the broadcast system are unknown.
+    cAnyseeCnoConfiguration();
+    virtual ~cAnyseeCnoConfiguration();
+    cAnyseeCnoConfiguration(const cAnyseeCnoConfiguration&) = delete;
+    cAnyseeCnoConfiguration& operator=(const cAnyseeCnoConfiguration&) = delete;
 
-  // The full path and the file name of CNO's list for a broadcast-system code
-  // (0 DVB-T, 3 DVB-C, 255 the system CNO has active); "C:Unknown.TPL" and
-  // "Unknown.TPL" for other codes and for a list whose path would not fit the
-  // Windows path limit.
-  std::string GetActiveListPath(uint8_t code) const;
-  std::string GetActiveListName(uint8_t code) const;
-  // The version of CNO.EXE, "0.0.0.0000" when it is not installed.
-  std::string GetCnoVersion() const;
-  uint8_t GetBroadcastSystem() const;
+    // The full path and the file name of CNO's list for a broadcast-system code
+    // (0 DVB-T, 3 DVB-C, 255 the system CNO has active); "C:Unknown.TPL" and
+    // "Unknown.TPL" for other codes and for a list whose path would not fit the
+    // Windows path limit.
+    std::string GetActiveListPath(uint8_t code) const;
+    std::string GetActiveListName(uint8_t code) const;
+    // The version of CNO.EXE, "0.0.0.0000" when it is not installed.
+    std::string GetCnoVersion() const;
+    uint8_t GetBroadcastSystem() const;
 
-  // Asks a running CNO to end; true when its window was found and told so.
-  bool CloseCno();
-  // Starts CNO, not elevated; true when it was started.
-  bool StartCno();
+    // What became of the request to end CNO.
+    enum class eCloseCno {
+        NotRunning, // no CNO window: nothing was asked
+        Closed,     // its window handled the request
+        NotClosed,  // its window did not handle it: it hangs, or it runs elevated
+                    // while this program does not, and Windows refused the message
+    };
+    // Asks a running CNO to end, waiting a few seconds at most for its window.
+    eCloseCno CloseCnoWindow();
+    // True when a CNO window was found and handled the request to end.
+    bool CloseCno() { return CloseCnoWindow() == eCloseCno::Closed; }
+    // Starts CNO, not elevated; true when it was started.
+    bool StartCno();
 
 private:
-  sCnoFolders folders;
-  std::unique_ptr<cFileVersion> cnoVersion;
-  cCnoSettings settings;
+    sCnoFolders folders;
+    std::unique_ptr<cFileVersion> cnoVersion;
+    cCnoSettings settings;
 };

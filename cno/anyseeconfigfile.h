@@ -14,18 +14,18 @@
 
 class cAnyseeConfigFile {
 public:
-  explicit cAnyseeConfigFile(const std::string& path);
-  virtual ~cAnyseeConfigFile();
+    explicit cAnyseeConfigFile(const std::string& path);
+    virtual ~cAnyseeConfigFile();
 
-  // Replaces the lines held by the file's present content; a file that cannot
-  // be opened leaves no lines.
-  void Read();
-  // The value of key, or an empty text when no line holds it. section is not
-  // consulted: every line of the file is searched.
-  std::string GetValue(const std::string& section, const std::string& key) const;
-  void Clear();
+    // Replaces the lines held by the file's present content; a file that cannot
+    // be opened leaves no lines.
+    void Read();
+    // The value of key, or an empty text when no line holds it. Sections are
+    // not consulted: every line of the file is searched.
+    std::string GetValue(const std::string& key) const;
+    void Clear();
 
 private:
-  std::string fileName;
-  std::vector<std::string> lines;
+    std::string fileName;
+    std::vector<std::string> lines;
 };

@@ -12,57 +12,51 @@
 #include <windows.h>
 
 #include "cno/launchcommand.h"
+#include "winlib/handles.h"
 
 class cApplicationLauncher {
 public:
-  static constexpr uint16_t LaunchViaCmd = ::LaunchViaCmd;
-  static constexpr uint16_t LaunchHidden = ::LaunchHidden;
-  static constexpr uint16_t LaunchKeepCmdOpen = ::LaunchKeepCmdOpen;
-  static constexpr uint16_t LaunchPauseOnError = ::LaunchPauseOnError;
-  static constexpr uint16_t LaunchInSystemDir = ::LaunchInSystemDir;
-  static constexpr uint16_t LaunchCaptureOutput = ::LaunchCaptureOutput;
-  static constexpr uint16_t LaunchElevated = ::LaunchElevated;
-  static constexpr uint16_t LaunchNotElevated = ::LaunchNotElevated;
+    // The options are those of launchcommand.h (LaunchViaCmd, ...).
 
-  // Learns the integrity level of a process: 0 and the level, or a Windows
-  // error code.
-  using IntegrityLevelQuery = std::function<DWORD(DWORD processId, DWORD& level)>;
+    // Learns the integrity level of this process: ERROR_SUCCESS and the level,
+    // or a Windows error code.
+    using IntegrityLevelQuery = std::function<DWORD(DWORD& level)>;
 
-  // With LaunchViaCmd and LaunchCaptureOutput a new empty temporary file is
-  // made for the output; it is deleted when the launcher is destroyed.
-  cApplicationLauncher(const std::string& programPath, uint16_t launchFlags);
-  virtual ~cApplicationLauncher();
-  cApplicationLauncher(const cApplicationLauncher&) = delete;
-  cApplicationLauncher& operator=(const cApplicationLauncher&) = delete;
+    // With LaunchViaCmd and LaunchCaptureOutput a new empty temporary file is
+    // made for the output; it is deleted when the launcher is destroyed.
+    cApplicationLauncher(const std::string& programPath, uint16_t launchFlags);
+    virtual ~cApplicationLauncher();
+    cApplicationLauncher(const cApplicationLauncher&) = delete;
+    cApplicationLauncher& operator=(const cApplicationLauncher&) = delete;
 
-  // Starts the program with arguments appended to its command line as they
-  // are. True when it was started (elevated: when the shell took the request).
-  // When output is to be captured but no temporary file could be made,
-  // nothing is started.
-  bool Run(const std::string& arguments);
+    // Starts the program with arguments appended to its command line as they
+    // are. True when it was started (elevated: when the shell took the request).
+    // When output is to be captured but no temporary file could be made,
+    // nothing is started.
+    bool Run(const std::string& arguments);
 
-  // The temporary output file; empty unless output is captured.
-  const std::string& GetOutputFileName() const { return tempFileName; }
+    // The temporary output file; empty unless output is captured.
+    const std::string& GetOutputFileName() const { return tempFileName; }
 
-  // Replaces how the not-elevated start learns this process's integrity level
-  // (by default GetIntegrityLevel).
-  void SetIntegrityLevelQuery(IntegrityLevelQuery query);
+    // Replaces how the not-elevated start learns this process's integrity level
+    // (by default GetIntegrityLevel).
+    void SetIntegrityLevelQuery(IntegrityLevelQuery query);
 
-  // The integrity level of a process from its token: 0 and the level, or the
-  // Windows error of the step that failed (level 0).
-  static DWORD GetIntegrityLevel(DWORD processId, DWORD& level);
+    // The integrity level of this process from its token: ERROR_SUCCESS and the
+    // level, or the Windows error of the step that failed (level 0).
+    static DWORD GetIntegrityLevel(DWORD& level);
 
 private:
-  bool RunElevated(const std::string& arguments);
-  DWORD StartNotElevated(std::vector<wchar_t>& applicationName, std::vector<wchar_t>& commandLine);
-  void CloseHandles();
+    bool RunElevated(const std::string& arguments);
+    DWORD StartNotElevated(std::vector<wchar_t>& applicationName, std::vector<wchar_t>& commandLine);
 
-  PROCESS_INFORMATION processInformation{};
-  STARTUPINFOA startupInfo{};
-  uint16_t launchFlags;
-  bool captureOutput = false;
-  DWORD creationFlags = NORMAL_PRIORITY_CLASS;
-  std::string tempFileName;
-  std::string programPath;
-  IntegrityLevelQuery integrityLevelQuery;
+    // The process and its first thread of the last direct start, kept until the
+    // next start or the launcher's end.
+    winlib::KernelHandle startedProcess;
+    winlib::KernelHandle startedThread;
+    uint16_t launchFlags;
+    bool captureOutput = false;
+    std::string tempFileName;
+    std::string programPath;
+    IntegrityLevelQuery integrityLevelQuery;
 };

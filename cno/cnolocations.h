@@ -30,9 +30,9 @@ bool FitsMaxPath(const std::string& path);
 
 // The shell folders CNO's files are found in; empty when the query failed.
 struct sCnoFolders {
-  std::optional<std::string> programFiles;
-  std::optional<std::string> localAppData;
-  std::optional<std::string> commonAppData;
+    std::optional<std::string> programFiles;
+    std::optional<std::string> localAppData;
+    std::optional<std::string> commonAppData;
 };
 
 // "<Program Files>\Anysee\Driver\CNO.EXE", whose version is read; none when the
@@ -43,10 +43,20 @@ std::optional<std::string> CnoExeVersionPath(const sCnoFolders& folders);
 // the path is too long.
 std::optional<std::string> CnoStartPath(const sCnoFolders& folders);
 
+// Where Windows keeps the per-user virtualised copy of a file that a program
+// without administrator rights wrote below a protected folder:
+// "<localAppData>\VirtualStore" followed by path without its drive ("C:") or
+// UNC root ("\\server\share"). A 32-bit program on 64-bit Windows has its
+// program files in "C:\Program Files (x86)", so the copy lies below
+// "VirtualStore\Program Files (x86)". None for a path that is not rooted at a
+// drive or a share, and for a result too long for a path.
+std::optional<std::string> VirtualStorePath(const std::string& localAppData, const std::string& path);
+
 // The configuration file candidates in the order they are tried: the per-user
-// virtualised copy and the one below Program Files only for a CNO not newer
-// than 1.2.7.0, then always the one in the common application data folder.
-// Candidates of unknown folders and those too long for a path are left out.
+// virtualised copy of the one below Program Files and that one itself, only
+// for a CNO not newer than 1.2.7.0, then always the one in the common
+// application data folder. Candidates of unknown folders and those too long
+// for a path are left out.
 std::vector<std::string> ConfigFileCandidates(const sCnoFolders& folders, bool cnoNewerThan1270);
 // The first candidate for which fileExists holds; empty when none does.
 std::string FindConfigFile(const sCnoFolders& folders, bool cnoNewerThan1270,
@@ -54,12 +64,14 @@ std::string FindConfigFile(const sCnoFolders& folders, bool cnoNewerThan1270,
 
 // A transponder list of CNO: its full path and its file name.
 struct sCnoListFile {
-  std::string path;
-  std::string name;
+    std::string path;
+    std::string name;
 };
 // The list file named by a "DVBC-TPList"/"DVBT-TPList" value: "<Program
 // Files>\anysee\Driver" followed by everything after the value's first full
-// stop (nothing when it has none). None when the path would be too long.
+// stop (nothing when it has none). None when the path would be too long, and
+// when it climbs out of the driver folder (a ".." part; "/" separates parts as
+// "\" does), since the program writes over the list it names.
 std::optional<sCnoListFile> ComposeListFile(const std::string& programFiles, const std::string& value);
 
 // 0 for "DVBT", 3 for "DVBC" (whole value, letter case ignored), else 255.
@@ -68,22 +80,22 @@ uint8_t ParseBroadcastSystem(const std::string& value);
 // CNO's lists and active broadcast system as its configuration file gives them.
 class cCnoSettings {
 public:
-  // Nothing known: lists and broadcast system unknown.
-  cCnoSettings() = default;
-  // Read from a configuration file that has been read; programFiles is the
-  // Program Files folder, or none when it is not known.
-  cCnoSettings(const cAnyseeConfigFile& file, const std::optional<std::string>& programFiles);
+    // Nothing known: lists and broadcast system unknown.
+    cCnoSettings() = default;
+    // Read from a configuration file that has been read; programFiles is the
+    // Program Files folder, or none when it is not known.
+    cCnoSettings(const cAnyseeConfigFile& file, const std::optional<std::string>& programFiles);
 
-  // The list of a broadcast-system code; 255 stands for the active system.
-  // Unknown systems and lists give "C:Unknown.TPL" and "Unknown.TPL".
-  std::string GetListPath(uint8_t code) const;
-  std::string GetListName(uint8_t code) const;
-  uint8_t GetBroadcastSystem() const { return broadcastSystem; }
+    // The list of a broadcast-system code; 255 stands for the active system.
+    // Unknown systems and lists give "C:Unknown.TPL" and "Unknown.TPL".
+    std::string GetListPath(uint8_t code) const;
+    std::string GetListName(uint8_t code) const;
+    uint8_t GetBroadcastSystem() const { return broadcastSystem; }
 
 private:
-  const std::optional<sCnoListFile>& ListOf(uint8_t code) const;
+    const std::optional<sCnoListFile>& ListOf(uint8_t code) const;
 
-  std::optional<sCnoListFile> dvbcList;
-  std::optional<sCnoListFile> dvbtList;
-  uint8_t broadcastSystem = BroadcastSystemUnknown;
+    std::optional<sCnoListFile> dvbcList;
+    std::optional<sCnoListFile> dvbtList;
+    uint8_t broadcastSystem = BroadcastSystemUnknown;
 };

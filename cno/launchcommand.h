@@ -6,14 +6,14 @@
 #include <string>
 
 // Options of cApplicationLauncher (bits of its 16-bit option word).
-inline constexpr uint16_t LaunchViaCmd = 0x0001;         // through cmd.exe, passing on the exit code
-inline constexpr uint16_t LaunchHidden = 0x0002;         // direct start: window hidden
-inline constexpr uint16_t LaunchKeepCmdOpen = 0x0008;    // with LaunchViaCmd: "/k" instead of "/c"
-inline constexpr uint16_t LaunchPauseOnError = 0x0010;   // pause when the program fails
-inline constexpr uint16_t LaunchInSystemDir = 0x0020;    // direct start: in the system directory
-inline constexpr uint16_t LaunchCaptureOutput = 0x0040;  // with LaunchViaCmd: output into a temporary file
-inline constexpr uint16_t LaunchElevated = 0x0080;       // through the shell's "runas"
-inline constexpr uint16_t LaunchNotElevated = 0x0100;    // with the shell's token when this process is elevated
+inline constexpr uint16_t LaunchViaCmd = 0x0001;        // through cmd.exe, passing on the exit code
+inline constexpr uint16_t LaunchHidden = 0x0002;        // direct start: window hidden
+inline constexpr uint16_t LaunchKeepCmdOpen = 0x0008;   // with LaunchViaCmd: "/k" instead of "/c"
+inline constexpr uint16_t LaunchPauseOnError = 0x0010;  // pause when the program fails
+inline constexpr uint16_t LaunchInSystemDir = 0x0020;   // direct start: in the system directory
+inline constexpr uint16_t LaunchCaptureOutput = 0x0040; // with LaunchViaCmd: output into a temporary file
+inline constexpr uint16_t LaunchElevated = 0x0080;      // through the shell's "runas"
+inline constexpr uint16_t LaunchNotElevated = 0x0100;   // with the shell's token when this process is elevated
 
 // Output is captured only through the command interpreter.
 bool CapturesOutput(uint16_t launchFlags);
@@ -21,8 +21,8 @@ bool CapturesOutput(uint16_t launchFlags);
 // The program to start and its command line. The command line begins with
 // the word "placeholder", which the started program sees as its argument 0.
 struct sLaunchCommand {
-  std::string applicationName;
-  std::string commandLine;
+    std::string applicationName;
+    std::string commandLine;
 };
 
 // The direct and the not-elevated start. Without LaunchViaCmd the application
@@ -31,7 +31,7 @@ struct sLaunchCommand {
 // application is <systemDirectory>\cmd.exe and the command line reads
 // "placeholder /d /v:on /c " ("/k " with LaunchKeepCmdOpen) and then, in one
 // pair of quotes: the quoted program, a blank, the arguments, the pause
-// clause, the redirection into outputFile (when capturing) and
+// clause, the redirection into the quoted outputFile (when capturing) and
 // " & exit /b !errorlevel!".
 sLaunchCommand BuildLaunchCommand(const std::string& programPath, uint16_t launchFlags, const std::string& arguments,
                                   const std::string& outputFile, const std::string& systemDirectory);
@@ -41,14 +41,16 @@ sLaunchCommand BuildLaunchCommand(const std::string& programPath, uint16_t launc
 // directory and "/d /v:on /c " followed, in one pair of quotes, by the quoted
 // program, the arguments, the redirection when capturing, and
 // " & exit /b !errorlevel!".
-sLaunchCommand BuildElevatedCommand(const std::string& programPath, uint16_t launchFlags,
-                                    const std::string& arguments, const std::string& outputFile,
-                                    const std::string& systemDirectory);
+sLaunchCommand BuildElevatedCommand(const std::string& programPath, uint16_t launchFlags, const std::string& arguments,
+                                    const std::string& outputFile, const std::string& systemDirectory);
 
 // The prefix of the temporary output file's name: the first three characters
 // of the program's file name that are letters or digits, "out" when it has
 // none.
 std::string TempFilePrefix(const std::string& programPath);
 
-// A process of an integrity level above medium (0x2000) runs elevated.
+// A process of an integrity level above medium (0x2000,
+// SECURITY_MANDATORY_MEDIUM_RID) runs elevated: medium-plus (0x2100), high
+// (0x3000) and system (0x4000) do; untrusted (0), low (0x1000) and medium do
+// not.
 bool IsElevatedIntegrityLevel(uint32_t level);

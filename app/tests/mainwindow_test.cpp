@@ -9,6 +9,7 @@
 #include <cctype>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/fmain.h"
@@ -20,6 +21,7 @@
 #include "winlib/application.h"
 #include "winlib/dpi.h"
 #include "winlib/exceptiondisplay.h"
+#include "winlib/handles.h"
 #include "winlib/tests/boxanswerer.h"
 #include "winlib/tests/registry_fixture.h"
 #include "winsupport/about/fabout.h"
@@ -641,6 +643,35 @@ private:
 };
 int StandInCno::endRequests = 0;
 
+// CNO's window on a thread that takes no messages while the object lives: a
+// hung CNO.
+class HungCno {
+public:
+    HungCno()
+        : created(CreateEventA(nullptr, TRUE, FALSE, nullptr)),
+          released(CreateEventA(nullptr, TRUE, FALSE, nullptr)),
+          thread([this] {
+              StandInCno cno;
+              SetEvent(created.Get());
+              WaitForSingleObject(released.Get(), INFINITE);
+          })
+    {
+        WaitForSingleObject(created.Get(), INFINITE);
+    }
+    ~HungCno()
+    {
+        SetEvent(released.Get());
+        thread.join();
+    }
+    HungCno(const HungCno&) = delete;
+    HungCno& operator=(const HungCno&) = delete;
+
+private:
+    winlib::KernelHandle created;
+    winlib::KernelHandle released;
+    std::thread thread;
+};
+
 class CnoTest : protected CnoFiles, public ExportTest {};
 
 const char* const kQuestion =
@@ -676,6 +707,23 @@ TEST_F(CnoTest, ARunningCnoIsEndedAndAFailedRestartIsReported)
     EXPECT_EQ(seen[1].box.text, "Updated the transponderlist, but anysee CNO could not be started again.");
     EXPECT_EQ(seen[1].box.title, "Kelvarro");
     EXPECT_EQ(seen[1].box.icon, Icon::Warning);
+}
+
+TEST_F(CnoTest, AHungCnoIsNotStartedASecondTimeAndTheUserIsTold)
+{
+    HungCno cno;
+    Answerer answerer({Press(IDYES)});
+    FMain.Button3Click(FMain.Button3);
+    const auto& seen = answerer.Stop();
+    EXPECT_EQ(StandInCno::endRequests, 0) << "its window took no message";
+    ASSERT_EQ(seen.size(), 2u);
+    // Not "could not be started again": no start was tried.
+    EXPECT_EQ(seen[1].box.text, "Updated the transponderlist, but anysee CNO could not be closed. Close and start "
+                                "anysee CNO to use the new list.");
+    EXPECT_EQ(seen[1].box.title, "Kelvarro");
+    EXPECT_EQ(seen[1].box.icon, Icon::Warning);
+    EXPECT_NE(ReadFile(listPath).find("[TPTable]"), std::string::npos);
+    EXPECT_TRUE(FMain.Button3->IsEnabled());
 }
 
 TEST_F(CnoTest, NoOpensTheDialogOnTheListAndTheSameFileInOtherLettersCountsAsActive)

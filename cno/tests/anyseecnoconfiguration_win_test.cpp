@@ -3,6 +3,9 @@
 // each candidate location, all removed again by each test.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+
 #include "cno/anyseecnoconfiguration.h"
 #include "wintestsupport.h"
 
@@ -23,154 +26,190 @@ const std::string standin1271 = WindowsPathOf(STANDIN_CNO_1271);
 const std::string standinProgman = WindowsPathOf(STANDIN_PROGMAN);
 
 // A configuration naming its own lists, so that the tests see which file was read.
-std::string ConfigNaming(const std::string& tag, const char* system = "DVBC") {
-  return "[CNO]\r\nBroadcast-System=" + std::string(system) + "\r\nDVBC-TPList=.\\TPL\\" + tag +
-         "-C.TPL\r\nDVBT-TPList=.\\TPL\\" + tag + "-T.TPL\r\n";
+std::string ConfigNaming(const std::string& tag, const char* system = "DVBC")
+{
+    return "[CNO]\r\nBroadcast-System=" + std::string(system) + "\r\nDVBC-TPList=.\\TPL\\" + tag +
+           "-C.TPL\r\nDVBT-TPList=.\\TPL\\" + tag + "-T.TPL\r\n";
 }
 
 class AnyseeCnoConfiguration : public ::testing::Test {
 protected:
-  void SetUp() override {
-    // The tests own these places in the prefix; they must start empty.
-    for (const std::string& path : {cnoExe, virtualStoreCno, programFilesCno, commonCno, cnoLog}) {
-      ASSERT_FALSE(Exists(path)) << path << " is left from elsewhere";
+    void SetUp() override
+    {
+        // The tests own these places in the prefix; they must start empty.
+        for (const std::string& path : {cnoExe, virtualStoreCno, programFilesCno, commonCno, cnoLog}) {
+            ASSERT_FALSE(Exists(path)) << path << " is left from elsewhere";
+        }
+        ASSERT_EQ(FindWindowA(nullptr, "anysee CNO"), nullptr);
     }
-    ASSERT_EQ(FindWindowA(nullptr, "anysee CNO"), nullptr);
-  }
-  cPlacedFiles placed;
+    cPlacedFiles placed;
 };
 
-}  // namespace
+} // namespace
 
-TEST_F(AnyseeCnoConfiguration, NothingInstalled) {
-  cAnyseeCnoConfiguration configuration;
-  EXPECT_EQ(configuration.GetCnoVersion(), "0.0.0.0000");
-  EXPECT_EQ(configuration.GetBroadcastSystem(), 255);
-  EXPECT_EQ(configuration.GetActiveListPath(255), "C:Unknown.TPL");
-  EXPECT_EQ(configuration.GetActiveListName(255), "Unknown.TPL");
-  EXPECT_EQ(configuration.GetActiveListPath(3), listFolder);
-  EXPECT_EQ(configuration.GetActiveListName(3), "Driver");
-  EXPECT_EQ(configuration.GetActiveListPath(0), listFolder);
-  EXPECT_EQ(configuration.GetActiveListName(7), "Unknown.TPL");
-  EXPECT_FALSE(configuration.CloseCno());
-  EXPECT_FALSE(configuration.StartCno()) << "no CNO.exe to start";
-}
-
-TEST_F(AnyseeCnoConfiguration, Cno1270ReadsTheFirstCandidateThatExists) {
-  ASSERT_TRUE(placed.Copy(standin1270, cnoExe));
-  ASSERT_TRUE(placed.Write(virtualStoreCno, ConfigNaming("VS")));
-  ASSERT_TRUE(placed.Write(programFilesCno, ConfigNaming("PF", "dvbt")));
-  ASSERT_TRUE(placed.Write(commonCno, ConfigNaming("PD")));
-  {
+TEST_F(AnyseeCnoConfiguration, NothingInstalled)
+{
     cAnyseeCnoConfiguration configuration;
-    EXPECT_EQ(configuration.GetCnoVersion(), "1.2.7.0000");
-    EXPECT_EQ(configuration.GetBroadcastSystem(), 3);
-    EXPECT_EQ(configuration.GetActiveListPath(255), listFolder + "\\TPL\\VS-C.TPL");
-    EXPECT_EQ(configuration.GetActiveListName(255), "VS-C.TPL");
-    EXPECT_EQ(configuration.GetActiveListPath(0), listFolder + "\\TPL\\VS-T.TPL");
-    EXPECT_EQ(configuration.GetActiveListName(0), "VS-T.TPL");
-  }
-  placed.Remove(virtualStoreCno);
-  {
-    cAnyseeCnoConfiguration configuration;
-    EXPECT_EQ(configuration.GetBroadcastSystem(), 0);
-    EXPECT_EQ(configuration.GetActiveListPath(255), listFolder + "\\TPL\\PF-T.TPL");
-    EXPECT_EQ(configuration.GetActiveListName(3), "PF-C.TPL");
-  }
-  placed.Remove(programFilesCno);
-  {
-    cAnyseeCnoConfiguration configuration;
-    EXPECT_EQ(configuration.GetActiveListName(255), "PD-C.TPL");
-  }
-}
-
-TEST_F(AnyseeCnoConfiguration, Cno1271ReadsOnlyTheCommonApplicationData) {
-  ASSERT_TRUE(placed.Copy(standin1271, cnoExe));
-  ASSERT_TRUE(placed.Write(virtualStoreCno, ConfigNaming("VS")));
-  ASSERT_TRUE(placed.Write(programFilesCno, ConfigNaming("PF")));
-  ASSERT_TRUE(placed.Write(commonCno, ConfigNaming("PD", "DVBT")));
-  {
-    cAnyseeCnoConfiguration configuration;
-    EXPECT_EQ(configuration.GetCnoVersion(), "1.2.7.0001");
-    EXPECT_EQ(configuration.GetBroadcastSystem(), 0);
-    EXPECT_EQ(configuration.GetActiveListPath(255), listFolder + "\\TPL\\PD-T.TPL");
-    EXPECT_EQ(configuration.GetActiveListPath(3), listFolder + "\\TPL\\PD-C.TPL");
-  }
-  placed.Remove(commonCno);
-  {
-    cAnyseeCnoConfiguration configuration;
+    EXPECT_EQ(configuration.GetCnoVersion(), "0.0.0.0000");
     EXPECT_EQ(configuration.GetBroadcastSystem(), 255);
+    EXPECT_EQ(configuration.GetActiveListPath(255), "C:Unknown.TPL");
     EXPECT_EQ(configuration.GetActiveListName(255), "Unknown.TPL");
+    EXPECT_EQ(configuration.GetActiveListPath(3), listFolder);
     EXPECT_EQ(configuration.GetActiveListName(3), "Driver");
-  }
+    EXPECT_EQ(configuration.GetActiveListPath(0), listFolder);
+    EXPECT_EQ(configuration.GetActiveListName(7), "Unknown.TPL");
+    EXPECT_FALSE(configuration.CloseCno());
+    EXPECT_FALSE(configuration.StartCno()) << "no CNO.exe to start";
 }
 
-TEST_F(AnyseeCnoConfiguration, UnusualConfigurationFiles) {
-  ASSERT_TRUE(placed.Copy(standin1270, cnoExe));
-  const std::string longName(300, 'L');
-  const struct {
-    const char* what;
-    std::string content;
-    uint8_t system;
-    std::string dvbcPath, dvbcName, dvbtPath, dvbtName;
-  } cases[] = {
-      {"empty", "", 255, listFolder, "Driver", listFolder, "Driver"},
-      {"binary", std::string("\x00\x01\xff\xfe\r\n\x1a\x80", 8), 255, listFolder, "Driver", listFolder, "Driver"},
-      {"no final line end, key at the very end", "Broadcast-System=Dvbc\nDVBT-TPList=.\\T.TPL\nDVBC-TPList", 3,
-       listFolder, "Driver", listFolder + "\\T.TPL", "T.TPL"},
-      {"absolute path and no full stop", "DVBC-TPList=D:\\Lists\\KABEL.TPL\r\nDVBT-TPList=ANTENNE\r\n", 255,
-       listFolder + "TPL", "DriverTPL", listFolder, "Driver"},
-      {"over-long list path", "Broadcast-System=DVBC\r\nDVBC-TPList=.\\" + longName + ".TPL\r\nDVBT-TPList=.\\T.TPL\r\n",
-       3, "C:Unknown.TPL", "Unknown.TPL", listFolder + "\\T.TPL", "T.TPL"},
-      {"trailing blank after the system", "Broadcast-System=DVBC \r\n", 255, listFolder, "Driver", listFolder,
-       "Driver"},
-  };
-  for (const auto& c : cases) {
-    ASSERT_TRUE(placed.Write(programFilesCno, c.content));
+TEST_F(AnyseeCnoConfiguration, Cno1270ReadsTheFirstCandidateThatExists)
+{
+    ASSERT_TRUE(placed.Copy(standin1270, cnoExe));
+    ASSERT_TRUE(placed.Write(virtualStoreCno, ConfigNaming("VS")));
+    ASSERT_TRUE(placed.Write(programFilesCno, ConfigNaming("PF", "dvbt")));
+    ASSERT_TRUE(placed.Write(commonCno, ConfigNaming("PD")));
+    {
+        cAnyseeCnoConfiguration configuration;
+        EXPECT_EQ(configuration.GetCnoVersion(), "1.2.7.0000");
+        EXPECT_EQ(configuration.GetBroadcastSystem(), 3);
+        EXPECT_EQ(configuration.GetActiveListPath(255), listFolder + "\\TPL\\VS-C.TPL");
+        EXPECT_EQ(configuration.GetActiveListName(255), "VS-C.TPL");
+        EXPECT_EQ(configuration.GetActiveListPath(0), listFolder + "\\TPL\\VS-T.TPL");
+        EXPECT_EQ(configuration.GetActiveListName(0), "VS-T.TPL");
+    }
+    placed.Remove(virtualStoreCno);
+    {
+        cAnyseeCnoConfiguration configuration;
+        EXPECT_EQ(configuration.GetBroadcastSystem(), 0);
+        EXPECT_EQ(configuration.GetActiveListPath(255), listFolder + "\\TPL\\PF-T.TPL");
+        EXPECT_EQ(configuration.GetActiveListName(3), "PF-C.TPL");
+    }
+    placed.Remove(programFilesCno);
+    {
+        cAnyseeCnoConfiguration configuration;
+        EXPECT_EQ(configuration.GetActiveListName(255), "PD-C.TPL");
+    }
+}
+
+TEST_F(AnyseeCnoConfiguration, Cno1271ReadsOnlyTheCommonApplicationData)
+{
+    ASSERT_TRUE(placed.Copy(standin1271, cnoExe));
+    ASSERT_TRUE(placed.Write(virtualStoreCno, ConfigNaming("VS")));
+    ASSERT_TRUE(placed.Write(programFilesCno, ConfigNaming("PF")));
+    ASSERT_TRUE(placed.Write(commonCno, ConfigNaming("PD", "DVBT")));
+    {
+        cAnyseeCnoConfiguration configuration;
+        EXPECT_EQ(configuration.GetCnoVersion(), "1.2.7.0001");
+        EXPECT_EQ(configuration.GetBroadcastSystem(), 0);
+        EXPECT_EQ(configuration.GetActiveListPath(255), listFolder + "\\TPL\\PD-T.TPL");
+        EXPECT_EQ(configuration.GetActiveListPath(3), listFolder + "\\TPL\\PD-C.TPL");
+    }
+    placed.Remove(commonCno);
+    {
+        cAnyseeCnoConfiguration configuration;
+        EXPECT_EQ(configuration.GetBroadcastSystem(), 255);
+        EXPECT_EQ(configuration.GetActiveListName(255), "Unknown.TPL");
+        EXPECT_EQ(configuration.GetActiveListName(3), "Driver");
+    }
+}
+
+TEST_F(AnyseeCnoConfiguration, UnusualConfigurationFiles)
+{
+    ASSERT_TRUE(placed.Copy(standin1270, cnoExe));
+    const std::string longName(300, 'L');
+    const struct {
+        const char* what;
+        std::string content;
+        uint8_t system;
+        std::string dvbcPath, dvbcName, dvbtPath, dvbtName;
+    } cases[] = {
+        {"empty", "", 255, listFolder, "Driver", listFolder, "Driver"},
+        {"binary", std::string("\x00\x01\xff\xfe\r\n\x1a\x80", 8), 255, listFolder, "Driver", listFolder, "Driver"},
+        {"no final line end, key at the very end", "Broadcast-System=Dvbc\nDVBT-TPList=.\\T.TPL\nDVBC-TPList", 3,
+         listFolder, "Driver", listFolder + "\\T.TPL", "T.TPL"},
+        {"absolute path and no full stop", "DVBC-TPList=D:\\Lists\\KABEL.TPL\r\nDVBT-TPList=ANTENNE\r\n", 255,
+         listFolder + "TPL", "DriverTPL", listFolder, "Driver"},
+        {"over-long list path",
+         "Broadcast-System=DVBC\r\nDVBC-TPList=.\\" + longName + ".TPL\r\nDVBT-TPList=.\\T.TPL\r\n", 3, "C:Unknown.TPL",
+         "Unknown.TPL", listFolder + "\\T.TPL", "T.TPL"},
+        {"trailing blank after the system", "Broadcast-System=DVBC \r\n", 255, listFolder, "Driver", listFolder,
+         "Driver"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(placed.Write(programFilesCno, c.content));
+        cAnyseeCnoConfiguration configuration;
+        EXPECT_EQ(configuration.GetBroadcastSystem(), c.system) << c.what;
+        EXPECT_EQ(configuration.GetActiveListPath(3), c.dvbcPath) << c.what;
+        EXPECT_EQ(configuration.GetActiveListName(3), c.dvbcName) << c.what;
+        EXPECT_EQ(configuration.GetActiveListPath(0), c.dvbtPath) << c.what;
+        EXPECT_EQ(configuration.GetActiveListName(0), c.dvbtName) << c.what;
+    }
+}
+
+TEST_F(AnyseeCnoConfiguration, CloseCnoEndsItAndStartCnoStartsItAgain)
+{
+    ASSERT_TRUE(placed.Copy(standin1270, cnoExe));
+    placed.Track(cnoLog);
+    const winlib::KernelHandle first = Start(cnoExe, "first");
+    ASSERT_TRUE(first);
+    HWND window = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (window = FindWindowA(nullptr, "anysee CNO")) != nullptr; }));
+
     cAnyseeCnoConfiguration configuration;
-    EXPECT_EQ(configuration.GetBroadcastSystem(), c.system) << c.what;
-    EXPECT_EQ(configuration.GetActiveListPath(3), c.dvbcPath) << c.what;
-    EXPECT_EQ(configuration.GetActiveListName(3), c.dvbcName) << c.what;
-    EXPECT_EQ(configuration.GetActiveListPath(0), c.dvbtPath) << c.what;
-    EXPECT_EQ(configuration.GetActiveListName(0), c.dvbtName) << c.what;
-  }
+    EXPECT_EQ(configuration.CloseCnoWindow(), cAnyseeCnoConfiguration::eCloseCno::Closed);
+    EXPECT_EQ(WaitForSingleObject(first.Get(), 10000), WAIT_OBJECT_0);
+    std::vector<std::string> log = LinesOf(ReadWhole(cnoLog));
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].rfind("start|\"" + cnoExe + "\" first|" + CurrentDirectory() + "|", 0), 0u) << log[0];
+    EXPECT_NE(WithoutTickCount(log[0]), "") << "the start's time ends the line: " << log[0];
+    EXPECT_EQ(log[1], "end");
+    EXPECT_EQ(configuration.CloseCnoWindow(), cAnyseeCnoConfiguration::eCloseCno::NotRunning);
+    EXPECT_FALSE(configuration.CloseCno()) << "no CNO running any more";
+
+    // Wine runs every process elevated and has no shell window: the start with
+    // the shell's token cannot be made, and that is reported.
+    ASSERT_EQ(FindWindowA("Progman", nullptr), nullptr);
+    EXPECT_FALSE(configuration.StartCno());
+    Sleep(500);
+    EXPECT_EQ(LinesOf(ReadWhole(cnoLog)).size(), 2u) << "nothing was started";
+
+    // With a shell window to borrow the token from, CNO starts again.
+    const cRunningProgram shell(standinProgman, "Progman", nullptr);
+    ASSERT_NE(shell.window, nullptr);
+    EXPECT_TRUE(configuration.StartCno());
+    ASSERT_TRUE(WaitFor([&] { return (window = FindWindowA(nullptr, "anysee CNO")) != nullptr; }));
+    ASSERT_TRUE(WaitFor([&] { return LinesOf(ReadWhole(cnoLog)).size() == 3; }));
+    log = LinesOf(ReadWhole(cnoLog));
+    EXPECT_EQ(WithoutTickCount(log[2]), "start|placeholder |" + CurrentDirectory()) << log[2];
+
+    EXPECT_TRUE(configuration.CloseCno());
+    EXPECT_TRUE(WaitForProcessOfWindowToEnd(window));
+    EXPECT_EQ(LinesOf(ReadWhole(cnoLog)).back(), "end");
 }
 
-TEST_F(AnyseeCnoConfiguration, CloseCnoEndsItAndStartCnoStartsItAgain) {
-  ASSERT_TRUE(placed.Copy(standin1270, cnoExe));
-  placed.Track(cnoLog);
-  const HANDLE first = Start(cnoExe, "first");
-  ASSERT_NE(first, nullptr);
-  HWND window = nullptr;
-  ASSERT_TRUE(WaitFor([&] { return (window = FindWindowA(nullptr, "anysee CNO")) != nullptr; }));
+TEST_F(AnyseeCnoConfiguration, AHungCnoIsNotCalledClosed)
+{
+    ASSERT_TRUE(placed.Copy(standin1270, cnoExe));
+    placed.Track(cnoLog);
+    // Its window exists but its thread takes no messages.
+    cRunningProgram hung(cnoExe, nullptr, "anysee CNO", "/hang");
+    ASSERT_NE(hung.window, nullptr);
 
-  cAnyseeCnoConfiguration configuration;
-  EXPECT_TRUE(configuration.CloseCno());
-  EXPECT_EQ(WaitForSingleObject(first, 10000), WAIT_OBJECT_0);
-  CloseHandle(first);
-  std::vector<std::string> log = LinesOf(ReadWhole(cnoLog));
-  ASSERT_EQ(log.size(), 2u);
-  EXPECT_EQ(log[0].rfind("start|\"" + cnoExe + "\" first|", 0), 0u) << log[0];
-  EXPECT_EQ(log[1], "end");
-  EXPECT_FALSE(configuration.CloseCno()) << "no CNO running any more";
+    cAnyseeCnoConfiguration configuration;
+    // On a thread of its own, so that a CloseCno that waits for ever fails the
+    // test instead of hanging it; ending the stand-in then frees the call.
+    std::future<bool> closing = std::async(std::launch::async, [&] { return configuration.CloseCno(); });
+    if (closing.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+        ADD_FAILURE() << "CloseCno waits for the hung window";
+        TerminateProcess(hung.process.Get(), 1);
+    }
+    EXPECT_FALSE(closing.get()) << "a CNO that did not handle the request is not closed";
+    // A window found but not reached is told apart from no window at all.
+    EXPECT_EQ(configuration.CloseCnoWindow(), cAnyseeCnoConfiguration::eCloseCno::NotClosed);
+    EXPECT_EQ(FindWindowA(nullptr, "anysee CNO"), hung.window);
+    const std::vector<std::string> log = LinesOf(ReadWhole(cnoLog));
+    ASSERT_EQ(log.size(), 1u) << "neither ended nor started again";
+    EXPECT_EQ(WithoutTickCount(log[0]), "start|\"" + cnoExe + "\" /hang|" + CurrentDirectory());
 
-  // Wine runs every process elevated and has no shell window: the start with
-  // the shell's token cannot be made, and that is reported.
-  ASSERT_EQ(FindWindowA("Progman", nullptr), nullptr);
-  EXPECT_FALSE(configuration.StartCno());
-  Sleep(500);
-  EXPECT_EQ(LinesOf(ReadWhole(cnoLog)).size(), 2u) << "nothing was started";
-
-  // With a shell window to borrow the token from, CNO starts again.
-  const cRunningProgram shell(standinProgman, "Progman", nullptr);
-  ASSERT_NE(shell.window, nullptr);
-  EXPECT_TRUE(configuration.StartCno());
-  ASSERT_TRUE(WaitFor([&] { return (window = FindWindowA(nullptr, "anysee CNO")) != nullptr; }));
-  ASSERT_TRUE(WaitFor([&] { return LinesOf(ReadWhole(cnoLog)).size() == 3; }));
-  log = LinesOf(ReadWhole(cnoLog));
-  EXPECT_EQ(log[2], "start|placeholder |" + CurrentDirectory());
-
-  EXPECT_TRUE(configuration.CloseCno());
-  EXPECT_TRUE(WaitForProcessOfWindowToEnd(window));
-  EXPECT_EQ(LinesOf(ReadWhole(cnoLog)).back(), "end");
+    TerminateProcess(hung.process.Get(), 1);
 }

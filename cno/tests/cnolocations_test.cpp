@@ -16,168 +16,242 @@ const char* const virtualStore = "C:\\users\\u\\AppData\\Local\\VirtualStore\\Pr
 const char* const programFilesCno = "C:\\Program Files\\Anysee\\Driver\\CNO.CNO";
 const char* const commonCno = "C:\\ProgramData\\CNO\\CNO.CNO";
 
-}  // namespace
+} // namespace
 
-TEST(CnoLocations, ConfigFileCandidatesInOrder) {
-  EXPECT_EQ(ConfigFileCandidates(folders, false),
-            (std::vector<std::string>{virtualStore, programFilesCno, commonCno}));
-  EXPECT_EQ(ConfigFileCandidates(folders, true), (std::vector<std::string>{commonCno}));
+TEST(CnoLocations, ConfigFileCandidatesInOrder)
+{
+    EXPECT_EQ(ConfigFileCandidates(folders, false),
+              (std::vector<std::string>{virtualStore, programFilesCno, commonCno}));
+    EXPECT_EQ(ConfigFileCandidates(folders, true), (std::vector<std::string>{commonCno}));
 
-  sCnoFolders someUnknown = folders;
-  someUnknown.localAppData.reset();
-  EXPECT_EQ(ConfigFileCandidates(someUnknown, false), (std::vector<std::string>{programFilesCno, commonCno}));
-  someUnknown.commonAppData.reset();
-  EXPECT_EQ(ConfigFileCandidates(someUnknown, true), (std::vector<std::string>{}));
+    sCnoFolders someUnknown = folders;
+    someUnknown.localAppData.reset();
+    EXPECT_EQ(ConfigFileCandidates(someUnknown, false), (std::vector<std::string>{programFilesCno, commonCno}));
+    someUnknown.commonAppData.reset();
+    EXPECT_EQ(ConfigFileCandidates(someUnknown, true), (std::vector<std::string>{}));
 
-  // A candidate longer than a path can be does not count; it is never cut.
-  sCnoFolders longLocal = folders;
-  longLocal.localAppData = "C:\\" + std::string(210, 'l');
-  EXPECT_EQ(ConfigFileCandidates(longLocal, false), (std::vector<std::string>{programFilesCno, commonCno}));
-  // 259 characters fit exactly, 260 do not.
-  const std::string tail = "\\CNO\\CNO.CNO";
-  sCnoFolders edge = folders;
-  edge.commonAppData = "C:\\" + std::string(MaxPathLength - tail.size() - 3, 'c');
-  EXPECT_EQ(ConfigFileCandidates(edge, true), (std::vector<std::string>{*edge.commonAppData + tail}));
-  edge.commonAppData = *edge.commonAppData + "c";
-  EXPECT_TRUE(ConfigFileCandidates(edge, true).empty());
+    // A candidate longer than a path can be does not count; it is never cut.
+    sCnoFolders longLocal = folders;
+    longLocal.localAppData = "C:\\" + std::string(210, 'l');
+    EXPECT_EQ(ConfigFileCandidates(longLocal, false), (std::vector<std::string>{programFilesCno, commonCno}));
+    // 259 characters fit exactly, 260 do not.
+    const std::string tail = "\\CNO\\CNO.CNO";
+    sCnoFolders edge = folders;
+    edge.commonAppData = "C:\\" + std::string(MaxPathLength - tail.size() - 3, 'c');
+    EXPECT_EQ(ConfigFileCandidates(edge, true), (std::vector<std::string>{*edge.commonAppData + tail}));
+    edge.commonAppData = *edge.commonAppData + "c";
+    EXPECT_TRUE(ConfigFileCandidates(edge, true).empty());
 }
 
-TEST(CnoLocations, FindConfigFileTakesTheFirstThatExists) {
-  const struct {
-    std::set<std::string> existing;
-    bool newer;
-    std::string found;
-  } cases[] = {
-      {{virtualStore, programFilesCno, commonCno}, false, virtualStore},
-      {{programFilesCno, commonCno}, false, programFilesCno},
-      {{commonCno}, false, commonCno},
-      {{virtualStore, programFilesCno, commonCno}, true, commonCno},
-      {{virtualStore, programFilesCno}, true, ""},
-      {{}, false, ""},
-  };
-  for (const auto& c : cases) {
-    std::vector<std::string> asked;
-    const std::string found = FindConfigFile(folders, c.newer, [&](const std::string& path) {
-      asked.push_back(path);
-      return c.existing.count(path) != 0;
-    });
-    EXPECT_EQ(found, c.found);
-    EXPECT_EQ(asked.back(), found.empty() ? std::string(commonCno) : found) << "stops at the first found";
-  }
+TEST(CnoLocations, VirtualStoreCopyFollowsTheProgramFilesFolderOfThisProcess)
+{
+    const std::string local = "C:\\Users\\u\\AppData\\Local";
+    const std::string tail = "\\Anysee\\Driver\\CNO.CNO";
+    // The longest folder whose copy still fits: local + "\VirtualStore" + "\" + folder name + tail.
+    const std::string longest = "C:\\" + std::string(MaxPathLength - local.size() - 13 - 1 - tail.size(), 'p');
+    const struct {
+        std::string programFiles;
+        std::optional<std::string> copy;
+    } cases[] = {
+        // What a 64-bit process, and any process on 32-bit Windows, is given.
+        {"C:\\Program Files", local + "\\VirtualStore\\Program Files" + tail},
+        // What the 32-bit program is given on 64-bit Windows.
+        {"C:\\Program Files (x86)", local + "\\VirtualStore\\Program Files (x86)" + tail},
+        // Another drive and a localised name: the drive is dropped, the name kept.
+        {"D:\\Programme (x86)", local + "\\VirtualStore\\Programme (x86)" + tail},
+        {"e:\\Apps", local + "\\VirtualStore\\Apps" + tail},
+        // A share's root is dropped as a drive is.
+        {"\\\\server\\share\\Program Files", local + "\\VirtualStore\\Program Files" + tail},
+        // No drive or share to stand for: no copy.
+        {"\\Program Files", std::nullopt},
+        {"Program Files", std::nullopt},
+        {"C:Program Files", std::nullopt},
+        {"\\\\server\\\\Program Files", std::nullopt},
+        // Too long for a path once below VirtualStore: no copy, never a cut one.
+        {longest, local + "\\VirtualStore" + longest.substr(2) + tail},
+        {longest + "p", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(VirtualStorePath(local, c.programFiles + tail), c.copy) << c.programFiles;
+    }
+    // The candidates of a 32-bit CNO's configuration on 64-bit Windows.
+    const sCnoFolders wow64{std::string("C:\\Program Files (x86)"), local, std::string("C:\\ProgramData")};
+    EXPECT_EQ(ConfigFileCandidates(wow64, false),
+              (std::vector<std::string>{local + "\\VirtualStore\\Program Files (x86)" + tail,
+                                        "C:\\Program Files (x86)" + tail, commonCno}));
+    // Without the Program Files folder there is no copy to look for either.
+    const sCnoFolders noProgramFiles{std::nullopt, local, std::string("C:\\ProgramData")};
+    EXPECT_EQ(ConfigFileCandidates(noProgramFiles, false), (std::vector<std::string>{commonCno}));
 }
 
-TEST(CnoLocations, ExecutablePaths) {
-  EXPECT_EQ(CnoExeVersionPath(folders), std::optional<std::string>("C:\\Program Files\\Anysee\\Driver\\CNO.EXE"));
-  EXPECT_EQ(CnoStartPath(folders), std::optional<std::string>("C:\\Program Files\\Anysee\\Driver\\CNO.exe"));
-  const sCnoFolders none{};
-  EXPECT_EQ(CnoExeVersionPath(none), std::nullopt);
-  EXPECT_EQ(CnoStartPath(none), std::optional<std::string>("C:\\Program Files\\Anysee\\Driver\\CNO.exe"));
-  const sCnoFolders longFolders{"C:\\" + std::string(250, 'p'), std::nullopt, std::nullopt};
-  EXPECT_EQ(CnoExeVersionPath(longFolders), std::nullopt);
-  EXPECT_EQ(CnoStartPath(longFolders), std::nullopt);
+TEST(CnoLocations, FindConfigFileTakesTheFirstThatExists)
+{
+    const struct {
+        std::set<std::string> existing;
+        bool newer;
+        std::string found;
+    } cases[] = {
+        {{virtualStore, programFilesCno, commonCno}, false, virtualStore},
+        {{programFilesCno, commonCno}, false, programFilesCno},
+        {{commonCno}, false, commonCno},
+        {{virtualStore, programFilesCno, commonCno}, true, commonCno},
+        {{virtualStore, programFilesCno}, true, ""},
+        {{}, false, ""},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> asked;
+        const std::string found = FindConfigFile(folders, c.newer, [&](const std::string& path) {
+            asked.push_back(path);
+            return c.existing.count(path) != 0;
+        });
+        EXPECT_EQ(found, c.found);
+        EXPECT_EQ(asked.back(), found.empty() ? std::string(commonCno) : found) << "stops at the first found";
+    }
 }
 
-TEST(CnoLocations, ListFileFromTheValue) {
-  const std::string pf = "C:\\Program Files";
-  const struct {
-    const char* value;
-    const char* path;
-    const char* name;
-  } cases[] = {
-      {".\\TPL\\KABEL.TPL", "C:\\Program Files\\anysee\\Driver\\TPL\\KABEL.TPL", "KABEL.TPL"},
-      {"..\\KABEL.TPL", "C:\\Program Files\\anysee\\Driver.\\KABEL.TPL", "KABEL.TPL"},
-      {"KABEL", "C:\\Program Files\\anysee\\Driver", "Driver"},
-      {"", "C:\\Program Files\\anysee\\Driver", "Driver"},
-      // An absolute path: its first full stop is the one before the extension.
-      {"D:\\Lists\\KABEL.TPL", "C:\\Program Files\\anysee\\DriverTPL", "DriverTPL"},
-      {".\\TPL\\", "C:\\Program Files\\anysee\\Driver\\TPL\\", ""},
-  };
-  for (const auto& c : cases) {
-    const auto list = ComposeListFile(pf, c.value);
-    ASSERT_TRUE(list.has_value()) << c.value;
-    EXPECT_EQ(list->path, c.path) << c.value;
-    EXPECT_EQ(list->name, c.name) << c.value;
-  }
-  // A value that makes the path too long names no list; it is never cut.
-  const std::string base = pf + "\\anysee\\Driver";
-  const std::string fitting = "." + std::string(MaxPathLength - base.size(), 'f');
-  EXPECT_EQ(ComposeListFile(pf, fitting)->path.size(), MaxPathLength);
-  EXPECT_EQ(ComposeListFile(pf, fitting + "f"), std::nullopt);
-  EXPECT_EQ(ComposeListFile(pf, ".\\TPL\\" + std::string(1000, 'k') + ".TPL"), std::nullopt);
+TEST(CnoLocations, ExecutablePaths)
+{
+    EXPECT_EQ(CnoExeVersionPath(folders), std::optional<std::string>("C:\\Program Files\\Anysee\\Driver\\CNO.EXE"));
+    EXPECT_EQ(CnoStartPath(folders), std::optional<std::string>("C:\\Program Files\\Anysee\\Driver\\CNO.exe"));
+    const sCnoFolders none{};
+    EXPECT_EQ(CnoExeVersionPath(none), std::nullopt);
+    EXPECT_EQ(CnoStartPath(none), std::optional<std::string>("C:\\Program Files\\Anysee\\Driver\\CNO.exe"));
+    const sCnoFolders longFolders{"C:\\" + std::string(250, 'p'), std::nullopt, std::nullopt};
+    EXPECT_EQ(CnoExeVersionPath(longFolders), std::nullopt);
+    EXPECT_EQ(CnoStartPath(longFolders), std::nullopt);
 }
 
-TEST(CnoLocations, BroadcastSystemValue) {
-  const struct {
-    const char* value;
-    uint8_t code;
-  } cases[] = {
-      {"DVBT", 0}, {"dvbt", 0}, {"DvBt", 0}, {"DVBC", 3}, {"dvbc", 3}, {"DVBC ", 255},
-      {" DVBC", 255}, {"DVB", 255}, {"DVBCX", 255}, {"", 255}, {"DVBS", 255}, {"DVBC\t", 255},
-  };
-  for (const auto& c : cases) EXPECT_EQ(ParseBroadcastSystem(c.value), c.code) << "[" << c.value << "]";
+TEST(CnoLocations, ListFileFromTheValue)
+{
+    const std::string pf = "C:\\Program Files";
+    const struct {
+        const char* value;
+        const char* path;
+        const char* name;
+    } cases[] = {
+        {".\\TPL\\KABEL.TPL", "C:\\Program Files\\anysee\\Driver\\TPL\\KABEL.TPL", "KABEL.TPL"},
+        {"..\\KABEL.TPL", "C:\\Program Files\\anysee\\Driver.\\KABEL.TPL", "KABEL.TPL"},
+        {"KABEL", "C:\\Program Files\\anysee\\Driver", "Driver"},
+        {"", "C:\\Program Files\\anysee\\Driver", "Driver"},
+        // An absolute path: its first full stop is the one before the extension.
+        {"D:\\Lists\\KABEL.TPL", "C:\\Program Files\\anysee\\DriverTPL", "DriverTPL"},
+        {".\\TPL\\", "C:\\Program Files\\anysee\\Driver\\TPL\\", ""},
+    };
+    for (const auto& c : cases) {
+        const auto list = ComposeListFile(pf, c.value);
+        ASSERT_TRUE(list.has_value()) << c.value;
+        EXPECT_EQ(list->path, c.path) << c.value;
+        EXPECT_EQ(list->name, c.name) << c.value;
+    }
+    // A value that leads out of CNO's folder names no list: the program would
+    // write over a file elsewhere. Windows separates parts by "/" as by "\\"
+    // and drops trailing full stops and blanks from a part.
+    for (const char* climbing : {".\\..\\..\\..\\Windows\\win.ini", "x.\\..\\KABEL.TPL", "./../KABEL.TPL",
+                                 ".\\TPL\\..\\..\\K.TPL", ".\\TPL/..\\..", ".\\...\\K.TPL", ".\\.. \\K.TPL",
+                                 ".\\. .\\K.TPL", ".\\..", "x./..", ".\\TPL\\..\\..\\Driver\\K.TPL"}) {
+        EXPECT_EQ(ComposeListFile(pf, climbing), std::nullopt) << climbing;
+    }
+    // Full stops inside a name, and a part that stays in the folder, are fine.
+    for (const char* inside : {".\\TPL\\..K.TPL", ".\\TPL\\K...TPL", ".\\.\\K.TPL", ".\\a..b\\K.TPL",
+                               ".\\TPL\\..\\K.TPL", ".\\TPL\\\\K.TPL"}) {
+        EXPECT_NE(ComposeListFile(pf, inside), std::nullopt) << inside;
+    }
+
+    // A value that makes the path too long names no list; it is never cut.
+    const std::string base = pf + "\\anysee\\Driver";
+    const std::string fitting = "." + std::string(MaxPathLength - base.size(), 'f');
+    EXPECT_EQ(ComposeListFile(pf, fitting)->path.size(), MaxPathLength);
+    EXPECT_EQ(ComposeListFile(pf, fitting + "f"), std::nullopt);
+    EXPECT_EQ(ComposeListFile(pf, ".\\TPL\\" + std::string(1000, 'k') + ".TPL"), std::nullopt);
+}
+
+TEST(CnoLocations, BroadcastSystemValue)
+{
+    const struct {
+        const char* value;
+        uint8_t code;
+    } cases[] = {
+        {"DVBT", 0},    {"dvbt", 0},  {"DvBt", 0},    {"DVBC", 3}, {"dvbc", 3},   {"DVBC ", 255},
+        {" DVBC", 255}, {"DVB", 255}, {"DVBCX", 255}, {"", 255},   {"DVBS", 255}, {"DVBC\t", 255},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ParseBroadcastSystem(c.value), c.code) << "[" << c.value << "]";
+    }
 }
 
 namespace {
 
 cCnoSettings SettingsFrom(const cTempFolder& folder, const std::string& content,
-                          const std::optional<std::string>& programFiles = std::string("C:\\PF")) {
-  cAnyseeConfigFile file(folder.Write("CNO.CNO", content));
-  file.Read();
-  return cCnoSettings(file, programFiles);
+                          const std::optional<std::string>& programFiles = std::string("C:\\PF"))
+{
+    cAnyseeConfigFile file(folder.Write("CNO.CNO", content));
+    file.Read();
+    return cCnoSettings(file, programFiles);
 }
 
-}  // namespace
+} // namespace
 
-TEST(CnoSettings, CodesSelectTheLists) {
-  const cTempFolder folder;
-  const cCnoSettings cable =
-      SettingsFrom(folder, "[CNO]\r\nBroadcast-System=dvbc\r\nDVBC-TPList=.\\TPL\\KABEL.TPL\r\n"
-                           "DVBT-TPList=.\\TPL\\ANTENNE.TPL\r\n");
-  EXPECT_EQ(cable.GetBroadcastSystem(), 3);
-  const struct {
-    uint8_t code;
-    const char* path;
-    const char* name;
-  } cases[] = {
-      {255, "C:\\PF\\anysee\\Driver\\TPL\\KABEL.TPL", "KABEL.TPL"},
-      {3, "C:\\PF\\anysee\\Driver\\TPL\\KABEL.TPL", "KABEL.TPL"},
-      {0, "C:\\PF\\anysee\\Driver\\TPL\\ANTENNE.TPL", "ANTENNE.TPL"},
-      {7, "C:Unknown.TPL", "Unknown.TPL"},
-      {1, "C:Unknown.TPL", "Unknown.TPL"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(cable.GetListPath(c.code), c.path) << int{c.code};
-    EXPECT_EQ(cable.GetListName(c.code), c.name) << int{c.code};
-  }
-  const cCnoSettings antenna = SettingsFrom(folder, "Broadcast-System=DVBT\nDVBT-TPList=.\\A.TPL\n");
-  EXPECT_EQ(antenna.GetListPath(255), "C:\\PF\\anysee\\Driver\\A.TPL");
-  EXPECT_EQ(antenna.GetListName(255), "A.TPL");
-  EXPECT_EQ(antenna.GetListPath(3), "C:\\PF\\anysee\\Driver") << "no DVB-C value: the driver folder";
-  EXPECT_EQ(antenna.GetListName(3), "Driver");
+TEST(CnoSettings, CodesSelectTheLists)
+{
+    const cTempFolder folder;
+    const cCnoSettings cable =
+        SettingsFrom(folder, "[CNO]\r\nBroadcast-System=dvbc\r\nDVBC-TPList=.\\TPL\\KABEL.TPL\r\n"
+                             "DVBT-TPList=.\\TPL\\ANTENNE.TPL\r\n");
+    EXPECT_EQ(cable.GetBroadcastSystem(), 3);
+    const struct {
+        uint8_t code;
+        const char* path;
+        const char* name;
+    } cases[] = {
+        {255, "C:\\PF\\anysee\\Driver\\TPL\\KABEL.TPL", "KABEL.TPL"},
+        {3, "C:\\PF\\anysee\\Driver\\TPL\\KABEL.TPL", "KABEL.TPL"},
+        {0, "C:\\PF\\anysee\\Driver\\TPL\\ANTENNE.TPL", "ANTENNE.TPL"},
+        {7, "C:Unknown.TPL", "Unknown.TPL"},
+        {1, "C:Unknown.TPL", "Unknown.TPL"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(cable.GetListPath(c.code), c.path) << int{c.code};
+        EXPECT_EQ(cable.GetListName(c.code), c.name) << int{c.code};
+    }
+    const cCnoSettings antenna = SettingsFrom(folder, "Broadcast-System=DVBT\nDVBT-TPList=.\\A.TPL\n");
+    EXPECT_EQ(antenna.GetListPath(255), "C:\\PF\\anysee\\Driver\\A.TPL");
+    EXPECT_EQ(antenna.GetListName(255), "A.TPL");
+    EXPECT_EQ(antenna.GetListPath(3), "C:\\PF\\anysee\\Driver") << "no DVB-C value: the driver folder";
+    EXPECT_EQ(antenna.GetListName(3), "Driver");
 }
 
-TEST(CnoSettings, NothingKnown) {
-  const cTempFolder folder;
-  for (const cCnoSettings& settings :
-       {cCnoSettings(), SettingsFrom(folder, "Broadcast-System=DVBC \nunrelated\n"),
-        SettingsFrom(folder, "", std::nullopt)}) {
-    EXPECT_EQ(settings.GetBroadcastSystem(), 255);
+TEST(CnoSettings, NothingKnown)
+{
+    const cTempFolder folder;
+    for (const cCnoSettings& settings : {cCnoSettings(), SettingsFrom(folder, "Broadcast-System=DVBC \nunrelated\n"),
+                                         SettingsFrom(folder, "", std::nullopt)}) {
+        EXPECT_EQ(settings.GetBroadcastSystem(), 255);
+        EXPECT_EQ(settings.GetListPath(255), "C:Unknown.TPL");
+        EXPECT_EQ(settings.GetListName(255), "Unknown.TPL");
+    }
+    // Without the Program Files folder the lists lie below "C:\Program Files".
+    const cCnoSettings noFolder = SettingsFrom(folder, "DVBC-TPList=.\\K.TPL\n", std::nullopt);
+    EXPECT_EQ(noFolder.GetListPath(3), "C:\\Program Files\\anysee\\Driver\\K.TPL");
+    EXPECT_EQ(noFolder.GetListPath(0), "C:\\Program Files\\anysee\\Driver");
+    EXPECT_EQ(noFolder.GetListName(0), "Driver");
+}
+
+TEST(CnoSettings, AListTooLongForAPathIsUnknown)
+{
+    const cTempFolder folder;
+    const cCnoSettings settings = SettingsFrom(folder, "Broadcast-System=DVBC\nDVBC-TPList=.\\" +
+                                                           std::string(300, 'L') + ".TPL\n" + "DVBT-TPList=.\\T.TPL\n");
     EXPECT_EQ(settings.GetListPath(255), "C:Unknown.TPL");
     EXPECT_EQ(settings.GetListName(255), "Unknown.TPL");
-  }
-  // Without the Program Files folder the lists lie below "C:\Program Files".
-  const cCnoSettings noFolder = SettingsFrom(folder, "DVBC-TPList=.\\K.TPL\n", std::nullopt);
-  EXPECT_EQ(noFolder.GetListPath(3), "C:\\Program Files\\anysee\\Driver\\K.TPL");
-  EXPECT_EQ(noFolder.GetListPath(0), "C:\\Program Files\\anysee\\Driver");
-  EXPECT_EQ(noFolder.GetListName(0), "Driver");
+    EXPECT_EQ(settings.GetListPath(0), "C:\\PF\\anysee\\Driver\\T.TPL");
 }
 
-TEST(CnoSettings, AListTooLongForAPathIsUnknown) {
-  const cTempFolder folder;
-  const cCnoSettings settings =
-      SettingsFrom(folder, "Broadcast-System=DVBC\nDVBC-TPList=.\\" + std::string(300, 'L') + ".TPL\n" +
-                               "DVBT-TPList=.\\T.TPL\n");
-  EXPECT_EQ(settings.GetListPath(255), "C:Unknown.TPL");
-  EXPECT_EQ(settings.GetListName(255), "Unknown.TPL");
-  EXPECT_EQ(settings.GetListPath(0), "C:\\PF\\anysee\\Driver\\T.TPL");
+TEST(CnoSettings, AListOutsideCnosFolderIsUnknown)
+{
+    const cTempFolder folder;
+    const cCnoSettings settings = SettingsFrom(
+        folder, "Broadcast-System=DVBC\nDVBC-TPList=.\\..\\..\\..\\Windows\\KABEL.TPL\nDVBT-TPList=./T.TPL\n");
+    EXPECT_EQ(settings.GetListPath(255), "C:Unknown.TPL");
+    EXPECT_EQ(settings.GetListName(255), "Unknown.TPL");
+    EXPECT_EQ(settings.GetListPath(0), "C:\\PF\\anysee\\Driver/T.TPL");
 }

@@ -1,84 +1,115 @@
 // A stand-in for the receiver's configuration program in the Windows tests:
 // a visible top-level window titled "anysee CNO". Every start appends
-//   start|<command line>|<current directory>
+//   start|<command line>|<current directory>|<GetTickCount at the start, ms>
 // and the end of the session (WM_ENDSESSION with wParam TRUE) appends
 //   end
 // to cno-starts.log in the folder of its own executable (LF line ends). It
 // exits at once on WM_ENDSESSION, and on WM_CLOSE.
+//
+// With the argument /hang its window stops answering as soon as it exists: its
+// thread sleeps for two minutes before it takes its first message, as a hung
+// program's would, and only then handles what was sent to it.
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 namespace {
 
-std::string LogPath() {
-  std::vector<char> path(MAX_PATH);
-  for (;;) {
-    const DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length == 0) return "cno-starts.log";
-    if (length < path.size()) {
-      std::string exe(path.data(), length);
-      const std::size_t slash = exe.find_last_of('\\');
-      return (slash == std::string::npos ? std::string() : exe.substr(0, slash + 1)) + "cno-starts.log";
+std::string LogPath()
+{
+    std::vector<char> path(MAX_PATH);
+    for (;;) {
+        const DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0) {
+            return "cno-starts.log";
+        }
+        if (length < path.size()) {
+            std::string exe(path.data(), length);
+            const std::size_t slash = exe.find_last_of('\\');
+            return (slash == std::string::npos ? std::string() : exe.substr(0, slash + 1)) + "cno-starts.log";
+        }
+        path.resize(path.size() * 2);
     }
-    path.resize(path.size() * 2);
-  }
 }
 
-void AppendLine(const std::string& line) {
-  std::FILE* log = std::fopen(LogPath().c_str(), "ab");
-  if (log == nullptr) return;
-  std::fputs((line + "\n").c_str(), log);
-  std::fclose(log);
+void AppendLine(const std::string& line)
+{
+    std::FILE* log = std::fopen(LogPath().c_str(), "ab");
+    if (log == nullptr) {
+        return;
+    }
+    std::fputs((line + "\n").c_str(), log);
+    std::fclose(log);
 }
 
-std::string CurrentDirectory() {
-  const DWORD size = GetCurrentDirectoryA(0, nullptr);
-  std::vector<char> folder(size + 1);
-  const DWORD length = GetCurrentDirectoryA(static_cast<DWORD>(folder.size()), folder.data());
-  return std::string(folder.data(), length);
+std::string CurrentDirectory()
+{
+    const DWORD size = GetCurrentDirectoryA(0, nullptr);
+    std::vector<char> folder(size + 1);
+    const DWORD length = GetCurrentDirectoryA(static_cast<DWORD>(folder.size()), folder.data());
+    return std::string(folder.data(), length);
 }
 
-LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
+// How long the window does not answer with /hang.
+constexpr DWORD HangMilliseconds = 120000;
+
+bool HasArgument(const char* wanted)
+{
+    for (int i = 1; i < __argc; ++i) {
+        if (std::strcmp(__argv[i], wanted) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
     case WM_ENDSESSION:
-      if (wParam != FALSE) {
-        AppendLine("end");
-        ReplyMessage(0);
-        ExitProcess(0);
-      }
-      return 0;
-    case WM_CLOSE:
-      DestroyWindow(window);
-      return 0;
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
-    default:
-      return DefWindowProcA(window, message, wParam, lParam);
-  }
+        if (wParam != FALSE) {
+            AppendLine("end");
+            ReplyMessage(0);
+            ExitProcess(0);
+        }
+        return 0;
+    case WM_CLOSE: DestroyWindow(window); return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
+    default: return DefWindowProcA(window, message, wParam, lParam);
+    }
 }
 
-}  // namespace
+} // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-  AppendLine(std::string("start|") + GetCommandLineA() + "|" + CurrentDirectory());
-  WNDCLASSA windowClass{};
-  windowClass.lpfnWndProc = WindowProc;
-  windowClass.hInstance = instance;
-  windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-  windowClass.lpszClassName = "KelvarroStandinCno";
-  if (RegisterClassA(&windowClass) == 0) return 1;
-  const HWND window = CreateWindowExA(0, "KelvarroStandinCno", "anysee CNO", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                      CW_USEDEFAULT, CW_USEDEFAULT, 320, 200, nullptr, nullptr, instance, nullptr);
-  if (window == nullptr) return 1;
-  MSG message;
-  while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-    TranslateMessage(&message);
-    DispatchMessageA(&message);
-  }
-  return 0;
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
+{
+    AppendLine(std::string("start|") + GetCommandLineA() + "|" + CurrentDirectory() + "|" +
+               std::to_string(GetTickCount()));
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = WindowProc;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    windowClass.lpszClassName = "KelvarroStandinCno";
+    if (RegisterClassA(&windowClass) == 0) {
+        return 1;
+    }
+    const HWND window = CreateWindowExA(0, "KelvarroStandinCno", "anysee CNO", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                        CW_USEDEFAULT, CW_USEDEFAULT, 320, 200, nullptr, nullptr, instance, nullptr);
+    if (window == nullptr) {
+        return 1;
+    }
+    if (HasArgument("/hang")) {
+        Sleep(HangMilliseconds);
+    }
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    return 0;
 }
