@@ -12,16 +12,6 @@ namespace {
 constexpr DWORD kInitialNameSize = 256;
 constexpr DWORD kMaxNameSize = 1u << 16;
 
-std::string FailedToGetData(const std::string& name)
-{
-    return "Failed to get data for '" + name + "'";
-}
-
-std::string InvalidDataType(const std::string& name)
-{
-    return "Invalid data type for '" + name + "'";
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- RegistryKey
@@ -177,31 +167,23 @@ std::string TRegistry::ReadString(const std::string& name)
 {
     DWORD type = REG_NONE;
     std::vector<BYTE> data;
-    if (currentKey.QueryValue(name, type, data) != ERROR_SUCCESS) {
-        return std::string();
+    RegistryValueView value;
+    if (currentKey.QueryValue(name, type, data) == ERROR_SUCCESS) {
+        value = RegistryValueView{true, type, data.data(), data.size()};
     }
-    if (type != REG_SZ && type != REG_EXPAND_SZ) {
-        throw RegistryError(InvalidDataType(name));
-    }
-    const auto end = std::find(data.begin(), data.end(), BYTE{0});
-    return std::string(data.begin(), end);
+    return DecodeStringValue(name, value);
 }
 
 int32_t TRegistry::ReadInteger(const std::string& name)
 {
     DWORD type = REG_NONE;
     std::vector<BYTE> data;
+    RegistryValueView value;
     // Data longer than 4 bytes does not fit and fails like a missing value.
-    if (currentKey.QueryValueBounded(name, sizeof(DWORD), type, data) != ERROR_SUCCESS) {
-        throw RegistryError(FailedToGetData(name));
+    if (currentKey.QueryValueBounded(name, sizeof(DWORD), type, data) == ERROR_SUCCESS) {
+        value = RegistryValueView{true, type, data.data(), data.size()};
     }
-    if (type != REG_DWORD) {
-        throw RegistryError(InvalidDataType(name));
-    }
-    // REG_DWORD is little-endian; shorter data reads with zero high bytes.
-    const uint32_t value = static_cast<uint32_t>(data[0]) | static_cast<uint32_t>(data[1]) << 8 |
-                           static_cast<uint32_t>(data[2]) << 16 | static_cast<uint32_t>(data[3]) << 24;
-    return static_cast<int32_t>(value);
+    return DecodeIntegerValue(name, value);
 }
 
 bool TRegistry::ReadBool(const std::string& name)

@@ -6,7 +6,7 @@
 // when a value cannot be read as the kind asked for.
 #pragma once
 
-#include "winlib/exception.h"
+#include "winlib/registryvalue.h"
 
 #include <windows.h>
 
@@ -15,12 +15,6 @@
 #include <vector>
 
 namespace winlib {
-
-// The error TRegistry raises; its message names the value concerned.
-class RegistryError : public Exception {
-public:
-    using Exception::Exception;
-};
 
 // Owns one open registry key and closes it on destruction. Every operation
 // returns the Win32 result code, and one that fails leaves its output
@@ -58,7 +52,8 @@ private:
 
 // Registry reader on HKEY_LOCAL_MACHINE. Keys are opened in the 32-bit view of
 // the registry, the view a 32-bit program sees, whether this code runs as a
-// 32-bit or a 64-bit program.
+// 32-bit or a 64-bit program. What a value's data reads as, and the errors,
+// are decided in registryvalue.h.
 class TRegistry {
 public:
     TRegistry();
