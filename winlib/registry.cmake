@@ -14,7 +14,7 @@ kelvarro_add_gtest(registryvalue_test
 if(WIN32)
   add_library(winlib_registry STATIC ${CMAKE_CURRENT_LIST_DIR}/registry.cpp)
   target_include_directories(winlib_registry PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(winlib_registry PUBLIC winlib_registry_core advapi32)
+  target_link_libraries(winlib_registry PUBLIC winlib_registry_core winlib_handles advapi32)
 
   kelvarro_add_gtest(registry_test
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/registry_test.cpp

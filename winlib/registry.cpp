@@ -12,54 +12,11 @@ namespace {
 constexpr DWORD kInitialNameSize = 256;
 constexpr DWORD kMaxNameSize = 1u << 16;
 
-} // namespace
-
-// ---------------------------------------------------------------- RegistryKey
-
-RegistryKey::~RegistryKey()
+// Kind and whole data of a value (the data bytes as the "A" functions give
+// them, strings therefore in the ANSI code page). A failure leaves the
+// outputs as they were.
+LONG QueryValue(HKEY key, const std::string& name, DWORD& type, std::vector<BYTE>& data)
 {
-    Close();
-}
-
-RegistryKey::RegistryKey(RegistryKey&& other) noexcept : key(std::exchange(other.key, nullptr))
-{}
-
-RegistryKey& RegistryKey::operator=(RegistryKey&& other) noexcept
-{
-    if (this != &other) {
-        Close();
-        key = std::exchange(other.key, nullptr);
-    }
-    return *this;
-}
-
-LONG RegistryKey::Open(HKEY parent, const std::string& path, REGSAM access)
-{
-    HKEY opened = nullptr;
-    const LONG result = RegOpenKeyExA(parent, path.c_str(), 0, access, &opened);
-    if (result != ERROR_SUCCESS) {
-        return result;
-    }
-    Close();
-    key = opened;
-    return ERROR_SUCCESS;
-}
-
-LONG RegistryKey::Close() noexcept
-{
-    LONG result = ERROR_SUCCESS;
-    if (key != nullptr) {
-        result = RegCloseKey(key);
-        key = nullptr;
-    }
-    return result;
-}
-
-LONG RegistryKey::QueryValue(const std::string& name, DWORD& type, std::vector<BYTE>& data) const
-{
-    if (key == nullptr) {
-        return ERROR_INVALID_HANDLE;
-    }
     DWORD size = 0;
     DWORD valueType = REG_NONE;
     LONG result = RegQueryValueExA(key, name.c_str(), nullptr, &valueType, nullptr, &size);
@@ -87,11 +44,10 @@ LONG RegistryKey::QueryValue(const std::string& name, DWORD& type, std::vector<B
     return ERROR_SUCCESS;
 }
 
-LONG RegistryKey::QueryValueBounded(const std::string& name, DWORD size, DWORD& type, std::vector<BYTE>& data) const
+// Kind and data of a value whose data fits in `size` bytes; a value with more
+// data fails with ERROR_MORE_DATA. A failure leaves the outputs as they were.
+LONG QueryValueBounded(HKEY key, const std::string& name, DWORD size, DWORD& type, std::vector<BYTE>& data)
 {
-    if (key == nullptr) {
-        return ERROR_INVALID_HANDLE;
-    }
     std::vector<BYTE> buffer(std::max<DWORD>(size, 1), 0);
     DWORD got = size;
     DWORD valueType = REG_NONE;
@@ -99,17 +55,16 @@ LONG RegistryKey::QueryValueBounded(const std::string& name, DWORD size, DWORD& 
     if (result != ERROR_SUCCESS) {
         return result;
     }
-    buffer.resize(size);
+    buffer.resize(got);
     type = valueType;
     data = std::move(buffer);
     return ERROR_SUCCESS;
 }
 
-LONG RegistryKey::EnumKeys(std::vector<std::string>& names) const
+// Names of the direct subkeys in enumeration order (index 0 upward). A failure
+// leaves `names` as it was.
+LONG EnumKeys(HKEY key, std::vector<std::string>& names)
 {
-    if (key == nullptr) {
-        return ERROR_INVALID_HANDLE;
-    }
     DWORD longest = 0;
     const LONG info = RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, nullptr, &longest, nullptr, nullptr, nullptr,
                                        nullptr, nullptr, nullptr);
@@ -142,7 +97,7 @@ LONG RegistryKey::EnumKeys(std::vector<std::string>& names) const
     return ERROR_SUCCESS;
 }
 
-// ------------------------------------------------------------------ TRegistry
+} // namespace
 
 TRegistry::TRegistry() : rootKey(HKEY_LOCAL_MACHINE)
 {}
@@ -153,13 +108,20 @@ bool TRegistry::OpenKeyReadOnly(const std::string& path)
     // KEY_WOW64_32KEY asks for that view explicitly, so a 64-bit build reads
     // the same keys. 32-bit Windows ignores the flag.
     currentKey.Close();
-    return currentKey.Open(rootKey, path, KEY_READ | KEY_WOW64_32KEY) == ERROR_SUCCESS;
+    HKEY opened = nullptr;
+    if (RegOpenKeyExA(rootKey, path.c_str(), 0, KEY_READ | KEY_WOW64_32KEY, &opened) != ERROR_SUCCESS) {
+        return false;
+    }
+    currentKey.Reset(opened);
+    return true;
 }
 
 void TRegistry::GetKeyNames(std::vector<std::string>& names)
 {
     std::vector<std::string> found;
-    currentKey.EnumKeys(found); // a failure leaves the list empty
+    if (currentKey) {
+        EnumKeys(currentKey.Get(), found); // a failure leaves the list empty
+    }
     names = std::move(found);
 }
 
@@ -168,7 +130,7 @@ std::string TRegistry::ReadString(const std::string& name)
     DWORD type = REG_NONE;
     std::vector<BYTE> data;
     RegistryValueView value;
-    if (currentKey.QueryValue(name, type, data) == ERROR_SUCCESS) {
+    if (currentKey && QueryValue(currentKey.Get(), name, type, data) == ERROR_SUCCESS) {
         value = RegistryValueView{true, type, data.data(), data.size()};
     }
     return DecodeStringValue(name, value);
@@ -180,7 +142,7 @@ int32_t TRegistry::ReadInteger(const std::string& name)
     std::vector<BYTE> data;
     RegistryValueView value;
     // Data longer than 4 bytes does not fit and fails like a missing value.
-    if (currentKey.QueryValueBounded(name, sizeof(DWORD), type, data) == ERROR_SUCCESS) {
+    if (currentKey && QueryValueBounded(currentKey.Get(), name, sizeof(DWORD), type, data) == ERROR_SUCCESS) {
         value = RegistryValueView{true, type, data.data(), data.size()};
     }
     return DecodeIntegerValue(name, value);
