@@ -1,11 +1,15 @@
 #include "winlib/registry.h"
 
+#include "winlib/registryview.h"
+
 #include <algorithm>
 #include <utility>
 
 namespace winlib {
 
 namespace {
+
+static_assert(kKeyWow64_32Key == KEY_WOW64_32KEY, "registryview.h has the value of winnt.h");
 
 // Enumeration buffers start here and double on ERROR_MORE_DATA up to the cap
 // (key names are at most 255 characters; the cap leaves room for any code page).
@@ -104,12 +108,13 @@ TRegistry::TRegistry() : rootKey(HKEY_LOCAL_MACHINE)
 
 bool TRegistry::OpenKeyReadOnly(const std::string& path)
 {
-    // A 32-bit program on 64-bit Windows is redirected to the 32-bit view;
-    // KEY_WOW64_32KEY asks for that view explicitly, so a 64-bit build reads
-    // the same keys. 32-bit Windows ignores the flag.
+    // The 32-bit view: named by a 64-bit build, reached by redirection in a
+    // 32-bit one (see registryview.h).
+    constexpr bool kSixtyFourBitBuild = sizeof(void*) == 8;
+    const REGSAM access = KEY_READ | static_cast<REGSAM>(RegistryViewFlags(kSixtyFourBitBuild));
     currentKey.Close();
     HKEY opened = nullptr;
-    if (RegOpenKeyExA(rootKey, path.c_str(), 0, KEY_READ | KEY_WOW64_32KEY, &opened) != ERROR_SUCCESS) {
+    if (RegOpenKeyExA(rootKey, path.c_str(), 0, access, &opened) != ERROR_SUCCESS) {
         return false;
     }
     currentKey.Reset(opened);
