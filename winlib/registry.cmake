@@ -4,4 +4,4 @@ target_link_libraries(winlib PUBLIC advapi32)
 
 kelvarro_add_gtest(registry_test
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/tests/registry_test.cpp
-  LIBRARIES winlib)
+  LIBRARIES winlib kelvarro_testsupport)

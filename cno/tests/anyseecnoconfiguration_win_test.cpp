@@ -4,7 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "cno/anyseecnoconfiguration.h"
-#include "wintestsupport.h"
+#include "testing/support/files.h"
+#include "testing/support/paths.h"
+#include "testing/support/placedfiles.h"
+#include "testing/support/prefixlock.h"
+#include "testing/support/processes.h"
+#include "testing/support/wait.h"
+
+using namespace testsupport;
 
 namespace {
 
@@ -31,13 +38,15 @@ std::string ConfigNaming(const std::string& tag, const char* system = "DVBC") {
 class AnyseeCnoConfiguration : public ::testing::Test {
 protected:
   void SetUp() override {
+    ASSERT_TRUE(lock.IsHeld());
     // The tests own these places in the prefix; they must start empty.
     for (const std::string& path : {cnoExe, virtualStoreCno, programFilesCno, commonCno, cnoLog}) {
-      ASSERT_FALSE(Exists(path)) << path << " is left from elsewhere";
+      ASSERT_FALSE(PathExists(path)) << path << " is left from elsewhere";
     }
     ASSERT_EQ(FindWindowA(nullptr, "anysee CNO"), nullptr);
   }
-  cPlacedFiles placed;
+  PrefixLock lock;
+  PlacedFiles placed;
 };
 
 }  // namespace
@@ -139,16 +148,15 @@ TEST_F(AnyseeCnoConfiguration, UnusualConfigurationFiles) {
 TEST_F(AnyseeCnoConfiguration, CloseCnoEndsItAndStartCnoStartsItAgain) {
   ASSERT_TRUE(placed.Copy(standin1270, cnoExe));
   placed.Track(cnoLog);
-  const HANDLE first = Start(cnoExe, "first");
-  ASSERT_NE(first, nullptr);
+  const StartedProcess first = StartProcess(cnoExe, "first");
+  ASSERT_TRUE(first.handle);
   HWND window = nullptr;
-  ASSERT_TRUE(WaitFor([&] { return (window = FindWindowA(nullptr, "anysee CNO")) != nullptr; }));
+  ASSERT_TRUE(WaitUntil([&] { return (window = FindWindowA(nullptr, "anysee CNO")) != nullptr; }));
 
   cAnyseeCnoConfiguration configuration;
   EXPECT_TRUE(configuration.CloseCno());
-  EXPECT_EQ(WaitForSingleObject(first, 10000), WAIT_OBJECT_0);
-  CloseHandle(first);
-  std::vector<std::string> log = LinesOf(ReadWhole(cnoLog));
+  EXPECT_EQ(WaitForSingleObject(first.handle.Get(), 10000), WAIT_OBJECT_0);
+  std::vector<std::string> log = LinesOf(ReadWholeFile(cnoLog).value_or(""));
   ASSERT_EQ(log.size(), 2u);
   EXPECT_EQ(log[0].rfind("start|\"" + cnoExe + "\" first|", 0), 0u) << log[0];
   EXPECT_EQ(log[1], "end");
@@ -158,19 +166,20 @@ TEST_F(AnyseeCnoConfiguration, CloseCnoEndsItAndStartCnoStartsItAgain) {
   // the shell's token cannot be made, and that is reported.
   ASSERT_EQ(FindWindowA("Progman", nullptr), nullptr);
   EXPECT_FALSE(configuration.StartCno());
-  Sleep(500);
-  EXPECT_EQ(LinesOf(ReadWhole(cnoLog)).size(), 2u) << "nothing was started";
+  // A program that was started exists by the time the start returns.
+  EXPECT_TRUE(ProcessesNamed("CNO.EXE").empty()) << "nothing was started";
+  EXPECT_EQ(LinesOf(ReadWholeFile(cnoLog).value_or("")).size(), 2u) << "nothing was started";
 
   // With a shell window to borrow the token from, CNO starts again.
-  const cRunningProgram shell(standinProgman, "Progman", nullptr);
+  const RunningProgram shell(standinProgman, "Progman", nullptr);
   ASSERT_NE(shell.window, nullptr);
   EXPECT_TRUE(configuration.StartCno());
-  ASSERT_TRUE(WaitFor([&] { return (window = FindWindowA(nullptr, "anysee CNO")) != nullptr; }));
-  ASSERT_TRUE(WaitFor([&] { return LinesOf(ReadWhole(cnoLog)).size() == 3; }));
-  log = LinesOf(ReadWhole(cnoLog));
-  EXPECT_EQ(log[2], "start|placeholder |" + CurrentDirectory());
+  ASSERT_TRUE(WaitUntil([&] { return (window = FindWindowA(nullptr, "anysee CNO")) != nullptr; }));
+  ASSERT_TRUE(WaitUntil([&] { return LinesOf(ReadWholeFile(cnoLog).value_or("")).size() == 3; }));
+  log = LinesOf(ReadWholeFile(cnoLog).value_or(""));
+  EXPECT_EQ(log[2].rfind("start|placeholder |" + CurrentDirectory() + "|", 0), 0u) << log[2];
 
   EXPECT_TRUE(configuration.CloseCno());
   EXPECT_TRUE(WaitForProcessOfWindowToEnd(window));
-  EXPECT_EQ(LinesOf(ReadWhole(cnoLog)).back(), "end");
+  EXPECT_EQ(LinesOf(ReadWholeFile(cnoLog).value_or("")).back(), "end");
 }

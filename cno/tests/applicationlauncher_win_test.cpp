@@ -3,7 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "cno/applicationlauncher.h"
-#include "wintestsupport.h"
+#include "testing/support/files.h"
+#include "testing/support/paths.h"
+#include "testing/support/placedfiles.h"
+#include "testing/support/prefixlock.h"
+#include "testing/support/processes.h"
+#include "testing/support/wait.h"
+#include "winlib/handles.h"
+
+using namespace testsupport;
 
 namespace {
 
@@ -45,13 +53,16 @@ protected:
     outFile = name;
     DeleteFileA(outFile.c_str());
     placed.Track(outFile);
+    // The programs that earlier tests started have ended.
+    ASSERT_TRUE(WaitUntil([] { return ChildPrograms().empty(); }));
+    ASSERT_TRUE(lock.IsHeld());
   }
 
   // Waits for the recorder's file and reads it; empty when none came.
   tRecord Record(int milliseconds = 10000) {
     tRecord record;
-    if (!WaitFor([&] { return Exists(outFile); }, milliseconds)) return record;
-    for (const std::string& line : LinesOf(ReadWhole(outFile))) {
+    if (!WaitUntil([&] { return PathExists(outFile); }, milliseconds)) return record;
+    for (const std::string& line : LinesOf(ReadWholeFile(outFile).value_or(""))) {
       const std::size_t bar = line.find('|');
       if (bar == std::string::npos) {
         record[line] = "";
@@ -66,8 +77,21 @@ protected:
     return record;
   }
 
+  // True when this test program has no recorder or command interpreter
+  // running and no record was written: a program that was started exists by
+  // the time the start returns, and a recorder that has ended wrote its record.
+  bool NothingStarted() const {
+    return ChildPrograms().empty() && !PathExists(outFile);
+  }
+  static std::vector<DWORD> ChildPrograms() {
+    std::vector<DWORD> children = ProcessesNamed("recorder.exe", GetCurrentProcessId());
+    for (DWORD id : ProcessesNamed("cmd.exe", GetCurrentProcessId())) children.push_back(id);
+    return children;
+  }
+
   std::string outFile;
-  cPlacedFiles placed;
+  PrefixLock lock; // the tests start the shell window stand-in
+  PlacedFiles placed;
 };
 
 DWORD MediumLevel(DWORD, DWORD& level) {
@@ -145,25 +169,24 @@ TEST_F(ApplicationLauncher, OutputCapturedThroughTheCommandInterpreter) {
     cApplicationLauncher launcher(recorder, LaunchViaCmd | LaunchCaptureOutput | LaunchHidden);
     outputFile = launcher.GetOutputFileName();
     ASSERT_FALSE(outputFile.empty());
-    EXPECT_TRUE(Exists(outputFile)) << "made empty when the launcher is made";
+    EXPECT_TRUE(PathExists(outputFile)) << "made empty when the launcher is made";
     const std::string name = outputFile.substr(outputFile.find_last_of('\\') + 1);
     EXPECT_EQ(name.rfind("rec", 0), 0u) << name;
     ASSERT_TRUE(launcher.Run("\"x y\""));
     EXPECT_EQ(Record()["argv1"], "x y");
-    EXPECT_TRUE(WaitFor([&] {
-      captured = ReadWhole(outputFile);
+    EXPECT_TRUE(WaitUntil([&] {
+      captured = ReadWholeFile(outputFile).value_or("");
       return captured.find("recorder stderr line") != std::string::npos &&
              captured.find("recorder stdout line") != std::string::npos;
     })) << captured;
     // Let the interpreter finish with the file before the launcher removes it.
-    WaitFor([&] {
-      const HANDLE file = CreateFileA(outputFile.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-      if (file == INVALID_HANDLE_VALUE) return false;
-      CloseHandle(file);
-      return true;
+    WaitUntil([&] {
+      const winlib::KernelHandle file(
+          CreateFileA(outputFile.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+      return static_cast<bool>(file);
     });
   }
-  EXPECT_FALSE(Exists(outputFile)) << "the launcher deletes its output file";
+  EXPECT_FALSE(PathExists(outputFile)) << "the launcher deletes its output file";
 }
 
 TEST_F(ApplicationLauncher, NoTemporaryFileNoStart) {
@@ -173,7 +196,7 @@ TEST_F(ApplicationLauncher, NoTemporaryFileNoStart) {
   cApplicationLauncher launcher(recorder, LaunchViaCmd | LaunchCaptureOutput | LaunchHidden);
   EXPECT_EQ(launcher.GetOutputFileName(), "");
   EXPECT_FALSE(launcher.Run("x"));
-  EXPECT_TRUE(Record(1000).empty()) << "nothing was started";
+  EXPECT_TRUE(NothingStarted());
 }
 
 TEST_F(ApplicationLauncher, NotElevatedProcessStartsWithCreateProcessW) {
@@ -213,11 +236,11 @@ TEST_F(ApplicationLauncher, ElevatedProcessNeedsTheShellWindow) {
     return ERROR_ACCESS_DENIED;
   });
   EXPECT_FALSE(failing.Run("query failed"));
-  EXPECT_TRUE(Record(1000).empty()) << "nothing was started";
+  EXPECT_TRUE(NothingStarted());
 
   // With the shell window, the token road starts the program. Wine cannot
   // show which token the new process got.
-  const cRunningProgram shell(standinProgman, "Progman", nullptr);
+  const RunningProgram shell(standinProgman, "Progman", nullptr);
   ASSERT_NE(shell.window, nullptr);
   cApplicationLauncher launcher(recorder, LaunchNotElevated);
   ASSERT_TRUE(launcher.Run("with token"));

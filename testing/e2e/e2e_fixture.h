@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "testing/driver/driver.h"
 #include "testing/e2e/prefix.h"
+#include "testing/support/prefixlock.h"
 
 namespace e2e {
 
@@ -20,7 +22,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Starts the program; the prefix state must be in place before.
+    // Starts the program; the prefix state must be in place before. Notes the
+    // day first: the program's dated names and file headers are expected to
+    // hold that day (see SKIP_IF_THE_DAY_CHANGED).
     kdriver::App& StartApp();
     kdriver::App& App() { return *app_; }
 
@@ -36,19 +40,36 @@ protected:
     // CNO set-up: the stand-in executable, CNO.CNO at `configPath` with the
     // given lines (CR LF), and the list files.
     void InstallCnoWith(CnoCopy version, const std::string& configPath, const std::string& configText);
-    std::string CnoListPath(const std::string& fileName) const;  // <Program Files>\anysee\Driver\Lists\<name>
+    std::string CnoListPath(const std::string& fileName) const; // <Program Files>\anysee\Driver\Lists\<name>
     void StartCnoProcess() { cno_ = StartCno(); }
     void StartProgmanProcess() { progman_ = StartProgman(); }
 
     // Files on the desktop that were not there when the test began.
     std::vector<std::string> NewDesktopFiles() const;
 
+    // Checks of what holds the program's date, against the day the program was
+    // started on. A run across midnight may have used either day: then nothing
+    // is compared, and the test ends as skipped (unless something else failed).
+    // The date only goes forward, so the same day now means the same day throughout.
+    //
+    // A written file against a golden file (ExpectedOutput).
+    ::testing::AssertionResult FileIsGolden(const std::string& path, const std::string& goldenName);
+    // A text against `expected` with {DATE} as "yyyymmdd".
+    ::testing::AssertionResult IsDated(const std::string& actual, const std::string& expected);
+    // A text with {DATE} as "yyyymmdd" of the day the program was started on.
+    std::string Dated(std::string text) const;
+
     std::unique_ptr<kdriver::App> app_;
     Process cno_;
     Process progman_;
 
 private:
-    HANDLE lock_ = nullptr;
+    // True (and noted) when the local date is no longer the one the program was started on.
+    bool DayChanged();
+
+    testsupport::PrefixLock lock_;
+    Day day_;
+    bool dayChanged_ = false;
     std::set<std::string> desktopBefore_;
     std::vector<std::string> desktopFiles_;
 };
@@ -61,10 +82,15 @@ private:
 std::vector<std::string> WaitForCnoLog(size_t count, unsigned timeoutMs = 10000);
 
 // The standard texts of the program.
-extern const char* const kWrittenText;    // "Transponderlist successfully written."
-extern const char* const kActivatedText;  // "Updated and activated transponderlist."
+extern const char* const kWrittenText;   // "Transponderlist successfully written."
+extern const char* const kActivatedText; // "Updated and activated transponderlist."
 
 // Matches a CNO start-log line: "start|..." or "end".
 bool IsStartLine(const std::string& line);
+// The moment a CNO started, from its start line (whose last field is
+// GetTickCount when it started); none when the line has no such field.
+std::optional<DWORD> StartTickOf(const std::string& startLine);
+// The moment a process ended, on GetTickCount's clock; none while it runs.
+std::optional<DWORD> EndTickOf(HANDLE process);
 
-}  // namespace e2e
+} // namespace e2e

@@ -1,6 +1,6 @@
 // A stand-in for the receiver's configuration program in the Windows tests:
 // a visible top-level window titled "anysee CNO". Every start appends
-//   start|<command line>|<current directory>
+//   start|<command line>|<current directory>|<GetTickCount at the start, ms>
 // and the end of the session (WM_ENDSESSION with wParam TRUE) appends
 //   end
 // to cno-starts.log in the folder of its own executable (LF line ends). It
@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "testing/support/standinwindow.h"
 
 namespace {
 
@@ -50,35 +52,20 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         ExitProcess(0);
       }
       return 0;
-    case WM_CLOSE:
-      DestroyWindow(window);
-      return 0;
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
     default:
-      return DefWindowProcA(window, message, wParam, lParam);
+      return testsupport::StandinWindowProc(window, message, wParam, lParam);
   }
 }
 
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-  AppendLine(std::string("start|") + GetCommandLineA() + "|" + CurrentDirectory());
-  WNDCLASSA windowClass{};
-  windowClass.lpfnWndProc = WindowProc;
-  windowClass.hInstance = instance;
-  windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-  windowClass.lpszClassName = "KelvarroStandinCno";
-  if (RegisterClassA(&windowClass) == 0) return 1;
-  const HWND window = CreateWindowExA(0, "KelvarroStandinCno", "anysee CNO", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                      CW_USEDEFAULT, CW_USEDEFAULT, 320, 200, nullptr, nullptr, instance, nullptr);
-  if (window == nullptr) return 1;
-  MSG message;
-  while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-    TranslateMessage(&message);
-    DispatchMessageA(&message);
-  }
-  return 0;
+  AppendLine(std::string("start|") + GetCommandLineA() + "|" + CurrentDirectory() + "|" +
+             std::to_string(GetTickCount()));
+  testsupport::StandinWindowArgs args;
+  args.className = "KelvarroStandinCno";
+  args.title = "anysee CNO";
+  args.style = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
+  args.procedure = WindowProc;
+  return testsupport::RunStandinWindow(instance, args);
 }
