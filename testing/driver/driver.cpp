@@ -401,11 +401,7 @@ bool App::FindMessageBox(MessageBoxInfo* box, unsigned waitMs) const
 
 MessageBoxInfo App::WaitForMessageBox(unsigned timeoutMs) const
 {
-    MessageBoxInfo box;
-    if (!FindMessageBox(&box, timeoutMs)) {
-        throw DriverError("no message box within " + std::to_string(timeoutMs) + " ms" + OpenInstead());
-    }
-    return box;
+    return WaitForDialog<MessageBoxInfo>(&App::FindMessageBox, "message box", timeoutMs);
 }
 
 void App::Answer(const MessageBoxInfo& box, int buttonId, unsigned timeoutMs) const
@@ -426,11 +422,7 @@ bool App::FindSaveDialog(SaveDialogInfo* dialog, unsigned waitMs) const
 
 SaveDialogInfo App::WaitForSaveDialog(unsigned timeoutMs) const
 {
-    SaveDialogInfo dialog;
-    if (!FindSaveDialog(&dialog, timeoutMs)) {
-        throw DriverError("no save dialog within " + std::to_string(timeoutMs) + " ms" + OpenInstead());
-    }
-    return dialog;
+    return WaitForDialog<SaveDialogInfo>(&App::FindSaveDialog, "save dialog", timeoutMs);
 }
 
 void App::Save(const SaveDialogInfo& dialog, const std::string& fileName, unsigned timeoutMs) const

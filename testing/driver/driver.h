@@ -205,6 +205,17 @@ private:
     HWND FindDialog(bool (*isKind)(HWND), unsigned waitMs) const;
     // " (instead: ...)" naming a box or dialog that is open, for failure messages; "" when none is.
     std::string OpenInstead() const;
+    // Waits with `find` for a box or dialog of the kind named `what` and returns it; throws when none comes.
+    template <typename Info>
+    Info WaitForDialog(bool (App::*find)(Info*, unsigned) const, const char* what, unsigned timeoutMs) const
+    {
+        Info info;
+        if (!(this->*find)(&info, timeoutMs)) {
+            throw DriverError(std::string("no ") + what + " within " + std::to_string(timeoutMs) + " ms" +
+                              OpenInstead());
+        }
+        return info;
+    }
 
     winlib::KernelHandle process_;
     DWORD processId_ = 0;

@@ -72,6 +72,16 @@ protected:
         EXPECT_TRUE(App().IsEnabled(ids::Button3));
     }
 
+    // Yes to the question: the list is written without the save dialog, and
+    // the final message follows (waiting for it fails, naming the dialog, when
+    // the dialog opens instead).
+    void YesWritesTheListAndShows(const std::string& text, Icon icon)
+    {
+        App().Answer(AskToOverwrite(), ids::IdYes);
+        ExpectFinalMessage(text, icon);
+        EXPECT_TRUE(FileIsGolden(listPath_, "kabel-net.tpl"));
+    }
+
     // CNO was asked to end, and started again at least half a second later.
     void ExpectRestarted()
     {
@@ -105,11 +115,7 @@ protected:
 TEST_F(Activation, YesWithCnoRunningReplacesTheListAndRestartsCno)
 {
     SetUpRunningCno("DVBC");
-    App().Answer(AskToOverwrite(), ids::IdYes);
-    // Yes writes without the dialog: the next window is the final message
-    // (waiting for it fails, naming the dialog, when the dialog opens instead).
-    ExpectFinalMessage(kActivatedText, Icon::Information);
-    EXPECT_TRUE(FileIsGolden(listPath_, "kabel-net.tpl"));
+    YesWritesTheListAndShows(kActivatedText, Icon::Information);
     ExpectRestarted();
     EXPECT_FALSE(cno_.IsRunning()) << "the CNO that ran before has ended";
 }
@@ -118,12 +124,10 @@ TEST_F(Activation, YesWithCnoNotRunningStartsNothing)
 {
     SetUpCno("DVBC");
     StartProgmanProcess();
-    App().Answer(AskToOverwrite(), ids::IdYes);
-    ExpectFinalMessage(kActivatedText, Icon::Information);
+    YesWritesTheListAndShows(kActivatedText, Icon::Information);
     // A CNO that the program started would exist by the time its final message shows.
     EXPECT_TRUE(CnoProcesses().empty()) << "CNO was started although it did not run";
     EXPECT_TRUE(CnoLogLines().empty()) << "CNO was started although it did not run";
-    EXPECT_TRUE(FileIsGolden(listPath_, "kabel-net.tpl"));
     EXPECT_FALSE(CnoWindowExists());
 }
 
@@ -183,9 +187,7 @@ TEST_F(Activation, PathEqualButForLetterCaseCountsAsTheActiveList)
 TEST_F(Activation, DvbcListWhileCnoIsOnDvbtIsWrittenButNotActivated)
 {
     SetUpRunningCno("DVBT");
-    App().Answer(AskToOverwrite(), ids::IdYes);
-    ExpectFinalMessage(kWrittenText, Icon::Information);
-    EXPECT_TRUE(FileIsGolden(listPath_, "kabel-net.tpl"));
+    YesWritesTheListAndShows(kWrittenText, Icon::Information);
     ExpectLeftAlone();
 }
 
@@ -194,9 +196,7 @@ TEST_F(Activation, CnoThatCannotBeStartedAgainIsReported)
     // Without the shell's window the not-elevated start has no token to borrow.
     SetUpCno("DVBC");
     StartCnoProcess();
-    App().Answer(AskToOverwrite(), ids::IdYes);
-    ExpectFinalMessage("Updated the transponderlist, but anysee CNO could not be started again.", Icon::Warning);
-    EXPECT_TRUE(FileIsGolden(listPath_, "kabel-net.tpl"));
+    YesWritesTheListAndShows("Updated the transponderlist, but anysee CNO could not be started again.", Icon::Warning);
     const auto log = WaitForCnoLog(2);
     EXPECT_EQ(log.size(), 2u);
     EXPECT_EQ(log.size() > 1 ? log[1] : "", "end");
@@ -217,18 +217,11 @@ TEST_F(Activation, ListThatCannotBeWrittenIsReportedAndNotActivated)
 }
 
 // No list file at CNO's list path: no question, and the dialog proposes no name.
-struct NoListCase {
-    const char* name;
+struct NoListCase : NamedCase {
     bool withConfig; // CNO.CNO names a list that is not there; else no CNO.CNO (the path is the driver folder)
 };
 
-// Names the case in test output.
-void PrintTo(const NoListCase& testCase, std::ostream* out)
-{
-    *out << testCase.name;
-}
-
-class NoListFile : public KelvarroE2E, public ::testing::WithParamInterface<NoListCase> {};
+using NoListFile = KelvarroE2ECases<NoListCase>;
 
 TEST_P(NoListFile, OpensTheDialogWithoutAQuestion)
 {
@@ -251,9 +244,9 @@ TEST_P(NoListFile, OpensTheDialogWithoutAQuestion)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NoListFile,
-                         ::testing::Values(NoListCase{"ListNamedButMissing", true},
-                                           NoListCase{"NoConfigurationDriverFolderOnly", false}),
-                         [](const auto& testCase) { return std::string(testCase.param.name); });
+                         ::testing::Values(NoListCase{{"ListNamedButMissing"}, true},
+                                           NoListCase{{"NoConfigurationDriverFolderOnly"}, false}),
+                         ByCaseName());
 
 } // namespace
 } // namespace e2e

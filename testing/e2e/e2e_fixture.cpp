@@ -167,6 +167,11 @@ std::string Shown(const std::string& line)
 }
 } // namespace
 
+std::ostream& operator<<(std::ostream& out, const NamedCase& testCase)
+{
+    return out << testCase.name;
+}
+
 ::testing::AssertionResult FileHasBytes(const std::string& path, const std::string& expected)
 {
     if (!FileExists(path)) {

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -72,6 +73,28 @@ private:
     bool dayChanged_ = false;
     std::set<std::string> desktopBefore_;
     std::vector<std::string> desktopFiles_;
+};
+
+// Tables of scenarios: each case is a struct derived from NamedCase, whose
+// name gtest shows in its output and uses as the test's name:
+//     struct SourceCase : NamedCase { const char* fixture; ... };
+//     using NonCableScan = KelvarroE2ECases<SourceCase>;
+//     INSTANTIATE_TEST_SUITE_P(Cases, NonCableScan, ::testing::Values(SourceCase{{"Antenna"}, ...}), ByCaseName());
+struct NamedCase {
+    const char* name;
+};
+// gtest finds it for every derived case (the base's namespace is searched too).
+std::ostream& operator<<(std::ostream& out, const NamedCase& testCase);
+
+template <typename Case>
+class KelvarroE2ECases : public KelvarroE2E, public ::testing::WithParamInterface<Case> {};
+
+struct ByCaseName {
+    template <typename Info>
+    std::string operator()(const Info& info) const
+    {
+        return info.param.name;
+    }
 };
 
 // Compares a written file with the expected bytes; on a difference it names

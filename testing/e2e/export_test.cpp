@@ -37,8 +37,7 @@ std::string Joined(const std::vector<std::string>& names)
     return joined;
 }
 
-struct ExportCase {
-    const char* name;
+struct ExportCase : NamedCase {
     int button;
     int network;          // index in the network box
     const char* proposed; // file name the dialog shows ({DATE}: today, yyyymmdd)
@@ -50,13 +49,7 @@ struct ExportCase {
     bool replaceExisting; // a longer file of that name is there before
 };
 
-// Names the case in test output.
-void PrintTo(const ExportCase& testCase, std::ostream* out)
-{
-    *out << testCase.name;
-}
-
-class Export : public KelvarroE2E, public ::testing::WithParamInterface<ExportCase> {};
+using Export = KelvarroE2ECases<ExportCase>;
 
 TEST_P(Export, WritesTheExpectedFileThroughTheDialog)
 {
@@ -101,17 +94,49 @@ TEST_P(Export, WritesTheExpectedFileThroughTheDialog)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Export,
-    ::testing::Values(ExportCase{"RegDatedNameReplacesExistingFile", ids::Button4, 0, "Kabel Net_1234_{DATE}", kRegType,
-                                 "", "Kabel Net_1234_{DATE}.reg", "kabel-net.reg", true, true},
-                      ExportCase{"Ini5999", ids::Button6, 0, "5999", kIniType, "", "5999.ini", "kabel-net-5999.ini",
-                                 true, false},
-                      ExportCase{"IniNameWithSeveralDots", ids::Button6, 1, "5999", kIniType, "regio.list.ini",
-                                 "regio.list.ini", "regio.ini", true, false},
-                      ExportCase{"CsvHoldsBothNetworksWhicheverIsChosen", ids::Button5, 1, "Regio_1235_{DATE}",
-                                 kCsvType, "", "Regio_1235_{DATE}.csv", "two-networks.csv", false, true},
-                      ExportCase{"TplWithoutCnoProposesNoName", ids::Button3, 0, "", kTplType, "{DESKTOP}\\kabel",
-                                 "kabel.tpl", "kabel-net.tpl", true, false}),
-    [](const auto& testCase) { return std::string(testCase.param.name); });
+    ::testing::Values(
+        ExportCase{{"RegDatedNameReplacesExistingFile"},
+                   ids::Button4,
+                   0,
+                   "Kabel Net_1234_{DATE}",
+                   kRegType,
+                   "",
+                   "Kabel Net_1234_{DATE}.reg",
+                   "kabel-net.reg",
+                   true,
+                   true},
+        ExportCase{{"Ini5999"}, ids::Button6, 0, "5999", kIniType, "", "5999.ini", "kabel-net-5999.ini", true, false},
+        ExportCase{{"IniNameWithSeveralDots"},
+                   ids::Button6,
+                   1,
+                   "5999",
+                   kIniType,
+                   "regio.list.ini",
+                   "regio.list.ini",
+                   "regio.ini",
+                   true,
+                   false},
+        ExportCase{{"CsvHoldsBothNetworksWhicheverIsChosen"},
+                   ids::Button5,
+                   1,
+                   "Regio_1235_{DATE}",
+                   kCsvType,
+                   "",
+                   "Regio_1235_{DATE}.csv",
+                   "two-networks.csv",
+                   false,
+                   true},
+        ExportCase{{"TplWithoutCnoProposesNoName"},
+                   ids::Button3,
+                   0,
+                   "",
+                   kTplType,
+                   "{DESKTOP}\\kabel",
+                   "kabel.tpl",
+                   "kabel-net.tpl",
+                   true,
+                   false}),
+    ByCaseName());
 
 // The four export buttons, with their names in test output and their files' extension.
 struct ExportButton {

@@ -120,18 +120,11 @@ TEST_F(StartAndImport, ReimportKeepsTheSelectedPositionOrLosesIt)
 }
 
 // A failed import shows the error box and, after a good one, empties the list again.
-struct FailedImportCase {
-    const char* name;
+struct FailedImportCase : NamedCase {
     const char* fixture; // nullptr: no Viewer keys at all
 };
 
-// Names the case in test output.
-void PrintTo(const FailedImportCase& testCase, std::ostream* out)
-{
-    *out << testCase.name;
-}
-
-class FailedImport : public KelvarroE2E, public ::testing::WithParamInterface<FailedImportCase> {};
+using FailedImport = KelvarroE2ECases<FailedImportCase>;
 
 TEST_P(FailedImport, ShowsErrorAndEmptiesTheList)
 {
@@ -161,25 +154,18 @@ TEST_P(FailedImport, ShowsErrorAndEmptiesTheList)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FailedImport,
-                         ::testing::Values(FailedImportCase{"NoViewerKeys", nullptr},
-                                           FailedImportCase{"KeysWithoutChannels", "no-channels.reg"}),
-                         [](const auto& testCase) { return std::string(testCase.param.name); });
+                         ::testing::Values(FailedImportCase{{"NoViewerKeys"}, nullptr},
+                                           FailedImportCase{{"KeysWithoutChannels"}, "no-channels.reg"}),
+                         ByCaseName());
 
 // Scans that are not cable: only ".csv" is offered.
-struct SourceCase {
-    const char* name;
+struct SourceCase : NamedCase {
     const char* fixture;
     const char* text;
     const char* item;
 };
 
-// Names the case in test output.
-void PrintTo(const SourceCase& testCase, std::ostream* out)
-{
-    *out << testCase.name;
-}
-
-class NonCableScan : public KelvarroE2E, public ::testing::WithParamInterface<SourceCase> {};
+using NonCableScan = KelvarroE2ECases<SourceCase>;
 
 TEST_P(NonCableScan, ShowsItsTextAndOffersOnlyCsv)
 {
@@ -197,32 +183,28 @@ TEST_P(NonCableScan, ShowsItsTextAndOffersOnlyCsv)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NonCableScan,
-    ::testing::Values(SourceCase{"Antenna", "antenna.reg",
+    ::testing::Values(SourceCase{{"Antenna"},
+                                 "antenna.reg",
                                  "Currently The Anysee Viewer is configured for antenna (DVB-T) use.\r"
                                  "This type of transponderlist is not suported by this tool.",
                                  "Antenne Nord (8468)"},
-                      SourceCase{"UndefinedAirMode", "undefined.reg",
+                      SourceCase{{"UndefinedAirMode"},
+                                 "undefined.reg",
                                  "1 Network(s) found (Undefined)\r\r77: Mixed, 2 channel(s) on 1 transponder(s)",
                                  "Mixed (77)"},
-                      SourceCase{"UnknownAirMode", "unknown.reg",
+                      SourceCase{{"UnknownAirMode"},
+                                 "unknown.reg",
                                  "1 Network(s) found (Unknown)\r\r88: Nobody, 2 channel(s) on 1 transponder(s)",
                                  "Nobody (88)"}),
-    [](const auto& testCase) { return std::string(testCase.param.name); });
+    ByCaseName());
 
 // A registry error in the middle of the import: the standard error display
 // shows it, no summary follows, and the list is emptied (the box must not
 // keep items of networks that the import has thrown away).
-struct RegistryErrorCase {
-    const char* name;
+struct RegistryErrorCase : NamedCase {
     const char* brokenValues; // the values of the third channel key
     const char* message;
 };
-
-// Names the case in test output.
-void PrintTo(const RegistryErrorCase& testCase, std::ostream* out)
-{
-    *out << testCase.name;
-}
 
 const char* const kGoodChannels =
     "Windows Registry Editor Version 5.00\n\n"
@@ -239,7 +221,7 @@ const char* const kGoodChannels =
     "\"AIR_MODE\"=dword:00000003\n\n"
     "[HKEY_LOCAL_MACHINE\\SOFTWARE\\anysee\\anysee-T\\CHANNEL_TV\\CH03]\n";
 
-class RegistryError : public KelvarroE2E, public ::testing::WithParamInterface<RegistryErrorCase> {};
+using RegistryError = KelvarroE2ECases<RegistryErrorCase>;
 
 TEST_P(RegistryError, IsShownAndLeavesAnEmptyList)
 {
@@ -282,11 +264,11 @@ const std::string kNumberName = std::string("\"SVC_NAME\"=dword:00000007\n\"CHAN
 INSTANTIATE_TEST_SUITE_P(
     Cases, RegistryError,
     ::testing::Values(
-        RegistryErrorCase{"MissingSymbolRate", kMissingDummy5.c_str(), "Failed to get data for 'DUMMY5'"},
-        RegistryErrorCase{"FrequencyAsRawBytes", kBinaryFrequency.c_str(), "Invalid data type for 'FREQUENCY'"},
-        RegistryErrorCase{"FrequencyAsText", kTextFrequency.c_str(), "Failed to get data for 'FREQUENCY'"},
-        RegistryErrorCase{"ServiceNameAsNumber", kNumberName.c_str(), "Invalid data type for 'SVC_NAME'"}),
-    [](const auto& testCase) { return std::string(testCase.param.name); });
+        RegistryErrorCase{{"MissingSymbolRate"}, kMissingDummy5.c_str(), "Failed to get data for 'DUMMY5'"},
+        RegistryErrorCase{{"FrequencyAsRawBytes"}, kBinaryFrequency.c_str(), "Invalid data type for 'FREQUENCY'"},
+        RegistryErrorCase{{"FrequencyAsText"}, kTextFrequency.c_str(), "Failed to get data for 'FREQUENCY'"},
+        RegistryErrorCase{{"ServiceNameAsNumber"}, kNumberName.c_str(), "Invalid data type for 'SVC_NAME'"}),
+    ByCaseName());
 
 } // namespace
 } // namespace e2e

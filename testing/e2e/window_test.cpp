@@ -12,8 +12,7 @@ namespace ids = kdriver::ids;
 
 enum class ConfigPlace { None, CommonAppData, ProgramFiles, VirtualStore };
 
-struct StatusCase {
-    const char* name;
+struct StatusCase : NamedCase {
     bool installed;
     CnoCopy version;
     ConfigPlace place;
@@ -23,13 +22,7 @@ struct StatusCase {
     const char* cnoVersion;
 };
 
-// Names the case in test output.
-void PrintTo(const StatusCase& testCase, std::ostream* out)
-{
-    *out << testCase.name;
-}
-
-class StatusColumn : public KelvarroE2E, public ::testing::WithParamInterface<StatusCase> {};
+using StatusColumn = KelvarroE2ECases<StatusCase>;
 
 TEST_P(StatusColumn, ShowsCnoSettingsAsFoundAtStart)
 {
@@ -64,23 +57,59 @@ TEST_P(StatusColumn, ShowsCnoSettingsAsFoundAtStart)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StatusColumn,
-    ::testing::Values(StatusCase{"NotInstalled", false, CnoCopy::V1271, ConfigPlace::None, "", "-", "Unknown.TPL",
-                                 "0.0.0.0000"},
-                      StatusCase{"Cable", true, CnoCopy::V1271, ConfigPlace::CommonAppData, "DVBC", "DVB-C",
-                                 "KABEL.TPL", "1.2.7.0001"},
-                      StatusCase{"Antenna", true, CnoCopy::V1271, ConfigPlace::CommonAppData, "DVBT", "DVB-T",
-                                 "ANTENNE.TPL", "1.2.7.0001"},
-                      StatusCase{"SmallLettersCount", true, CnoCopy::V1271, ConfigPlace::CommonAppData, "dvbc", "DVB-C",
-                                 "KABEL.TPL", "1.2.7.0001"},
-                      StatusCase{"TrailingBlankIsNotRecognised", true, CnoCopy::V1271, ConfigPlace::CommonAppData,
-                                 "DVBC ", "-", "Unknown.TPL", "1.2.7.0001"},
-                      StatusCase{"OldCnoReadsProgramFiles", true, CnoCopy::V1270, ConfigPlace::ProgramFiles, "DVBC",
-                                 "DVB-C", "KABEL.TPL", "1.2.7.0000"},
-                      StatusCase{"OldCnoReadsVirtualStore", true, CnoCopy::V1270, ConfigPlace::VirtualStore, "DVBT",
-                                 "DVB-T", "ANTENNE.TPL", "1.2.7.0000"},
-                      StatusCase{"NewCnoIgnoresProgramFiles", true, CnoCopy::V1271, ConfigPlace::ProgramFiles, "DVBC",
-                                 "-", "Unknown.TPL", "1.2.7.0001"}),
-    [](const auto& testCase) { return std::string(testCase.param.name); });
+    ::testing::Values(
+        StatusCase{{"NotInstalled"}, false, CnoCopy::V1271, ConfigPlace::None, "", "-", "Unknown.TPL", "0.0.0.0000"},
+        StatusCase{
+            {"Cable"}, true, CnoCopy::V1271, ConfigPlace::CommonAppData, "DVBC", "DVB-C", "KABEL.TPL", "1.2.7.0001"},
+        StatusCase{{"Antenna"},
+                   true,
+                   CnoCopy::V1271,
+                   ConfigPlace::CommonAppData,
+                   "DVBT",
+                   "DVB-T",
+                   "ANTENNE.TPL",
+                   "1.2.7.0001"},
+        StatusCase{{"SmallLettersCount"},
+                   true,
+                   CnoCopy::V1271,
+                   ConfigPlace::CommonAppData,
+                   "dvbc",
+                   "DVB-C",
+                   "KABEL.TPL",
+                   "1.2.7.0001"},
+        StatusCase{{"TrailingBlankIsNotRecognised"},
+                   true,
+                   CnoCopy::V1271,
+                   ConfigPlace::CommonAppData,
+                   "DVBC ",
+                   "-",
+                   "Unknown.TPL",
+                   "1.2.7.0001"},
+        StatusCase{{"OldCnoReadsProgramFiles"},
+                   true,
+                   CnoCopy::V1270,
+                   ConfigPlace::ProgramFiles,
+                   "DVBC",
+                   "DVB-C",
+                   "KABEL.TPL",
+                   "1.2.7.0000"},
+        StatusCase{{"OldCnoReadsVirtualStore"},
+                   true,
+                   CnoCopy::V1270,
+                   ConfigPlace::VirtualStore,
+                   "DVBT",
+                   "DVB-T",
+                   "ANTENNE.TPL",
+                   "1.2.7.0000"},
+        StatusCase{{"NewCnoIgnoresProgramFiles"},
+                   true,
+                   CnoCopy::V1271,
+                   ConfigPlace::ProgramFiles,
+                   "DVBC",
+                   "-",
+                   "Unknown.TPL",
+                   "1.2.7.0001"}),
+    ByCaseName());
 
 // The outer width that a client area of 409 x 297 gives with the window's own frame.
 int FullWidth(HWND window)

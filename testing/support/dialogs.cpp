@@ -24,7 +24,10 @@ struct Pixels {
 class Canvas {
 public:
     Canvas(int width, int height)
-        : width_(width), height_(height), dc_(CreateCompatibleDC(screen_.Get())), bitmap_(MakeBitmap()),
+        : width_(width),
+          height_(height),
+          dc_(CreateCompatibleDC(screen_.Get())),
+          bitmap_(MakeBitmap()),
           selected_(dc_.Get(), bitmap_.Get())
     {}
     HDC Dc() const { return dc_.Get(); }
@@ -253,16 +256,30 @@ bool IsSaveDialog(HWND window)
     return ClassName(window) == "#32770" && !IsMessageBox(window) && FileNameField(window) != nullptr;
 }
 
+namespace {
+
+// What every dialog has: the window, its owner and its title, read once its
+// thread has handled what was sent to it before. Throws when the window is
+// not of the kind (`isKind`).
+template <typename Info>
+Info StartReading(HWND window, bool (*isKind)(HWND), const char* kind)
+{
+    if (!isKind(window)) {
+        throw WindowError(Describe(window) + " is not a " + kind);
+    }
+    WaitIdle(window);
+    Info info;
+    info.window = window;
+    info.owner = GetWindow(window, GW_OWNER);
+    info.title = WindowText(window);
+    return info;
+}
+
+} // namespace
+
 MessageBoxInfo ReadMessageBox(HWND box)
 {
-    if (!IsMessageBox(box)) {
-        throw WindowError("ReadMessageBox: " + Describe(box) + " is not a message box");
-    }
-    WaitIdle(box);
-    MessageBoxInfo info;
-    info.window = box;
-    info.owner = GetWindow(box, GW_OWNER);
-    info.title = WindowText(box);
+    auto info = StartReading<MessageBoxInfo>(box, &IsMessageBox, "message box");
     info.text = WindowText(GetDlgItem(box, dialogids::kBoxText));
     for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         if (ClassName(child) != "Button" || !IsWindowVisible(child)) {
@@ -280,14 +297,7 @@ MessageBoxInfo ReadMessageBox(HWND box)
 
 SaveDialogInfo ReadSaveDialog(HWND dialog)
 {
-    if (!IsSaveDialog(dialog)) {
-        throw WindowError("ReadSaveDialog: " + Describe(dialog) + " is not a save dialog");
-    }
-    WaitIdle(dialog);
-    SaveDialogInfo info;
-    info.window = dialog;
-    info.owner = GetWindow(dialog, GW_OWNER);
-    info.title = WindowText(dialog);
+    auto info = StartReading<SaveDialogInfo>(dialog, &IsSaveDialog, "save dialog");
     info.fileName = WindowText(FileNameField(dialog));
     if (HWND types = GetDlgItem(dialog, dialogids::kFileTypeCombo)) {
         info.fileTypes = ComboItems(types);

@@ -1,24 +1,24 @@
 // Unix paths as Wine shows them to Windows programs, and the lines of a text.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "testing/support/paths.h"
 
 namespace {
 
 TEST(WindowsPathOf, PutsTheUnixRootOnDriveZ)
 {
-    const struct {
-        const char* unixPath;
-        const char* windowsPath;
-    } cases[] = {
+    // Unix path, Windows path.
+    const std::pair<const char*, const char*> cases[] = {
         {"/", "Z:\\"},
         {"/work/build/win64/app/Kelvarro.exe", "Z:\\work\\build\\win64\\app\\Kelvarro.exe"},
         {"/a b/c.d/", "Z:\\a b\\c.d\\"},
         {"C:\\Program Files\\x", "C:\\Program Files\\x"}, // already a Windows path
         {"Z:\\tmp", "Z:\\tmp"},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(testsupport::WindowsPathOf(c.unixPath), c.windowsPath) << c.unixPath;
+    for (const auto& [unixPath, windowsPath] : cases) {
+        EXPECT_EQ(testsupport::WindowsPathOf(unixPath), windowsPath) << unixPath;
     }
 }
 
