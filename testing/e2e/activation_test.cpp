@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "testing/e2e/e2e_fixture.h"
+#include "testing/support/windowlookup.h"
 #include "winlib/handles.h"
 
 namespace e2e {
@@ -91,13 +92,25 @@ protected:
         EXPECT_EQ(log[1], "end");
         EXPECT_TRUE(IsStartLine(log[2])) << log[2];
         EXPECT_TRUE(kdriver::WaitUntil([] { return CnoWindowExists(); }, 5000));
-        // The CNO that ran before ends as it is asked to (it exits on the request).
+        // The CNO that ran before ends as it is asked to (it exits on the
+        // request), and the program waits half a second before it starts CNO
+        // again. The new CNO notes when it started (its log's last field), but
+        // only once Wine has loaded it, which alone takes about as long: the
+        // tight check is on when its process was made.
         ASSERT_EQ(WaitForSingleObject(cno_.Handle(), 5000), WAIT_OBJECT_0);
-        const auto asked = EndTickOf(cno_.Handle());
-        const auto started = StartTickOf(log[2]);
-        ASSERT_TRUE(asked.has_value()) << "the end of the CNO that ran before";
-        ASSERT_TRUE(started.has_value()) << log[2];
-        EXPECT_GE(static_cast<int32_t>(*started - *asked), 500) << "ms from the request to end to the new start";
+        const winlib::KernelHandle restarted(
+            OpenProcess(PROCESS_QUERY_INFORMATION | SYNCHRONIZE, FALSE,
+                        testsupport::ProcessOfWindow(FindWindowA(nullptr, "anysee CNO"))));
+        ASSERT_TRUE(restarted) << "the CNO started again";
+        const auto asked = EndedMsOf(cno_.Handle());
+        const auto made = CreatedMsOf(restarted.Get());
+        ASSERT_TRUE(asked && made);
+        EXPECT_GE(*made - *asked, 500) << "ms from the request to end to the start of the new CNO";
+        const auto askedTick = EndTickOf(cno_.Handle());
+        const auto startedTick = StartTickOf(log[2]);
+        ASSERT_TRUE(askedTick && startedTick) << log[2];
+        EXPECT_GE(static_cast<int32_t>(*startedTick - *askedTick), 500)
+            << "ms from the request to end to the new start";
     }
 
     // CNO was not asked to end, and no other CNO was started: a CNO that the

@@ -229,7 +229,30 @@ std::optional<DWORD> StartTickOf(const std::string& startLine)
     return static_cast<DWORD>(std::stoul(digits));
 }
 
-std::optional<DWORD> EndTickOf(HANDLE process)
+namespace {
+
+long long Milliseconds(const FILETIME& time)
+{
+    const unsigned long long hundredNs =
+        (static_cast<unsigned long long>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+    return static_cast<long long>(hundredNs / 10000);
+}
+
+} // namespace
+
+std::optional<long long> CreatedMsOf(HANDLE process)
+{
+    FILETIME creation{};
+    FILETIME exit{};
+    FILETIME kernel{};
+    FILETIME user{};
+    if (!GetProcessTimes(process, &creation, &exit, &kernel, &user)) {
+        return std::nullopt;
+    }
+    return Milliseconds(creation);
+}
+
+std::optional<long long> EndedMsOf(HANDLE process)
 {
     FILETIME creation{};
     FILETIME exit{};
@@ -239,15 +262,20 @@ std::optional<DWORD> EndTickOf(HANDLE process)
         !GetProcessTimes(process, &creation, &exit, &kernel, &user)) {
         return std::nullopt;
     }
-    // The exit time is a system time: how long ago it was, taken from the tick count now.
+    return Milliseconds(exit);
+}
+
+std::optional<DWORD> EndTickOf(HANDLE process)
+{
+    const auto ended = EndedMsOf(process);
+    if (!ended) {
+        return std::nullopt;
+    }
+    // How long ago it ended, by the system clock, taken from the tick count now.
     FILETIME now{};
     GetSystemTimeAsFileTime(&now);
     const DWORD tickNow = GetTickCount();
-    const auto value = [](const FILETIME& time) {
-        return (static_cast<unsigned long long>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
-    };
-    const unsigned long long agoMs = (value(now) - value(exit)) / 10000;
-    return tickNow - static_cast<DWORD>(agoMs);
+    return tickNow - static_cast<DWORD>(Milliseconds(now) - *ended);
 }
 
 } // namespace e2e
