@@ -18,7 +18,7 @@ std::string TestDataFolder()
 #endif
 }
 
-}  // namespace
+} // namespace
 
 std::string ReadGolden(const std::string& name)
 {
@@ -27,8 +27,9 @@ std::string ReadGolden(const std::string& name)
     std::string text = content.value_or("");
     const std::string placeholder = "@KELVARRO_CREDIT_LINE@";
     const std::size_t at = text.find(placeholder);
-    if (at != std::string::npos)
+    if (at != std::string::npos) {
         text.replace(at, placeholder.size(), KELVARRO_CREDIT_LINE);
+    }
     return text;
 }
 
@@ -59,7 +60,8 @@ std::string After(const std::string& content, const std::string& line)
 {
     const std::string marker = line + "\r\n";
     const std::size_t at = content.find(marker);
-    if (at == std::string::npos)
+    if (at == std::string::npos) {
         return "<no line \"" + line + "\">";
+    }
     return content.substr(at + marker.size());
 }

@@ -22,7 +22,8 @@ TEST(RegistryFixture, ImportsIntoThe32BitViewAndDeletesWholeTrees)
 {
     ASSERT_TRUE(registry::DeleteTree(kScratch));
     ASSERT_EQ(registry::ImportText("[HKEY_LOCAL_MACHINE\\SOFTWARE\\KelvarroTestSupportScratch\\a\\b]\n"
-                                   "\"Name\"=\"Gr\xFC\xDF" "e\"\n"),
+                                   "\"Name\"=\"Gr\xFC\xDF"
+                                   "e\"\n"),
               0);
     EXPECT_TRUE(registry::KeyExists(std::string(kScratch) + "\\a\\b"));
     EXPECT_FALSE(registry::KeyExists(std::string(kScratch) + "\\a\\b", KEY_WOW64_64KEY));
@@ -34,7 +35,9 @@ TEST(RegistryFixture, ImportsIntoThe32BitViewAndDeletesWholeTrees)
     DWORD size = sizeof value;
     ASSERT_EQ(RegQueryValueExA(key.Get(), "Name", nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size),
               ERROR_SUCCESS);
-    EXPECT_STREQ(value, "Gr\xFC\xDF" "e") << "Latin-1 text arrives in the ANSI code page";
+    EXPECT_STREQ(value, "Gr\xFC\xDF"
+                        "e")
+        << "Latin-1 text arrives in the ANSI code page";
     key.Close();
 
     // A file that starts by deleting the key replaces what was there.
