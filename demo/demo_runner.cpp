@@ -193,7 +193,7 @@ private:
             Expect(done.text == "Transponderlist successfully written.", "the export reports the written list");
             app.Answer(done, ids::IdOk);
         } else {
-            Expect(app.NoDialogWithin(300), "the .csv export shows no message");
+            Expect(app.NoDialogOpen(), "the .csv export shows no message");
         }
         // The dialog adds the default extension; find the file by its name.
         const std::string written = FindWritten(dialog.fileName);

@@ -167,4 +167,13 @@ private:
     HGDIOBJ previous;
 };
 
+// Searches from FindFirstFile, closed with FindClose.
+struct FindHandleTraits {
+    using Type = HANDLE;
+    static Type None() noexcept { return INVALID_HANDLE_VALUE; }
+    static bool IsNone(Type search) noexcept { return search == INVALID_HANDLE_VALUE || search == nullptr; }
+    static bool Close(Type search) noexcept { return FindClose(search) != FALSE; }
+};
+using FindHandle = ScopedHandle<FindHandleTraits>;
+
 } // namespace winlib

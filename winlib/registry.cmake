@@ -23,5 +23,5 @@ if(WIN32)
 
   kelvarro_add_gtest(registry_test
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/registry_test.cpp
-    LIBRARIES winlib_registry)
+    LIBRARIES winlib_registry kelvarro_testsupport)
 endif()

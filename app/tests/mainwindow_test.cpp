@@ -22,32 +22,29 @@
 #include "winlib/dpi.h"
 #include "winlib/exceptiondisplay.h"
 #include "winlib/handles.h"
-#include "winlib/tests/boxanswerer.h"
-#include "winlib/tests/registry_fixture.h"
+#include "testing/support/boxanswerer.h"
+#include "testing/support/files.h"
+#include "testing/support/placedfiles.h"
+#include "testing/support/prefixlock.h"
+#include "testing/support/registryfixture.h"
+#include "testing/support/tempfolder.h"
+#include "testing/support/windowlookup.h"
 #include "winsupport/about/fabout.h"
 #include "winsupport/messageboxen.h"
 
 namespace {
 
-using boxanswerer::Answerer;
-using boxanswerer::Press;
-using boxanswerer::SaveAs;
-using kdriver::Icon;
+namespace registry_fixture = testsupport::registry;
+using testsupport::Answerer;
+using testsupport::Icon;
+using testsupport::Press;
+using testsupport::SaveAs;
 
 const char* const kViewerKey = "SOFTWARE\\anysee";
 
 std::string ClassOf(HWND window)
 {
-    char name[64] = {};
-    GetClassNameA(window, name, sizeof name);
-    return name;
-}
-
-std::string TempPath(const std::string& name)
-{
-    char folder[MAX_PATH + 1] = {};
-    GetTempPathA(MAX_PATH, folder);
-    return std::string(folder) + name;
+    return testsupport::ClassName(window);
 }
 
 void AddChannel(cChannelList& list, int32_t networkId, const std::string& networkName, uint8_t airMode,
@@ -83,6 +80,9 @@ protected:
     bool Enabled(int id) const { return IsWindowEnabled(Item(id)) != FALSE; }
     std::vector<bool> Exports() const { return {Enabled(kButton3), Enabled(kButton4), Enabled(kButton6), Enabled(kButton5)}; }
 
+    // The main window reads CNO's settings when it is made, and the tests
+    // change the Viewer's keys and CNO's files: the prefix is theirs meanwhile.
+    testsupport::PrefixLock lock;
     winlib::Application application{"Kelvarro"};
     TFMain FMain;
     TFAbout FAbout;
@@ -290,7 +290,7 @@ TEST_F(MainWindowTest, AboutShowsOneWindowWithTheVersionHowEverOftenItIsPressed)
     EXPECT_FALSE(FAbout.IsVisible());
     FMain.Button2Click(FMain.Button2);
     FMain.Button2Click(FMain.Button2);
-    const auto windows = kdriver::TopLevelWindows(GetCurrentProcessId(), "TFAbout", true);
+    const auto windows = testsupport::TopLevelWindows(GetCurrentProcessId(), "TFAbout", true);
     ASSERT_EQ(windows.size(), 1u);
     EXPECT_EQ(windows[0], FAbout.Handle());
     EXPECT_TRUE(FAbout.IsVisible());
@@ -309,7 +309,7 @@ TEST_F(MainWindowTest, AboutShowsOneWindowWithTheVersionHowEverOftenItIsPressed)
     EXPECT_FALSE(FAbout.IsVisible());
     FMain.Button2Click(FMain.Button2);
     EXPECT_TRUE(FAbout.IsVisible());
-    EXPECT_EQ(kdriver::TopLevelWindows(GetCurrentProcessId(), "TFAbout", true).size(), 1u);
+    EXPECT_EQ(testsupport::TopLevelWindows(GetCurrentProcessId(), "TFAbout", true).size(), 1u);
 }
 
 TEST_F(MainWindowTest, AboutLinksOpenTheirTargets)
@@ -370,8 +370,6 @@ class ImportTest : public MainWindowTest {
 protected:
     ImportTest() { registry_fixture::DeleteTree(kViewerKey); }
     ~ImportTest() override { registry_fixture::DeleteTree(kViewerKey); }
-
-    registry_fixture::RegistryLock lock;
 };
 
 } // namespace
@@ -447,12 +445,16 @@ protected:
         FMain.RefreshWindow();
         SetLocalDateForTests(sLocalDate{4, 10, 2010});
     }
+
+    // A file in a temporary folder of the test's own.
+    std::string TempPath(const std::string& name) const { return temporary.File(name); }
+
+    testsupport::TempFolder temporary;
 };
 
 std::string ReadFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return testsupport::ReadWholeFile(path).value_or("");
 }
 
 } // namespace
@@ -577,39 +579,23 @@ TEST_F(ExportTest, TplWithoutACnoListOpensTheDialogWithNoName)
 
 namespace {
 
-std::string ShellFolder(int csidl)
-{
-    char folder[MAX_PATH] = {};
-    SHGetFolderPathA(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, folder);
-    return folder;
-}
-
 // CNO's configuration, made before the main window reads it: CNO set to
-// DVB-C, its DVB-C list KABEL.TPL present in a folder of the test's own.
+// DVB-C, its DVB-C list KABEL.TPL present in a folder of the test's own. The
+// prefix lock keeps other tests out of CNO's folders meanwhile.
 class CnoFiles {
 protected:
-    CnoFiles()
-        : configFolder(ShellFolder(CSIDL_COMMON_APPDATA) + "\\CNO"),
-          listFolder(ShellFolder(CSIDL_PROGRAM_FILES) + "\\anysee\\Driver\\KelvarroTest"),
-          listPath(listFolder + "\\KABEL.TPL")
+    CnoFiles() : listPath(testsupport::ShellFolder(CSIDL_PROGRAM_FILES) + "\\anysee\\Driver\\KelvarroTest\\KABEL.TPL")
     {
-        SHCreateDirectoryExA(nullptr, configFolder.c_str(), nullptr);
-        SHCreateDirectoryExA(nullptr, listFolder.c_str(), nullptr);
-        std::ofstream(configFolder + "\\CNO.CNO") << "[CNO]\nBroadcast-System=DVBC\n"
-                                                     "DVBC-TPList=.\\KelvarroTest\\KABEL.TPL\n"
-                                                     "DVBT-TPList=.\\KelvarroTest\\ANTENNE.TPL\n";
-        std::ofstream(listPath) << "old list";
-    }
-    ~CnoFiles()
-    {
-        SetFileAttributesA(listPath.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileA(listPath.c_str());
-        RemoveDirectoryA(listFolder.c_str());
-        DeleteFileA((configFolder + "\\CNO.CNO").c_str());
+        EXPECT_TRUE(lock.IsHeld());
+        placed.Write(testsupport::ShellFolder(CSIDL_COMMON_APPDATA) + "\\CNO\\CNO.CNO",
+                     "[CNO]\nBroadcast-System=DVBC\n"
+                     "DVBC-TPList=.\\KelvarroTest\\KABEL.TPL\n"
+                     "DVBT-TPList=.\\KelvarroTest\\ANTENNE.TPL\n");
+        placed.Write(listPath, "old list");
     }
 
-    const std::string configFolder;
-    const std::string listFolder;
+    testsupport::PrefixLock lock;
+    testsupport::PlacedFiles placed;
     const std::string listPath;
 };
 

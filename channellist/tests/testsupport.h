@@ -1,37 +1,20 @@
-// Helpers of the channel list tests: temporary folders, whole-file reads,
-// golden files, a fixed date and the small example network.
+// Helpers of the channel list tests: golden files, a fixed date and the small
+// example network.
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "channellist/channellist.h"
+#include "testing/support/files.h"
+#include "testing/support/tempfolder.h"
 
-// A fresh folder under the system's temporary folder, removed with everything
-// in it when the object goes.
-class cTempFolder {
-public:
-    cTempFolder();
-    ~cTempFolder();
-    cTempFolder(const cTempFolder&) = delete;
-    cTempFolder& operator=(const cTempFolder&) = delete;
-
-    const std::string& Path() const { return path; }
-    // The path of a file in this folder.
-    std::string File(const std::string& name) const;
-    // Number of entries in the folder (to see that no temporary file stayed).
-    unsigned EntryCount() const;
-
-private:
-    std::string path;
-};
-
-// The bytes of a file, or nothing when it cannot be read.
-std::optional<std::string> ReadWholeFile(const std::string& path);
-void WriteWholeFile(const std::string& path, const std::string& content);
-bool PathExists(const std::string& path);
-// Sets or clears the read-only state (Windows attribute, POSIX write bits).
-void SetReadOnly(const std::string& path, bool readOnly);
+// Temporary folders and whole-file reads and writes come from the test support
+// of the whole tree.
+using cTempFolder = testsupport::TempFolder;
+using testsupport::PathExists;
+using testsupport::ReadWholeFile;
+using testsupport::SetReadOnly;
+using testsupport::WriteWholeFile;
 
 // A golden file of testdata/, with the credit line of this build put in
 // place of "@KELVARRO_CREDIT_LINE@".

@@ -7,9 +7,32 @@
 #include <future>
 
 #include "cno/anyseecnoconfiguration.h"
-#include "wintestsupport.h"
+#include "testing/support/files.h"
+#include "testing/support/paths.h"
+#include "testing/support/placedfiles.h"
+#include "testing/support/prefixlock.h"
+#include "testing/support/processes.h"
+#include "testing/support/wait.h"
+
+using namespace testsupport;
 
 namespace {
+
+// A start line of the stand-in CNO's log without its last field, the tick
+// count of the start; "" when the line has no such field.
+std::string WithoutTickCount(const std::string& line)
+{
+    const std::size_t bar = line.find_last_of('|');
+    if (bar == std::string::npos || bar + 1 == line.size()) {
+        return std::string();
+    }
+    for (std::size_t i = bar + 1; i < line.size(); ++i) {
+        if (line[i] < '0' || line[i] > '9') {
+            return std::string();
+        }
+    }
+    return line.substr(0, bar);
+}
 
 const std::string programFiles = ShellFolder(CSIDL_PROGRAM_FILES);
 const std::string driverFolder = programFiles + "\\Anysee\\Driver";
@@ -36,13 +59,15 @@ class AnyseeCnoConfiguration : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        ASSERT_TRUE(lock.IsHeld());
         // The tests own these places in the prefix; they must start empty.
         for (const std::string& path : {cnoExe, virtualStoreCno, programFilesCno, commonCno, cnoLog}) {
-            ASSERT_FALSE(Exists(path)) << path << " is left from elsewhere";
+            ASSERT_FALSE(PathExists(path)) << path << " is left from elsewhere";
         }
         ASSERT_EQ(FindWindowA(nullptr, "anysee CNO"), nullptr);
     }
-    cPlacedFiles placed;
+    PrefixLock lock;
+    PlacedFiles placed;
 };
 
 } // namespace
@@ -153,12 +178,12 @@ TEST_F(AnyseeCnoConfiguration, CloseCnoEndsItAndStartCnoStartsItAgain)
     const winlib::KernelHandle first = Start(cnoExe, "first");
     ASSERT_TRUE(first);
     HWND window = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (window = FindWindowA(nullptr, "anysee CNO")) != nullptr; }));
+    ASSERT_TRUE(WaitUntil([&] { return (window = FindWindowA(nullptr, "anysee CNO")) != nullptr; }));
 
     cAnyseeCnoConfiguration configuration;
     EXPECT_EQ(configuration.CloseCnoWindow(), cAnyseeCnoConfiguration::eCloseCno::Closed);
     EXPECT_EQ(WaitForSingleObject(first.Get(), 10000), WAIT_OBJECT_0);
-    std::vector<std::string> log = LinesOf(ReadWhole(cnoLog));
+    std::vector<std::string> log = LinesOf(ReadWholeFile(cnoLog).value_or(""));
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[0].rfind("start|\"" + cnoExe + "\" first|" + CurrentDirectory() + "|", 0), 0u) << log[0];
     EXPECT_NE(WithoutTickCount(log[0]), "") << "the start's time ends the line: " << log[0];
@@ -170,21 +195,22 @@ TEST_F(AnyseeCnoConfiguration, CloseCnoEndsItAndStartCnoStartsItAgain)
     // the shell's token cannot be made, and that is reported.
     ASSERT_EQ(FindWindowA("Progman", nullptr), nullptr);
     EXPECT_FALSE(configuration.StartCno());
-    Sleep(500);
-    EXPECT_EQ(LinesOf(ReadWhole(cnoLog)).size(), 2u) << "nothing was started";
+    // A program that was started exists by the time the start returns.
+    EXPECT_TRUE(ProcessesNamed("CNO.EXE").empty()) << "nothing was started";
+    EXPECT_EQ(LinesOf(ReadWholeFile(cnoLog).value_or("")).size(), 2u) << "nothing was started";
 
     // With a shell window to borrow the token from, CNO starts again.
-    const cRunningProgram shell(standinProgman, "Progman", nullptr);
+    const RunningProgram shell(standinProgman, "Progman", nullptr);
     ASSERT_NE(shell.window, nullptr);
     EXPECT_TRUE(configuration.StartCno());
-    ASSERT_TRUE(WaitFor([&] { return (window = FindWindowA(nullptr, "anysee CNO")) != nullptr; }));
-    ASSERT_TRUE(WaitFor([&] { return LinesOf(ReadWhole(cnoLog)).size() == 3; }));
-    log = LinesOf(ReadWhole(cnoLog));
+    ASSERT_TRUE(WaitUntil([&] { return (window = FindWindowA(nullptr, "anysee CNO")) != nullptr; }));
+    ASSERT_TRUE(WaitUntil([&] { return LinesOf(ReadWholeFile(cnoLog).value_or("")).size() == 3; }));
+    log = LinesOf(ReadWholeFile(cnoLog).value_or(""));
     EXPECT_EQ(WithoutTickCount(log[2]), "start|placeholder |" + CurrentDirectory()) << log[2];
 
     EXPECT_TRUE(configuration.CloseCno());
     EXPECT_TRUE(WaitForProcessOfWindowToEnd(window));
-    EXPECT_EQ(LinesOf(ReadWhole(cnoLog)).back(), "end");
+    EXPECT_EQ(LinesOf(ReadWholeFile(cnoLog).value_or("")).back(), "end");
 }
 
 TEST_F(AnyseeCnoConfiguration, AHungCnoIsNotCalledClosed)
@@ -192,7 +218,7 @@ TEST_F(AnyseeCnoConfiguration, AHungCnoIsNotCalledClosed)
     ASSERT_TRUE(placed.Copy(standin1270, cnoExe));
     placed.Track(cnoLog);
     // Its window exists but its thread takes no messages.
-    cRunningProgram hung(cnoExe, nullptr, "anysee CNO", "/hang");
+    RunningProgram hung(cnoExe, nullptr, "anysee CNO", "/hang");
     ASSERT_NE(hung.window, nullptr);
 
     cAnyseeCnoConfiguration configuration;
@@ -201,15 +227,15 @@ TEST_F(AnyseeCnoConfiguration, AHungCnoIsNotCalledClosed)
     std::future<bool> closing = std::async(std::launch::async, [&] { return configuration.CloseCno(); });
     if (closing.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
         ADD_FAILURE() << "CloseCno waits for the hung window";
-        TerminateProcess(hung.process.Get(), 1);
+        TerminateProcess(hung.Process(), 1);
     }
     EXPECT_FALSE(closing.get()) << "a CNO that did not handle the request is not closed";
     // A window found but not reached is told apart from no window at all.
     EXPECT_EQ(configuration.CloseCnoWindow(), cAnyseeCnoConfiguration::eCloseCno::NotClosed);
     EXPECT_EQ(FindWindowA(nullptr, "anysee CNO"), hung.window);
-    const std::vector<std::string> log = LinesOf(ReadWhole(cnoLog));
+    const std::vector<std::string> log = LinesOf(ReadWholeFile(cnoLog).value_or(""));
     ASSERT_EQ(log.size(), 1u) << "neither ended nor started again";
     EXPECT_EQ(WithoutTickCount(log[0]), "start|\"" + cnoExe + "\" /hang|" + CurrentDirectory());
 
-    TerminateProcess(hung.process.Get(), 1);
+    TerminateProcess(hung.Process(), 1);
 }

@@ -2,8 +2,12 @@
 // temporary folder.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "cno/anyseeconfigfile.h"
-#include "tempfolder.h"
+#include "testing/support/tempfolder.h"
+
+using cTempFolder = testsupport::TempFolder;
 
 namespace {
 
@@ -57,7 +61,7 @@ TEST(AnyseeConfigFile, LookUpRule)
 TEST(AnyseeConfigFile, MissingFileReadAgainAndClear)
 {
     const cTempFolder folder;
-    cAnyseeConfigFile missing(folder.PathOf("absent.CNO"));
+    cAnyseeConfigFile missing(folder.File("absent.CNO"));
     missing.Read();
     EXPECT_EQ(missing.GetValue("Key"), "");
     EXPECT_EQ(missing.GetValue(""), "");
@@ -90,7 +94,7 @@ TEST(AnyseeConfigFile, LinesOfAMillionCharacters)
 TEST(AnyseeConfigFile, HundredMegabyteFile)
 {
     const cTempFolder folder;
-    const std::string path = folder.PathOf("huge.CNO");
+    const std::string path = folder.File("huge.CNO");
     {
         // 100 MB of short lines, the keys near the end.
         std::string block;

@@ -5,7 +5,15 @@
 #include <optional>
 
 #include "cno/applicationlauncher.h"
-#include "wintestsupport.h"
+#include "testing/support/files.h"
+#include "testing/support/paths.h"
+#include "testing/support/placedfiles.h"
+#include "testing/support/prefixlock.h"
+#include "testing/support/processes.h"
+#include "testing/support/wait.h"
+#include "winlib/handles.h"
+
+using namespace testsupport;
 
 namespace {
 
@@ -49,16 +57,19 @@ protected:
         outFile = name;
         DeleteFileA(outFile.c_str());
         placed.Track(outFile);
+        // The programs that earlier tests started have ended.
+        ASSERT_TRUE(WaitUntil([] { return ChildPrograms().empty(); }));
+        ASSERT_TRUE(lock.IsHeld());
     }
 
     // Waits for the recorder's file and reads it; empty when none came.
     tRecord Record(int milliseconds = 10000)
     {
         tRecord record;
-        if (!WaitFor([&] { return Exists(outFile); }, milliseconds)) {
+        if (!WaitUntil([&] { return PathExists(outFile); }, milliseconds)) {
             return record;
         }
-        for (const std::string& line : LinesOf(ReadWhole(outFile))) {
+        for (const std::string& line : LinesOf(ReadWholeFile(outFile).value_or(""))) {
             const std::size_t bar = line.find('|');
             if (bar == std::string::npos) {
                 record[line] = "";
@@ -73,8 +84,22 @@ protected:
         return record;
     }
 
+    // True when this test program has no recorder or command interpreter
+    // running and no record was written: a program that was started exists by
+    // the time the start returns, and a recorder that has ended wrote its record.
+    bool NothingStarted() const { return ChildPrograms().empty() && !PathExists(outFile); }
+    static std::vector<DWORD> ChildPrograms()
+    {
+        std::vector<DWORD> children = ProcessesNamed("recorder.exe", GetCurrentProcessId());
+        for (DWORD id : ProcessesNamed("cmd.exe", GetCurrentProcessId())) {
+            children.push_back(id);
+        }
+        return children;
+    }
+
     std::string outFile;
-    cPlacedFiles placed;
+    PrefixLock lock; // the tests start the shell window stand-in
+    PlacedFiles placed;
 };
 
 DWORD MediumLevel(DWORD& level)
@@ -157,7 +182,7 @@ TEST_F(ApplicationLauncher, OutputCapturedThroughTheCommandInterpreter)
     // user named with a blank, say).
     const std::string spacedFolder = std::string(tempFolder) + "kelvarro temp folder";
     placed.MakeFoldersFor(spacedFolder + "\\");
-    ASSERT_TRUE(Exists(spacedFolder));
+    ASSERT_TRUE(PathExists(spacedFolder));
     for (const std::string& folder : {std::string(), spacedFolder}) {
         std::optional<cEnvironment> tmp;
         std::optional<cEnvironment> temp;
@@ -174,25 +199,25 @@ TEST_F(ApplicationLauncher, OutputCapturedThroughTheCommandInterpreter)
             if (!folder.empty()) {
                 EXPECT_EQ(outputFile.rfind(spacedFolder + "\\", 0), 0u) << outputFile;
             }
-            EXPECT_TRUE(Exists(outputFile)) << "made empty when the launcher is made";
+            EXPECT_TRUE(PathExists(outputFile)) << "made empty when the launcher is made";
             const std::string name = outputFile.substr(outputFile.find_last_of('\\') + 1);
             EXPECT_EQ(name.rfind("rec", 0), 0u) << name;
             ASSERT_TRUE(launcher.Run("\"x y\""));
             EXPECT_EQ(Record()["argv1"], "x y");
-            EXPECT_TRUE(WaitFor([&] {
-                captured = ReadWhole(outputFile);
+            EXPECT_TRUE(WaitUntil([&] {
+                captured = ReadWholeFile(outputFile).value_or("");
                 return captured.find("recorder stderr line") != std::string::npos &&
                        captured.find("recorder stdout line") != std::string::npos;
             })) << outputFile
                 << ": " << captured;
             // Let the interpreter finish with the file before the launcher removes it.
-            WaitFor([&] {
+            WaitUntil([&] {
                 const winlib::KernelHandle file(
                     CreateFileA(outputFile.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
                 return file.IsValid();
             });
         }
-        EXPECT_FALSE(Exists(outputFile)) << "the launcher deletes its output file";
+        EXPECT_FALSE(PathExists(outputFile)) << "the launcher deletes its output file";
     }
 }
 
@@ -204,7 +229,7 @@ TEST_F(ApplicationLauncher, NoTemporaryFileNoStart)
     cApplicationLauncher launcher(recorder, LaunchViaCmd | LaunchCaptureOutput | LaunchHidden);
     EXPECT_EQ(launcher.GetOutputFileName(), "");
     EXPECT_FALSE(launcher.Run("x"));
-    EXPECT_TRUE(Record(1000).empty()) << "nothing was started";
+    EXPECT_TRUE(NothingStarted());
 }
 
 TEST_F(ApplicationLauncher, NotElevatedProcessStartsWithCreateProcessW)
@@ -248,11 +273,11 @@ TEST_F(ApplicationLauncher, ElevatedProcessNeedsTheShellWindow)
         return ERROR_ACCESS_DENIED;
     });
     EXPECT_FALSE(failing.Run("query failed"));
-    EXPECT_TRUE(Record(1000).empty()) << "nothing was started";
+    EXPECT_TRUE(NothingStarted());
 
     // With the shell window, the token road starts the program. Wine cannot
     // show which token the new process got.
-    const cRunningProgram shell(standinProgman, "Progman", nullptr);
+    const RunningProgram shell(standinProgman, "Progman", nullptr);
     ASSERT_NE(shell.window, nullptr);
     cApplicationLauncher launcher(recorder, LaunchNotElevated);
     ASSERT_TRUE(launcher.Run("with token"));

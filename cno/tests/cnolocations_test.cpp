@@ -5,7 +5,9 @@
 #include <set>
 
 #include "cno/cnolocations.h"
-#include "tempfolder.h"
+#include "testing/support/tempfolder.h"
+
+using cTempFolder = testsupport::TempFolder;
 
 namespace {
 

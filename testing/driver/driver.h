@@ -23,16 +23,20 @@
 #include <windows.h>
 
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "testing/support/dialogs.h"
+#include "testing/support/paths.h"
+#include "testing/support/processes.h"
+#include "testing/support/wait.h"
+#include "testing/support/windowlookup.h"
+#include "winlib/handles.h"
+
 namespace kdriver {
 
-class DriverError : public std::runtime_error {
-public:
-    explicit DriverError(const std::string& message) : std::runtime_error(message) {}
-};
+// Failures of the driver (and of the window readers it builds on).
+using DriverError = testsupport::WindowError;
 
 // Default time to wait for a window, a dialog or a process.
 constexpr unsigned kDefaultTimeoutMs = 15000;
@@ -40,17 +44,17 @@ constexpr unsigned kDefaultTimeoutMs = 15000;
 // Control ids of the program's windows (GetDlgItem on the form).
 namespace ids {
 // Main window "TFMain".
-constexpr int Button1 = 101;  // "Import from Anysee Viewer"
-constexpr int Button2 = 102;  // "&About"
-constexpr int Button3 = 103;  // "Create Anysee .tpl"
-constexpr int Button4 = 104;  // "Create Digital Everywhere .reg"
-constexpr int Button5 = 105;  // ".csv"
-constexpr int Button6 = 106;  // "Create DVBLogic .ini"
-constexpr int Button7 = 107;  // "E&xit"
+constexpr int Button1 = 101; // "Import from Anysee Viewer"
+constexpr int Button2 = 102; // "&About"
+constexpr int Button3 = 103; // "Create Anysee .tpl"
+constexpr int Button4 = 104; // "Create Digital Everywhere .reg"
+constexpr int Button5 = 105; // ".csv"
+constexpr int Button6 = 106; // "Create DVBLogic .ini"
+constexpr int Button7 = 107; // "E&xit"
 constexpr int ComboBox1 = 201;
-constexpr int StaticText1 = 301;  // main: active transponder list; About: title
-constexpr int StaticText2 = 302;  // main: CNO version;            About: version
-constexpr int StaticText3 = 303;  // main: active broadcast system; About: credit line
+constexpr int StaticText1 = 301; // main: active transponder list; About: title
+constexpr int StaticText2 = 302; // main: CNO version;            About: version
+constexpr int StaticText3 = 303; // main: active broadcast system; About: credit line
 constexpr int StaticText4 = 304;
 constexpr int StaticText5 = 305;
 constexpr int StaticText6 = 306;
@@ -64,76 +68,50 @@ constexpr int Panel1 = 601;
 constexpr int Image1 = 701;
 
 // Standard dialog ids (message boxes and the save dialog).
-constexpr int IdOk = IDOK;          // 1
-constexpr int IdCancel = IDCANCEL;  // 2
-constexpr int IdYes = IDYES;        // 6
-constexpr int IdNo = IDNO;          // 7
-}  // namespace ids
+constexpr int IdOk = IDOK;         // 1
+constexpr int IdCancel = IDCANCEL; // 2
+constexpr int IdYes = IDYES;       // 6
+constexpr int IdNo = IDNO;         // 7
+} // namespace ids
 
-// The icon of a message box, told from the pixels it shows on screen by
-// comparison with the system's own icons.
-enum class Icon { None, Error, Warning, Information, Question, Unknown };
-const char* IconName(Icon icon);
-
-struct MessageBoxInfo {
-    HWND window = nullptr;
-    HWND owner = nullptr;
-    std::string title;
-    std::string text;                      // the message, as set (CR line breaks included)
-    std::vector<int> buttons;              // ids of the visible buttons, ascending (1, 2, 6, 7 ...)
-    std::vector<std::string> buttonTexts;  // their captions, in the same order
-    Icon icon = Icon::Unknown;
-
-    bool HasButton(int id) const;
-    // One line for failure messages: title, text with \r shown, buttons, icon.
-    std::string Describe() const;
-};
-
-// The save dialog as it opened. Its folder cannot be read from another
-// process (the "Save in" box is owner-drawn and keeps no texts): confirm a
-// bare file name and look where the file lands.
-struct SaveDialogInfo {
-    HWND window = nullptr;
-    HWND owner = nullptr;
-    std::string title;
-    std::string fileName;                // text of the file-name field when the dialog opened
-    std::string fileType;                // selected entry of the file-type box (the filter's description)
-    std::vector<std::string> fileTypes;  // all entries of the file-type box
-};
+// The readers of message boxes and the save dialog (testing/support/dialogs.h).
+using testsupport::Icon;
+using testsupport::IconName;
+using testsupport::IsMessageBox;
+using testsupport::IsSaveDialog;
+using testsupport::MessageBoxInfo;
+using testsupport::ReadMessageBox;
+using testsupport::ReadSaveDialog;
+using testsupport::SaveDialogInfo;
 
 // ---------------------------------------------------------------------------
 // Plain window helpers, usable on any window of any process.
 
-std::string WindowText(HWND window);  // WM_GETTEXT, as the window's process answers it
-std::string ClassName(HWND window);
+using testsupport::ClassName;
+using testsupport::ComboItems;     // CB_GETLBTEXT of every item
+using testsupport::ComboSelection; // CB_GETCURSEL: -1 when nothing is selected
+using testsupport::TopLevelWindows;
+using testsupport::WaitIdle;   // a WM_NULL round trip with the window's thread
+using testsupport::WaitUntil;  // polls a condition until it holds or the time is up
+using testsupport::WindowText; // WM_GETTEXT, as the window's process answers it
 bool IsEnabled(HWND window);
 bool IsVisible(HWND window);
-RECT WindowRect(HWND window);  // outer rectangle, screen coordinates
-int WindowWidth(HWND window);  // outer width, frame included
-std::vector<std::string> ComboItems(HWND combo);
-int ComboSelection(HWND combo);  // CB_GETCURSEL: -1 when nothing is selected
+RECT WindowRect(HWND window); // outer rectangle, screen coordinates
+int WindowWidth(HWND window); // outer width, frame included
 // Selects an item as a user would: CB_SETCURSEL, then WM_COMMAND(CBN_SELCHANGE) to the parent.
 void ComboSelect(HWND combo, int index, unsigned timeoutMs = kDefaultTimeoutMs);
 // Posts BM_CLICK; throws when the button is missing, hidden or disabled (a user could not click it).
 void Click(HWND button);
 // Posts the mouse messages of a double click at client point (x, y).
 void DoubleClick(HWND window, int x, int y);
-// Returns once the window's thread has handled everything sent to it before
-// (a WM_NULL round trip); a thread in a modal loop answers too.
-void WaitIdle(HWND window, unsigned timeoutMs = kDefaultTimeoutMs);
-
-// Polls `done` every `pollMs` until it returns true or the time is up; returns its last result.
-bool WaitUntil(const std::function<bool()>& done, unsigned timeoutMs, unsigned pollMs = 20);
-
-// Top-level windows of a process with the given class name ("" for any), in
-// z-order; only visible ones unless `includeHidden`.
-std::vector<HWND> TopLevelWindows(DWORD processId, const std::string& className, bool includeHidden = false);
-
 // ---------------------------------------------------------------------------
 // Paths and outside programs.
 
 // The Windows form of a Unix path: "Z:" and the path with / turned into \.
-std::string WindowsPathOfUnix(const std::string& unixPath);
+inline std::string WindowsPathOfUnix(const std::string& unixPath)
+{
+    return testsupport::WindowsPathOf(unixPath);
+}
 // Runs a Unix shell command line (sh -c) and waits until it has written
 // `unixResultFile`, which the command must create last (for example by a
 // final mv); Wine gives no handle of a Unix process to wait on.
@@ -154,7 +132,7 @@ public:
     // shown and answers messages.
     explicit App(const std::string& exePath, const std::string& workingFolder = "",
                  unsigned timeoutMs = kDefaultTimeoutMs);
-    ~App();  // Stop(), never throws
+    ~App(); // Stop(), never throws
     App(const App&) = delete;
     App& operator=(const App&) = delete;
 
@@ -165,10 +143,10 @@ public:
     void Stop(unsigned timeoutMs = kDefaultTimeoutMs);
     bool IsRunning() const;
     DWORD ProcessId() const { return processId_; }
-    DWORD ExitCode() const;  // STILL_ACTIVE while it runs; kept after Stop()
+    DWORD ExitCode() const; // STILL_ACTIVE while it runs; kept after Stop()
 
     HWND MainWindow() const { return mainWindow_; }
-    HWND Control(int id) const;  // a control of the main window; throws when missing
+    HWND Control(int id) const; // a control of the main window; throws when missing
     std::string Caption() const { return WindowText(mainWindow_); }
     std::string Text(int id) const { return WindowText(Control(id)); }
     bool IsEnabled(int id) const { return kdriver::IsEnabled(Control(id)); }
@@ -178,6 +156,10 @@ public:
 
     // Clicks a button of the main window (throws when it is disabled).
     void Click(int id) const;
+    // Clicks a button and waits until the command it runs has returned, for
+    // commands that are expected to show nothing: false when it has not
+    // returned within `timeoutMs` (a box or dialog it shows keeps it running).
+    bool ClickAndWaitForCommand(int id, unsigned timeoutMs = 5000) const;
     std::vector<std::string> NetworkItems() const { return ComboItems(Control(ids::ComboBox1)); }
     int NetworkSelection() const { return ComboSelection(Control(ids::ComboBox1)); }
     void SelectNetwork(int index) const { ComboSelect(Control(ids::ComboBox1), index); }
@@ -207,25 +189,38 @@ public:
     // Presses Cancel and waits until the dialog is gone.
     void Cancel(const SaveDialogInfo& dialog, unsigned timeoutMs = kDefaultTimeoutMs) const;
 
-    // True when neither a message box nor a save dialog is open now, nor opens
-    // within `waitMs` (checked after the program's thread is idle).
-    bool NoDialogWithin(unsigned waitMs) const;
+    // True when neither a message box nor a save dialog of the program exists
+    // once its thread has handled everything sent to it before. A dialog on
+    // its way exists (hidden) before its thread answers again, so hidden ones
+    // count. After a command, wait for its end first (WaitForCommandEnd):
+    // a thread that waits for another program's answer answers too.
+    bool NoDialogOpen() const;
+    // Waits until a button of the main window is enabled again: a command
+    // disables its button from its start to its end.
+    void WaitForCommandEnd(int buttonId, unsigned timeoutMs = kDefaultTimeoutMs) const;
 
 private:
     // The program's first top-level dialog window (#32770) for which `isKind`
     // holds, waiting up to `waitMs`; nullptr when there is none.
     HWND FindDialog(bool (*isKind)(HWND), unsigned waitMs) const;
+    // " (instead: ...)" naming a box or dialog that is open, for failure messages; "" when none is.
+    std::string OpenInstead() const;
+    // Waits with `find` for a box or dialog of the kind named `what` and returns it; throws when none comes.
+    template <typename Info>
+    Info WaitForDialog(bool (App::*find)(Info*, unsigned) const, const char* what, unsigned timeoutMs) const
+    {
+        Info info;
+        if (!(this->*find)(&info, timeoutMs)) {
+            throw DriverError(std::string("no ") + what + " within " + std::to_string(timeoutMs) + " ms" +
+                              OpenInstead());
+        }
+        return info;
+    }
 
-    HANDLE process_ = nullptr;
+    winlib::KernelHandle process_;
     DWORD processId_ = 0;
     HWND mainWindow_ = nullptr;
     DWORD exitCode_ = STILL_ACTIVE;
 };
 
-// Reads a box's texts, buttons and icon (used by App; public for other callers).
-MessageBoxInfo ReadMessageBox(HWND box);
-SaveDialogInfo ReadSaveDialog(HWND dialog);
-bool IsMessageBox(HWND window);
-bool IsSaveDialog(HWND window);
-
-}  // namespace kdriver
+} // namespace kdriver

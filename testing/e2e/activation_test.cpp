@@ -7,8 +7,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 
 #include "testing/e2e/e2e_fixture.h"
+#include "testing/support/windowlookup.h"
+#include "winlib/handles.h"
 
 namespace e2e {
 namespace {
@@ -23,7 +26,8 @@ const std::string kOldList = "[TPTable]\r\n" + std::string(30000, ';') + "\r\n";
 class Activation : public KelvarroE2E {
 protected:
     // CNO 1.2.7.1 set to `system`, its DVB-C list KABEL.TPL present (long, old content).
-    void SetUpCno(const std::string& system) {
+    void SetUpCno(const std::string& system)
+    {
         InstallCnoWith(CnoCopy::V1271, CnoConfigInCommonAppData(),
                        "[CNO]\nBroadcast-System=" + system +
                            "\nDVBC-TPList=.\\Lists\\KABEL.TPL\nDVBT-TPList=.\\Lists\\ANTENNE.TPL\n");
@@ -31,8 +35,17 @@ protected:
         WriteFileBytes(listPath_, kOldList);
     }
 
+    // The same, with the shell window stand-in and CNO running.
+    void SetUpRunningCno(const std::string& system)
+    {
+        SetUpCno(system);
+        StartProgmanProcess();
+        StartCnoProcess();
+    }
+
     // Starts Kelvarro, imports the cable scan and presses ".tpl"; returns the question.
-    kdriver::MessageBoxInfo AskToOverwrite() {
+    kdriver::MessageBoxInfo AskToOverwrite()
+    {
         auto& app = StartApp();
         ImportFixture("cable-two-networks.reg");
         app.Click(ids::Button3);
@@ -47,28 +60,64 @@ protected:
         return box;
     }
 
-    void ExpectFinalMessage(const std::string& text, Icon icon) {
+    void ExpectFinalMessage(const std::string& text, Icon icon)
+    {
         const auto box = App().WaitForMessageBox();
         EXPECT_EQ(box.title, "Kelvarro");
         EXPECT_EQ(box.text, text);
         EXPECT_EQ(box.icon, icon) << box.Describe();
         EXPECT_EQ(box.buttons, std::vector<int>{ids::IdOk});
         App().Answer(box, ids::IdOk);
-        EXPECT_TRUE(App().NoDialogWithin(300));
+        App().WaitForCommandEnd(ids::Button3);
+        EXPECT_TRUE(App().NoDialogOpen());
         EXPECT_TRUE(App().IsEnabled(ids::Button3));
     }
 
-    void ExpectRestarted() {
+    // Yes to the question: the list is written without the save dialog, and
+    // the final message follows (waiting for it fails, naming the dialog, when
+    // the dialog opens instead).
+    void YesWritesTheListAndShows(const std::string& text, Icon icon)
+    {
+        App().Answer(AskToOverwrite(), ids::IdYes);
+        ExpectFinalMessage(text, icon);
+        EXPECT_TRUE(FileIsGolden(listPath_, "kabel-net.tpl"));
+    }
+
+    // CNO was asked to end, and started again at least half a second later.
+    void ExpectRestarted()
+    {
         const auto log = WaitForCnoLog(3);
         ASSERT_EQ(log.size(), 3u) << "CNO ended and started again";
         EXPECT_TRUE(IsStartLine(log[0])) << log[0];
         EXPECT_EQ(log[1], "end");
         EXPECT_TRUE(IsStartLine(log[2])) << log[2];
         EXPECT_TRUE(kdriver::WaitUntil([] { return CnoWindowExists(); }, 5000));
+        // The CNO that ran before ends as it is asked to (it exits on the
+        // request), and the program waits half a second before it starts CNO
+        // again. The new CNO notes when it started (its log's last field), but
+        // only once Wine has loaded it, which alone takes about as long: the
+        // tight check is on when its process was made.
+        ASSERT_EQ(WaitForSingleObject(cno_.Handle(), 5000), WAIT_OBJECT_0);
+        const winlib::KernelHandle restarted(
+            OpenProcess(PROCESS_QUERY_INFORMATION | SYNCHRONIZE, FALSE,
+                        testsupport::ProcessOfWindow(FindWindowA(nullptr, "anysee CNO"))));
+        ASSERT_TRUE(restarted) << "the CNO started again";
+        const auto asked = EndedMsOf(cno_.Handle());
+        const auto made = CreatedMsOf(restarted.Get());
+        ASSERT_TRUE(asked && made);
+        EXPECT_GE(*made - *asked, 500) << "ms from the request to end to the start of the new CNO";
+        const auto askedTick = EndTickOf(cno_.Handle());
+        const auto startedTick = StartTickOf(log[2]);
+        ASSERT_TRUE(askedTick && startedTick) << log[2];
+        EXPECT_GE(static_cast<int32_t>(*startedTick - *askedTick), 500)
+            << "ms from the request to end to the new start";
     }
 
-    void ExpectLeftAlone() {
-        Sleep(800);  // room for a restart that must not happen
+    // CNO was not asked to end, and no other CNO was started: a CNO that the
+    // program started would exist by the time its final message shows.
+    void ExpectLeftAlone()
+    {
+        EXPECT_EQ(CnoProcesses(), std::vector<DWORD>{cno_.Id()}) << "CNO was neither ended nor started";
         EXPECT_EQ(CnoLogLines().size(), 1u) << "CNO was neither ended nor started";
         EXPECT_TRUE(cno_.IsRunning());
     }
@@ -76,33 +125,28 @@ protected:
     std::string listPath_;
 };
 
-TEST_F(Activation, YesWithCnoRunningReplacesTheListAndRestartsCno) {
-    SetUpCno("DVBC");
-    StartProgmanProcess();
-    StartCnoProcess();
-    App().Answer(AskToOverwrite(), ids::IdYes);
-    EXPECT_FALSE(App().FindSaveDialog(nullptr, 300)) << "Yes writes without the dialog";
-    ExpectFinalMessage(kActivatedText, Icon::Information);
-    EXPECT_TRUE(FileHasBytes(listPath_, ExpectedOutput("kabel-net.tpl")));
+TEST_F(Activation, YesWithCnoRunningReplacesTheListAndRestartsCno)
+{
+    SetUpRunningCno("DVBC");
+    YesWritesTheListAndShows(kActivatedText, Icon::Information);
     ExpectRestarted();
     EXPECT_FALSE(cno_.IsRunning()) << "the CNO that ran before has ended";
 }
 
-TEST_F(Activation, YesWithCnoNotRunningStartsNothing) {
+TEST_F(Activation, YesWithCnoNotRunningStartsNothing)
+{
     SetUpCno("DVBC");
     StartProgmanProcess();
-    App().Answer(AskToOverwrite(), ids::IdYes);
-    ExpectFinalMessage(kActivatedText, Icon::Information);
-    EXPECT_TRUE(FileHasBytes(listPath_, ExpectedOutput("kabel-net.tpl")));
-    Sleep(800);
+    YesWritesTheListAndShows(kActivatedText, Icon::Information);
+    // A CNO that the program started would exist by the time its final message shows.
+    EXPECT_TRUE(CnoProcesses().empty()) << "CNO was started although it did not run";
     EXPECT_TRUE(CnoLogLines().empty()) << "CNO was started although it did not run";
     EXPECT_FALSE(CnoWindowExists());
 }
 
-TEST_F(Activation, NoProposesTheListFileAndKeepingItActivates) {
-    SetUpCno("DVBC");
-    StartProgmanProcess();
-    StartCnoProcess();
+TEST_F(Activation, NoProposesTheListFileAndKeepingItActivates)
+{
+    SetUpRunningCno("DVBC");
     App().Answer(AskToOverwrite(), ids::IdNo);
     const auto dialog = App().WaitForSaveDialog();
     // The dialog opens in the list's folder with the list's name, or shows the whole path.
@@ -111,39 +155,37 @@ TEST_F(Activation, NoProposesTheListFileAndKeepingItActivates) {
     EXPECT_EQ(dialog.owner, App().MainWindow());
     App().Save(dialog);
     ExpectFinalMessage(kActivatedText, Icon::Information);
-    EXPECT_TRUE(FileHasBytes(listPath_, ExpectedOutput("kabel-net.tpl")));
+    EXPECT_TRUE(FileIsGolden(listPath_, "kabel-net.tpl"));
     ExpectRestarted();
 }
 
-TEST_F(Activation, NoThenAnotherFileLeavesCnoAlone) {
-    SetUpCno("DVBC");
-    StartProgmanProcess();
-    StartCnoProcess();
+TEST_F(Activation, NoThenAnotherFileLeavesCnoAlone)
+{
+    SetUpRunningCno("DVBC");
     const std::string other = OnDesktop("other.tpl");
     App().Answer(AskToOverwrite(), ids::IdNo);
     App().Save(App().WaitForSaveDialog(), other);
     ExpectFinalMessage(kWrittenText, Icon::Information);
-    EXPECT_TRUE(FileHasBytes(other, ExpectedOutput("kabel-net.tpl")));
+    EXPECT_TRUE(FileIsGolden(other, "kabel-net.tpl"));
     EXPECT_EQ(ReadFileBytes(listPath_), kOldList);
     ExpectLeftAlone();
 }
 
-TEST_F(Activation, NoThenCancelWritesNothing) {
-    SetUpCno("DVBC");
-    StartProgmanProcess();
-    StartCnoProcess();
+TEST_F(Activation, NoThenCancelWritesNothing)
+{
+    SetUpRunningCno("DVBC");
     App().Answer(AskToOverwrite(), ids::IdNo);
     App().Cancel(App().WaitForSaveDialog());
-    EXPECT_TRUE(App().NoDialogWithin(700));
+    App().WaitForCommandEnd(ids::Button3);
+    EXPECT_TRUE(App().NoDialogOpen());
     EXPECT_TRUE(App().IsEnabled(ids::Button3));
     EXPECT_EQ(ReadFileBytes(listPath_), kOldList);
     ExpectLeftAlone();
 }
 
-TEST_F(Activation, PathEqualButForLetterCaseCountsAsTheActiveList) {
-    SetUpCno("DVBC");
-    StartProgmanProcess();
-    StartCnoProcess();
+TEST_F(Activation, PathEqualButForLetterCaseCountsAsTheActiveList)
+{
+    SetUpRunningCno("DVBC");
     std::string lowered = listPath_;
     std::transform(lowered.begin(), lowered.end(), lowered.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -151,59 +193,51 @@ TEST_F(Activation, PathEqualButForLetterCaseCountsAsTheActiveList) {
     App().Answer(AskToOverwrite(), ids::IdNo);
     App().Save(App().WaitForSaveDialog(), lowered);
     ExpectFinalMessage(kActivatedText, Icon::Information);
-    EXPECT_TRUE(FileHasBytes(listPath_, ExpectedOutput("kabel-net.tpl")));
+    EXPECT_TRUE(FileIsGolden(listPath_, "kabel-net.tpl"));
     ExpectRestarted();
 }
 
-TEST_F(Activation, DvbcListWhileCnoIsOnDvbtIsWrittenButNotActivated) {
-    SetUpCno("DVBT");
-    StartProgmanProcess();
-    StartCnoProcess();
-    App().Answer(AskToOverwrite(), ids::IdYes);
-    ExpectFinalMessage(kWrittenText, Icon::Information);
-    EXPECT_TRUE(FileHasBytes(listPath_, ExpectedOutput("kabel-net.tpl")));
+TEST_F(Activation, DvbcListWhileCnoIsOnDvbtIsWrittenButNotActivated)
+{
+    SetUpRunningCno("DVBT");
+    YesWritesTheListAndShows(kWrittenText, Icon::Information);
     ExpectLeftAlone();
 }
 
-TEST_F(Activation, CnoThatCannotBeStartedAgainIsReported) {
+TEST_F(Activation, CnoThatCannotBeStartedAgainIsReported)
+{
     // Without the shell's window the not-elevated start has no token to borrow.
     SetUpCno("DVBC");
     StartCnoProcess();
-    App().Answer(AskToOverwrite(), ids::IdYes);
-    ExpectFinalMessage("Updated the transponderlist, but anysee CNO could not be started again.", Icon::Warning);
-    EXPECT_TRUE(FileHasBytes(listPath_, ExpectedOutput("kabel-net.tpl")));
+    YesWritesTheListAndShows("Updated the transponderlist, but anysee CNO could not be started again.", Icon::Warning);
     const auto log = WaitForCnoLog(2);
     EXPECT_EQ(log.size(), 2u);
     EXPECT_EQ(log.size() > 1 ? log[1] : "", "end");
     EXPECT_FALSE(CnoWindowExists());
 }
 
-TEST_F(Activation, ListThatCannotBeWrittenIsReportedAndNotActivated) {
-    SetUpCno("DVBC");
-    StartProgmanProcess();
-    StartCnoProcess();
+TEST_F(Activation, ListThatCannotBeWrittenIsReportedAndNotActivated)
+{
+    SetUpRunningCno("DVBC");
     const auto question = AskToOverwrite();
-    HANDLE holder = CreateFileA(listPath_.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    winlib::KernelHandle holder(CreateFileA(listPath_.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(holder);
     App().Answer(question, ids::IdYes);
     ExpectFinalMessage("The file could not be written:\r" + listPath_, Icon::Error);
-    CloseHandle(holder);
+    holder.Close();
     EXPECT_EQ(ReadFileBytes(listPath_), kOldList);
     ExpectLeftAlone();
 }
 
 // No list file at CNO's list path: no question, and the dialog proposes no name.
-struct NoListCase {
-    const char* name;
-    bool withConfig;  // CNO.CNO names a list that is not there; else no CNO.CNO (the path is the driver folder)
+struct NoListCase : NamedCase {
+    bool withConfig; // CNO.CNO names a list that is not there; else no CNO.CNO (the path is the driver folder)
 };
 
-// Names the case in test output.
-void PrintTo(const NoListCase& testCase, std::ostream* out) { *out << testCase.name; }
+using NoListFile = KelvarroE2ECases<NoListCase>;
 
-class NoListFile : public KelvarroE2E, public ::testing::WithParamInterface<NoListCase> {};
-
-TEST_P(NoListFile, OpensTheDialogWithoutAQuestion) {
+TEST_P(NoListFile, OpensTheDialogWithoutAQuestion)
+{
     if (GetParam().withConfig) {
         InstallCnoWith(CnoCopy::V1271, CnoConfigInCommonAppData(),
                        "[CNO]\nBroadcast-System=DVBC\nDVBC-TPList=.\\Lists\\KABEL.TPL\n");
@@ -217,14 +251,15 @@ TEST_P(NoListFile, OpensTheDialogWithoutAQuestion) {
     EXPECT_EQ(dialog.fileName, "");
     EXPECT_EQ(dialog.fileType, "Anysee CNO Transponderlist (*.TPL)");
     app.Cancel(dialog);
-    EXPECT_TRUE(app.NoDialogWithin(500));
+    app.WaitForCommandEnd(ids::Button3);
+    EXPECT_TRUE(app.NoDialogOpen());
     EXPECT_TRUE(app.IsEnabled(ids::Button3));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NoListFile,
-                         ::testing::Values(NoListCase{"ListNamedButMissing", true},
-                                           NoListCase{"NoConfigurationDriverFolderOnly", false}),
-                         [](const auto& testCase) { return std::string(testCase.param.name); });
+                         ::testing::Values(NoListCase{{"ListNamedButMissing"}, true},
+                                           NoListCase{{"NoConfigurationDriverFolderOnly"}, false}),
+                         ByCaseName());
 
-}  // namespace
-}  // namespace e2e
+} // namespace
+} // namespace e2e

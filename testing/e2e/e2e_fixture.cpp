@@ -3,24 +3,27 @@
 #include <algorithm>
 #include <sstream>
 
+#include "testing/support/dialogs.h"
+
 namespace e2e {
 
 const char* const kWrittenText = "Transponderlist successfully written.";
 const char* const kActivatedText = "Updated and activated transponderlist.";
 
-void KelvarroE2E::SetUp() {
-    // One scenario at a time per prefix, also when the test runner runs several at once.
-    lock_ = CreateMutexA(nullptr, FALSE, "KelvarroEndToEndScenario");
-    ASSERT_NE(lock_, nullptr);
-    const DWORD waited = WaitForSingleObject(lock_, 10 * 60 * 1000);
-    ASSERT_TRUE(waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) << "another scenario holds the prefix";
+void KelvarroE2E::SetUp()
+{
+    // One test at a time per prefix, also when the test runner runs several at once.
+    ASSERT_TRUE(lock_.IsHeld()) << "another test holds the prefix";
     EndCnoWindows();
     DeleteViewerScan();
     RemoveCno();
-    for (const auto& name : FilesIn(Desktop())) desktopBefore_.insert(name);
+    for (const auto& name : FilesIn(Desktop())) {
+        desktopBefore_.insert(name);
+    }
 }
 
-void KelvarroE2E::TearDown() {
+void KelvarroE2E::TearDown()
+{
     if (app_) {
         try {
             app_->Stop();
@@ -35,31 +38,74 @@ void KelvarroE2E::TearDown() {
     try {
         DeleteViewerScan();
         RemoveCno();
-        for (const auto& name : NewDesktopFiles()) RemoveFile(Desktop() + "\\" + name);
+        for (const auto& name : NewDesktopFiles()) {
+            RemoveFile(Desktop() + "\\" + name);
+        }
         for (const auto& path : desktopFiles_) {
-            if (FileExists(path)) RemoveFile(path);
+            if (FileExists(path)) {
+                RemoveFile(path);
+            }
         }
     } catch (const std::exception& error) {
         ADD_FAILURE() << "cleaning up the prefix: " << error.what();
     }
-    if (lock_) {
-        ReleaseMutex(lock_);
-        CloseHandle(lock_);
-        lock_ = nullptr;
+    if (dayChanged_ && !HasFailure()) {
+        GTEST_SKIP() << "the date changed while the program ran; its dated names and files were not checked";
     }
 }
 
-kdriver::App& KelvarroE2E::StartApp() {
+kdriver::App& KelvarroE2E::StartApp()
+{
+    day_ = Today();
     app_ = std::make_unique<kdriver::App>(KelvarroExe());
     return *app_;
 }
 
-kdriver::MessageBoxInfo KelvarroE2E::ClickImport() {
+bool KelvarroE2E::DayChanged()
+{
+    if (Today() != day_) {
+        dayChanged_ = true;
+    }
+    return dayChanged_;
+}
+
+::testing::AssertionResult KelvarroE2E::FileIsGolden(const std::string& path, const std::string& goldenName)
+{
+    if (DayChanged()) {
+        return ::testing::AssertionSuccess() << "not compared: the day changed";
+    }
+    return FileHasBytes(path, ExpectedOutput(goldenName, day_));
+}
+
+::testing::AssertionResult KelvarroE2E::IsDated(const std::string& actual, const std::string& expected)
+{
+    if (DayChanged()) {
+        return ::testing::AssertionSuccess() << "not compared: the day changed";
+    }
+    const std::string dated = Dated(expected);
+    if (actual == dated) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "\"" << actual << "\", expected \"" << dated << "\"";
+}
+
+std::string KelvarroE2E::Dated(std::string text) const
+{
+    const std::string marker = "{DATE}";
+    for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at)) {
+        text.replace(at, marker.size(), day_.Compact());
+    }
+    return text;
+}
+
+kdriver::MessageBoxInfo KelvarroE2E::ClickImport()
+{
     App().Click(kdriver::ids::Button1);
     return App().WaitForMessageBox();
 }
 
-kdriver::MessageBoxInfo KelvarroE2E::ImportFixture(const std::string& fixture) {
+kdriver::MessageBoxInfo KelvarroE2E::ImportFixture(const std::string& fixture)
+{
     ImportRegistryFixture(fixture);
     const auto box = ClickImport();
     App().Answer(box, kdriver::ids::IdOk);
@@ -67,32 +113,41 @@ kdriver::MessageBoxInfo KelvarroE2E::ImportFixture(const std::string& fixture) {
     return box;
 }
 
-std::string KelvarroE2E::OnDesktop(const std::string& name) {
+std::string KelvarroE2E::OnDesktop(const std::string& name)
+{
     const std::string path = Desktop() + "\\" + name;
-    if (FileExists(path)) RemoveFile(path);
+    if (FileExists(path)) {
+        RemoveFile(path);
+    }
     desktopFiles_.push_back(path);
     return path;
 }
 
-void KelvarroE2E::InstallCnoWith(CnoCopy version, const std::string& configPath, const std::string& configText) {
+void KelvarroE2E::InstallCnoWith(CnoCopy version, const std::string& configPath, const std::string& configText)
+{
     InstallCno(version);
     WriteFileBytes(configPath, CrLf(configText));
 }
 
-std::string KelvarroE2E::CnoListPath(const std::string& fileName) const {
+std::string KelvarroE2E::CnoListPath(const std::string& fileName) const
+{
     return ProgramFiles() + "\\anysee\\Driver\\Lists\\" + fileName;
 }
 
-std::vector<std::string> KelvarroE2E::NewDesktopFiles() const {
+std::vector<std::string> KelvarroE2E::NewDesktopFiles() const
+{
     std::vector<std::string> added;
     for (const auto& name : FilesIn(Desktop())) {
-        if (!desktopBefore_.count(name)) added.push_back(name);
+        if (!desktopBefore_.count(name)) {
+            added.push_back(name);
+        }
     }
     return added;
 }
 
 namespace {
-std::vector<std::string> SplitLines(const std::string& text) {
+std::vector<std::string> SplitLines(const std::string& text)
+{
     std::vector<std::string> lines;
     size_t start = 0;
     for (;;) {
@@ -106,21 +161,26 @@ std::vector<std::string> SplitLines(const std::string& text) {
     }
 }
 
-std::string Shown(const std::string& line) {
-    std::string shown;
-    for (char c : line) {
-        if (c == '\r') shown += "\\r";
-        else if (c == '\n') shown += "\\n";
-        else shown += c;
-    }
-    return "\"" + shown + "\"";
+std::string Shown(const std::string& line)
+{
+    return "\"" + testsupport::Escaped(line) + "\"";
 }
-}  // namespace
+} // namespace
 
-::testing::AssertionResult FileHasBytes(const std::string& path, const std::string& expected) {
-    if (!FileExists(path)) return ::testing::AssertionFailure() << path << " was not written";
+std::ostream& operator<<(std::ostream& out, const NamedCase& testCase)
+{
+    return out << testCase.name;
+}
+
+::testing::AssertionResult FileHasBytes(const std::string& path, const std::string& expected)
+{
+    if (!FileExists(path)) {
+        return ::testing::AssertionFailure() << path << " was not written";
+    }
     const std::string actual = ReadFileBytes(path);
-    if (actual == expected) return ::testing::AssertionSuccess();
+    if (actual == expected) {
+        return ::testing::AssertionSuccess();
+    }
     const auto actualLines = SplitLines(actual);
     const auto expectedLines = SplitLines(expected);
     size_t line = 0;
@@ -128,14 +188,15 @@ std::string Shown(const std::string& line) {
         ++line;
     }
     auto failure = ::testing::AssertionFailure();
-    failure << path << " differs from the expected bytes (" << actual.size() << " bytes, expected "
-            << expected.size() << ") first at line " << line + 1 << ":\n  written:  "
-            << (line < actualLines.size() ? Shown(actualLines[line]) : "(end of file)")
+    failure << path << " differs from the expected bytes (" << actual.size() << " bytes, expected " << expected.size()
+            << ") first at line " << line + 1
+            << ":\n  written:  " << (line < actualLines.size() ? Shown(actualLines[line]) : "(end of file)")
             << "\n  expected: " << (line < expectedLines.size() ? Shown(expectedLines[line]) : "(end of file)");
     return failure;
 }
 
-std::vector<std::string> WaitForCnoLog(size_t count, unsigned timeoutMs) {
+std::vector<std::string> WaitForCnoLog(size_t count, unsigned timeoutMs)
+{
     std::vector<std::string> lines;
     kdriver::WaitUntil(
         [&] {
@@ -146,8 +207,75 @@ std::vector<std::string> WaitForCnoLog(size_t count, unsigned timeoutMs) {
     return lines;
 }
 
-bool IsStartLine(const std::string& line) {
+bool IsStartLine(const std::string& line)
+{
     return line.compare(0, 6, "start|") == 0;
 }
 
-}  // namespace e2e
+} // namespace e2e
+
+namespace e2e {
+
+std::optional<DWORD> StartTickOf(const std::string& startLine)
+{
+    const size_t bar = startLine.rfind('|');
+    if (!IsStartLine(startLine) || bar == std::string::npos || bar + 1 == startLine.size()) {
+        return std::nullopt;
+    }
+    const std::string digits = startLine.substr(bar + 1);
+    if (digits.find_first_not_of("0123456789") != std::string::npos) {
+        return std::nullopt;
+    }
+    return static_cast<DWORD>(std::stoul(digits));
+}
+
+namespace {
+
+long long Milliseconds(const FILETIME& time)
+{
+    const unsigned long long hundredNs =
+        (static_cast<unsigned long long>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+    return static_cast<long long>(hundredNs / 10000);
+}
+
+} // namespace
+
+std::optional<long long> CreatedMsOf(HANDLE process)
+{
+    FILETIME creation{};
+    FILETIME exit{};
+    FILETIME kernel{};
+    FILETIME user{};
+    if (!GetProcessTimes(process, &creation, &exit, &kernel, &user)) {
+        return std::nullopt;
+    }
+    return Milliseconds(creation);
+}
+
+std::optional<long long> EndedMsOf(HANDLE process)
+{
+    FILETIME creation{};
+    FILETIME exit{};
+    FILETIME kernel{};
+    FILETIME user{};
+    if (WaitForSingleObject(process, 0) != WAIT_OBJECT_0 ||
+        !GetProcessTimes(process, &creation, &exit, &kernel, &user)) {
+        return std::nullopt;
+    }
+    return Milliseconds(exit);
+}
+
+std::optional<DWORD> EndTickOf(HANDLE process)
+{
+    const auto ended = EndedMsOf(process);
+    if (!ended) {
+        return std::nullopt;
+    }
+    // How long ago it ended, by the system clock, taken from the tick count now.
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    const DWORD tickNow = GetTickCount();
+    return tickNow - static_cast<DWORD>(Milliseconds(now) - *ended);
+}
+
+} // namespace e2e

@@ -13,21 +13,22 @@ namespace ids = kdriver::ids;
 
 const std::vector<int> kExportButtons = {ids::Button3, ids::Button4, ids::Button5, ids::Button6};
 
-const char* const kCableSummary =
-    "2 Network(s) found (DVB-C)\r\r"
-    "1234: Kabel Net, 25 channel(s) on 6 transponder(s)\r"
-    "1235: Regio, 3 channel(s) on 1 transponder(s)";
+const char* const kCableSummary = "2 Network(s) found (DVB-C)\r\r"
+                                  "1234: Kabel Net, 25 channel(s) on 6 transponder(s)\r"
+                                  "1235: Regio, 3 channel(s) on 1 transponder(s)";
 const char* const kNotInstalledText = "The Anysee viewer is not installed or no channel scan was made yet.";
 
 // Enabled state of ".tpl", ".reg", ".csv", ".ini" (Button3..6) and of the network box.
-void ExpectExports(const kdriver::App& app, bool transponderLists, bool csv) {
+void ExpectExports(const kdriver::App& app, bool transponderLists, bool csv)
+{
     EXPECT_EQ(app.IsEnabled(ids::Button3), transponderLists) << ".tpl";
     EXPECT_EQ(app.IsEnabled(ids::Button4), transponderLists) << ".reg";
     EXPECT_EQ(app.IsEnabled(ids::Button6), transponderLists) << ".ini";
     EXPECT_EQ(app.IsEnabled(ids::Button5), csv) << ".csv";
 }
 
-void ExpectEmptyList(const kdriver::App& app) {
+void ExpectEmptyList(const kdriver::App& app)
+{
     ExpectExports(app, false, false);
     EXPECT_FALSE(app.IsEnabled(ids::ComboBox1));
     EXPECT_FALSE(app.IsEnabled(ids::Label1));
@@ -35,7 +36,8 @@ void ExpectEmptyList(const kdriver::App& app) {
     EXPECT_EQ(app.NetworkSelection(), -1);
 }
 
-void ExpectSuccessBox(const kdriver::MessageBoxInfo& box, const std::string& text, HWND owner) {
+void ExpectSuccessBox(const kdriver::MessageBoxInfo& box, const std::string& text, HWND owner)
+{
     EXPECT_EQ(box.title, "Import successful");
     EXPECT_EQ(box.text, text);
     EXPECT_EQ(box.icon, Icon::Information) << box.Describe();
@@ -46,12 +48,15 @@ void ExpectSuccessBox(const kdriver::MessageBoxInfo& box, const std::string& tex
 
 using StartAndImport = KelvarroE2E;
 
-TEST_F(StartAndImport, StartsNarrowWithExportsAndNetworkBoxDisabled) {
+TEST_F(StartAndImport, StartsNarrowWithExportsAndNetworkBoxDisabled)
+{
     auto& app = StartApp();
     EXPECT_EQ(app.Width(), 239);
     EXPECT_EQ(app.Caption(), "Kelvarro V1.00");
     ExpectEmptyList(app);
-    for (int id : {ids::Button1, ids::Button2, ids::Button7}) EXPECT_TRUE(app.IsEnabled(id)) << "button " << id;
+    for (int id : {ids::Button1, ids::Button2, ids::Button7}) {
+        EXPECT_TRUE(app.IsEnabled(id)) << "button " << id;
+    }
     EXPECT_EQ(app.Text(ids::Button1), "Import from Anysee Viewer");
     EXPECT_EQ(app.Text(ids::Button3), "Create Anysee .tpl");
     EXPECT_EQ(app.Text(ids::Button4), "Create Digital Everywhere .reg");
@@ -62,14 +67,16 @@ TEST_F(StartAndImport, StartsNarrowWithExportsAndNetworkBoxDisabled) {
     EXPECT_GE(kdriver::WindowRect(app.Control(ids::Button5)).left, kdriver::WindowRect(app.MainWindow()).right);
 }
 
-TEST_F(StartAndImport, ExitEndsTheProgram) {
+TEST_F(StartAndImport, ExitEndsTheProgram)
+{
     auto& app = StartApp();
     app.Click(ids::Button7);
     ASSERT_TRUE(kdriver::WaitUntil([&] { return !app.IsRunning(); }, 10000)) << "still running after Exit";
     EXPECT_EQ(app.ExitCode(), 0u);
 }
 
-TEST_F(StartAndImport, CableScanWithTwoNetworks) {
+TEST_F(StartAndImport, CableScanWithTwoNetworks)
+{
     auto& app = StartApp();
     ImportRegistryFixture("cable-two-networks.reg");
     const auto box = ClickImport();
@@ -86,7 +93,8 @@ TEST_F(StartAndImport, CableScanWithTwoNetworks) {
     EXPECT_EQ(app.Width(), 239) << "the import does not widen the window";
 }
 
-TEST_F(StartAndImport, ReimportKeepsTheSelectedPositionOrLosesIt) {
+TEST_F(StartAndImport, ReimportKeepsTheSelectedPositionOrLosesIt)
+{
     auto& app = StartApp();
     ImportFixture("cable-two-networks.reg");
     app.SelectNetwork(1);
@@ -104,31 +112,31 @@ TEST_F(StartAndImport, ReimportKeepsTheSelectedPositionOrLosesIt) {
     // With no network chosen the exports do nothing: no dialog, no message,
     // and the buttons are usable again.
     for (int id : kExportButtons) {
-        app.Click(id);
-        EXPECT_TRUE(app.NoDialogWithin(700)) << "button " << id;
+        EXPECT_TRUE(app.ClickAndWaitForCommand(id)) << "button " << id << " shows something";
+        EXPECT_TRUE(app.NoDialogOpen()) << "button " << id;
         EXPECT_TRUE(app.IsEnabled(id)) << "button " << id;
     }
     EXPECT_TRUE(NewDesktopFiles().empty());
 }
 
 // A failed import shows the error box and, after a good one, empties the list again.
-struct FailedImportCase {
-    const char* name;
-    const char* fixture;  // nullptr: no Viewer keys at all
+struct FailedImportCase : NamedCase {
+    const char* fixture; // nullptr: no Viewer keys at all
 };
 
-// Names the case in test output.
-void PrintTo(const FailedImportCase& testCase, std::ostream* out) { *out << testCase.name; }
+using FailedImport = KelvarroE2ECases<FailedImportCase>;
 
-class FailedImport : public KelvarroE2E, public ::testing::WithParamInterface<FailedImportCase> {};
-
-TEST_P(FailedImport, ShowsErrorAndEmptiesTheList) {
+TEST_P(FailedImport, ShowsErrorAndEmptiesTheList)
+{
     auto& app = StartApp();
     ImportFixture("cable-two-networks.reg");
     ASSERT_EQ(app.NetworkItems().size(), 2u);
 
-    if (GetParam().fixture) ImportRegistryFixture(GetParam().fixture);
-    else DeleteViewerScan();
+    if (GetParam().fixture) {
+        ImportRegistryFixture(GetParam().fixture);
+    } else {
+        DeleteViewerScan();
+    }
     const auto box = ClickImport();
     EXPECT_EQ(box.title, "Import failed");
     EXPECT_EQ(box.text, kNotInstalledText);
@@ -146,24 +154,21 @@ TEST_P(FailedImport, ShowsErrorAndEmptiesTheList) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FailedImport,
-                         ::testing::Values(FailedImportCase{"NoViewerKeys", nullptr},
-                                           FailedImportCase{"KeysWithoutChannels", "no-channels.reg"}),
-                         [](const auto& testCase) { return std::string(testCase.param.name); });
+                         ::testing::Values(FailedImportCase{{"NoViewerKeys"}, nullptr},
+                                           FailedImportCase{{"KeysWithoutChannels"}, "no-channels.reg"}),
+                         ByCaseName());
 
 // Scans that are not cable: only ".csv" is offered.
-struct SourceCase {
-    const char* name;
+struct SourceCase : NamedCase {
     const char* fixture;
     const char* text;
     const char* item;
 };
 
-// Names the case in test output.
-void PrintTo(const SourceCase& testCase, std::ostream* out) { *out << testCase.name; }
+using NonCableScan = KelvarroE2ECases<SourceCase>;
 
-class NonCableScan : public KelvarroE2E, public ::testing::WithParamInterface<SourceCase> {};
-
-TEST_P(NonCableScan, ShowsItsTextAndOffersOnlyCsv) {
+TEST_P(NonCableScan, ShowsItsTextAndOffersOnlyCsv)
+{
     auto& app = StartApp();
     ImportRegistryFixture(GetParam().fixture);
     const auto box = ClickImport();
@@ -178,28 +183,28 @@ TEST_P(NonCableScan, ShowsItsTextAndOffersOnlyCsv) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NonCableScan,
-    ::testing::Values(
-        SourceCase{"Antenna", "antenna.reg",
-                   "Currently The Anysee Viewer is configured for antenna (DVB-T) use.\r"
-                   "This type of transponderlist is not suported by this tool.",
-                   "Antenne Nord (8468)"},
-        SourceCase{"UndefinedAirMode", "undefined.reg",
-                   "1 Network(s) found (Undefined)\r\r77: Mixed, 2 channel(s) on 1 transponder(s)", "Mixed (77)"},
-        SourceCase{"UnknownAirMode", "unknown.reg",
-                   "1 Network(s) found (Unknown)\r\r88: Nobody, 2 channel(s) on 1 transponder(s)", "Nobody (88)"}),
-    [](const auto& testCase) { return std::string(testCase.param.name); });
+    ::testing::Values(SourceCase{{"Antenna"},
+                                 "antenna.reg",
+                                 "Currently The Anysee Viewer is configured for antenna (DVB-T) use.\r"
+                                 "This type of transponderlist is not suported by this tool.",
+                                 "Antenne Nord (8468)"},
+                      SourceCase{{"UndefinedAirMode"},
+                                 "undefined.reg",
+                                 "1 Network(s) found (Undefined)\r\r77: Mixed, 2 channel(s) on 1 transponder(s)",
+                                 "Mixed (77)"},
+                      SourceCase{{"UnknownAirMode"},
+                                 "unknown.reg",
+                                 "1 Network(s) found (Unknown)\r\r88: Nobody, 2 channel(s) on 1 transponder(s)",
+                                 "Nobody (88)"}),
+    ByCaseName());
 
 // A registry error in the middle of the import: the standard error display
 // shows it, no summary follows, and the list is emptied (the box must not
 // keep items of networks that the import has thrown away).
-struct RegistryErrorCase {
-    const char* name;
-    const char* brokenValues;  // the values of the third channel key
+struct RegistryErrorCase : NamedCase {
+    const char* brokenValues; // the values of the third channel key
     const char* message;
 };
-
-// Names the case in test output.
-void PrintTo(const RegistryErrorCase& testCase, std::ostream* out) { *out << testCase.name; }
 
 const char* const kGoodChannels =
     "Windows Registry Editor Version 5.00\n\n"
@@ -216,9 +221,10 @@ const char* const kGoodChannels =
     "\"AIR_MODE\"=dword:00000003\n\n"
     "[HKEY_LOCAL_MACHINE\\SOFTWARE\\anysee\\anysee-T\\CHANNEL_TV\\CH03]\n";
 
-class RegistryError : public KelvarroE2E, public ::testing::WithParamInterface<RegistryErrorCase> {};
+using RegistryError = KelvarroE2ECases<RegistryErrorCase>;
 
-TEST_P(RegistryError, IsShownAndLeavesAnEmptyList) {
+TEST_P(RegistryError, IsShownAndLeavesAnEmptyList)
+{
     auto& app = StartApp();
     ImportFixture("cable-two-networks.reg");
     app.SelectNetwork(1);
@@ -230,7 +236,7 @@ TEST_P(RegistryError, IsShownAndLeavesAnEmptyList) {
     EXPECT_EQ(box.icon, Icon::Error) << box.Describe();
     EXPECT_EQ(box.buttons, std::vector<int>{ids::IdOk});
     app.Answer(box, ids::IdOk);
-    EXPECT_TRUE(app.NoDialogWithin(700)) << "no summary follows the error";
+    EXPECT_TRUE(app.NoDialogOpen()) << "no summary follows the error";
     ExpectEmptyList(app);
     EXPECT_TRUE(app.IsEnabled(ids::Button1)) << "the window stays usable";
 
@@ -257,14 +263,12 @@ const std::string kNumberName = std::string("\"SVC_NAME\"=dword:00000007\n\"CHAN
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RegistryError,
-    ::testing::Values(RegistryErrorCase{"MissingSymbolRate", kMissingDummy5.c_str(), "Failed to get data for 'DUMMY5'"},
-                      RegistryErrorCase{"FrequencyAsRawBytes", kBinaryFrequency.c_str(),
-                                        "Invalid data type for 'FREQUENCY'"},
-                      RegistryErrorCase{"FrequencyAsText", kTextFrequency.c_str(),
-                                        "Failed to get data for 'FREQUENCY'"},
-                      RegistryErrorCase{"ServiceNameAsNumber", kNumberName.c_str(),
-                                        "Invalid data type for 'SVC_NAME'"}),
-    [](const auto& testCase) { return std::string(testCase.param.name); });
+    ::testing::Values(
+        RegistryErrorCase{{"MissingSymbolRate"}, kMissingDummy5.c_str(), "Failed to get data for 'DUMMY5'"},
+        RegistryErrorCase{{"FrequencyAsRawBytes"}, kBinaryFrequency.c_str(), "Invalid data type for 'FREQUENCY'"},
+        RegistryErrorCase{{"FrequencyAsText"}, kTextFrequency.c_str(), "Failed to get data for 'FREQUENCY'"},
+        RegistryErrorCase{{"ServiceNameAsNumber"}, kNumberName.c_str(), "Invalid data type for 'SVC_NAME'"}),
+    ByCaseName());
 
-}  // namespace
-}  // namespace e2e
+} // namespace
+} // namespace e2e

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "testing/support/processes.h"
+
 namespace e2e {
 
 // Folders as the program under test sees them (same user, same bitness).
@@ -15,20 +17,29 @@ std::string Desktop();
 std::string ProgramFiles();
 std::string CommonAppData();
 std::string LocalAppData();
-std::string CnoDriverFolder();  // <Program Files>\Anysee\Driver
+std::string CnoDriverFolder(); // <Program Files>\Anysee\Driver
 
-// Today's local date as "yyyymmdd" and as "d-m-yyyy".
-std::string TodayCompact();
-std::string TodayDashed();
+// A local date as the program writes it: "yyyymmdd" in file names, "d-m-yyyy" in file headers.
+struct Day {
+    unsigned year = 0;
+    unsigned month = 0;
+    unsigned day = 0;
+    bool operator==(const Day& other) const { return year == other.year && month == other.month && day == other.day; }
+    bool operator!=(const Day& other) const { return !(*this == other); }
+    std::string Compact() const;
+    std::string Dashed() const;
+};
+// The local date now.
+Day Today();
 
 // Files (Windows paths). ReadFileBytes returns the bytes as they stand.
 bool FileExists(const std::string& path);
 std::string ReadFileBytes(const std::string& path);
-void WriteFileBytes(const std::string& path, const std::string& bytes);  // makes missing folders
+void WriteFileBytes(const std::string& path, const std::string& bytes); // makes missing folders
 void RemoveFile(const std::string& path);
 void RemoveTree(const std::string& folder);
 void MakeFolders(const std::string& folder);
-std::vector<std::string> FilesIn(const std::string& folder);  // names only
+std::vector<std::string> FilesIn(const std::string& folder); // names only
 
 // UTF-8 to the ANSI code page (the program's texts and files are ANSI).
 std::string Ansi(const std::string& utf8);
@@ -37,18 +48,15 @@ std::string CrLf(const std::string& text);
 
 // Test data (compile-time folder) as a Windows path.
 std::string TestDataPath(const std::string& name);
-std::string ReadTestData(const std::string& name);  // UTF-8 text as stored
-// A golden file with {DATE}, {VERSION} and {CREDIT} filled in, CR LF line
-// ends and its text in the ANSI code page: the exact bytes expected.
-std::string ExpectedOutput(const std::string& goldenName);
-
-// Runs a Windows command line and waits; returns its exit code.
-int RunAndWait(const std::string& commandLine, unsigned timeoutMs = 30000);
+std::string ReadTestData(const std::string& name); // UTF-8 text as stored
+// A golden file with {DATE} (the given day), {VERSION} and {CREDIT} filled
+// in, CR LF line ends and its text in the ANSI code page: the exact bytes expected.
+std::string ExpectedOutput(const std::string& goldenName, const Day& day);
 
 // The Viewer's scan: imports a .reg text (UTF-8, written as UTF-16 for
 // reg.exe) into the registry's 32-bit view, or deletes HKLM\SOFTWARE\anysee.
 void ImportRegistryText(const std::string& utf8RegText);
-void ImportRegistryFixture(const std::string& name);  // from the test data
+void ImportRegistryFixture(const std::string& name); // from the test data
 void DeleteViewerScan();
 
 // CNO: copies a stand-in executable to <Program Files>\Anysee\Driver\CNO.EXE.
@@ -56,10 +64,10 @@ enum class CnoCopy { V1270, V1271 };
 void InstallCno(CnoCopy version);
 // Places of CNO.CNO that the program looks at.
 std::string CnoConfigInProgramFiles();  // <Program Files>\Anysee\Driver\CNO.CNO
-std::string CnoConfigInCommonAppData();  // <Common AppData>\CNO\CNO.CNO
-std::string CnoConfigInVirtualStore();   // <Local AppData>\VirtualStore\Program Files\Anysee\Driver\CNO.CNO
+std::string CnoConfigInCommonAppData(); // <Common AppData>\CNO\CNO.CNO
+std::string CnoConfigInVirtualStore();  // <Local AppData>\VirtualStore\Program Files\Anysee\Driver\CNO.CNO
 std::string CnoStartsLog();             // cno-starts.log next to CNO.EXE
-std::vector<std::string> CnoLogLines();  // its lines, empty when there is none
+std::vector<std::string> CnoLogLines(); // its lines, empty when there is none
 // Removes CNO, its configuration in all places, and its lists.
 void RemoveCno();
 
@@ -68,18 +76,18 @@ class Process {
 public:
     Process() = default;
     explicit Process(const std::string& exePath);
-    ~Process();
-    Process(Process&& other) noexcept;
+    ~Process() { Terminate(); }
+    Process(Process&& other) noexcept = default;
     Process& operator=(Process&& other) noexcept;
     Process(const Process&) = delete;
     Process& operator=(const Process&) = delete;
     bool IsRunning() const;
-    DWORD Id() const { return id_; }
+    DWORD Id() const { return started_.id; }
+    HANDLE Handle() const { return started_.handle.Get(); }
     void Terminate();
 
 private:
-    HANDLE handle_ = nullptr;
-    DWORD id_ = 0;
+    testsupport::StartedProcess started_;
 };
 
 // Starts CNO.EXE as installed and waits for its window "anysee CNO".
@@ -91,8 +99,11 @@ Process StartProgman();
 int EndCnoWindows();
 // True when a window titled "anysee CNO" exists.
 bool CnoWindowExists();
+// Ids of the running CNO.EXE processes, stand-ins included. A CNO that the
+// program under test started is among them as soon as its start returned.
+std::vector<DWORD> CnoProcesses();
 
 // Paths of the programs built with the tests.
 std::string KelvarroExe();
 
-}  // namespace e2e
+} // namespace e2e

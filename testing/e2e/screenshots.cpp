@@ -11,13 +11,15 @@
 
 namespace {
 
-void Clear() {
+void Clear()
+{
     e2e::EndCnoWindows();
     e2e::DeleteViewerScan();
     e2e::RemoveCno();
 }
 
-void Take(HWND window, const std::string& folder, const char* name) {
+void Take(HWND window, const std::string& folder, const char* name)
+{
     // The window in front and active, as the user looks at it.
     SetForegroundWindow(window);
     kdriver::WaitIdle(window);
@@ -26,9 +28,10 @@ void Take(HWND window, const std::string& folder, const char* name) {
     std::printf("%s\n", path.c_str());
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc != 2) {
         std::fprintf(stderr, "usage: kelvarro_screenshots <unix folder>\n");
         return 2;

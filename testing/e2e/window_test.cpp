@@ -12,25 +12,24 @@ namespace ids = kdriver::ids;
 
 enum class ConfigPlace { None, CommonAppData, ProgramFiles, VirtualStore };
 
-struct StatusCase {
-    const char* name;
+struct StatusCase : NamedCase {
     bool installed;
     CnoCopy version;
     ConfigPlace place;
-    const char* system;  // value of "Broadcast-System"
+    const char* system; // value of "Broadcast-System"
     const char* broadcastSystem;
     const char* listName;
     const char* cnoVersion;
 };
 
-// Names the case in test output.
-void PrintTo(const StatusCase& testCase, std::ostream* out) { *out << testCase.name; }
+using StatusColumn = KelvarroE2ECases<StatusCase>;
 
-class StatusColumn : public KelvarroE2E, public ::testing::WithParamInterface<StatusCase> {};
-
-TEST_P(StatusColumn, ShowsCnoSettingsAsFoundAtStart) {
+TEST_P(StatusColumn, ShowsCnoSettingsAsFoundAtStart)
+{
     const StatusCase& c = GetParam();
-    if (c.installed) InstallCno(c.version);
+    if (c.installed) {
+        InstallCno(c.version);
+    }
     const std::string config = std::string("[CNO]\nBroadcast-System=") + c.system +
                                "\nDVBC-TPList=.\\Lists\\KABEL.TPL\nDVBT-TPList=.\\Lists\\ANTENNE.TPL\n";
     switch (c.place) {
@@ -59,32 +58,70 @@ TEST_P(StatusColumn, ShowsCnoSettingsAsFoundAtStart) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, StatusColumn,
     ::testing::Values(
-        StatusCase{"NotInstalled", false, CnoCopy::V1271, ConfigPlace::None, "", "-", "Unknown.TPL", "0.0.0.0000"},
-        StatusCase{"Cable", true, CnoCopy::V1271, ConfigPlace::CommonAppData, "DVBC", "DVB-C", "KABEL.TPL",
+        StatusCase{{"NotInstalled"}, false, CnoCopy::V1271, ConfigPlace::None, "", "-", "Unknown.TPL", "0.0.0.0000"},
+        StatusCase{
+            {"Cable"}, true, CnoCopy::V1271, ConfigPlace::CommonAppData, "DVBC", "DVB-C", "KABEL.TPL", "1.2.7.0001"},
+        StatusCase{{"Antenna"},
+                   true,
+                   CnoCopy::V1271,
+                   ConfigPlace::CommonAppData,
+                   "DVBT",
+                   "DVB-T",
+                   "ANTENNE.TPL",
                    "1.2.7.0001"},
-        StatusCase{"Antenna", true, CnoCopy::V1271, ConfigPlace::CommonAppData, "DVBT", "DVB-T", "ANTENNE.TPL",
+        StatusCase{{"SmallLettersCount"},
+                   true,
+                   CnoCopy::V1271,
+                   ConfigPlace::CommonAppData,
+                   "dvbc",
+                   "DVB-C",
+                   "KABEL.TPL",
                    "1.2.7.0001"},
-        StatusCase{"SmallLettersCount", true, CnoCopy::V1271, ConfigPlace::CommonAppData, "dvbc", "DVB-C",
-                   "KABEL.TPL", "1.2.7.0001"},
-        StatusCase{"TrailingBlankIsNotRecognised", true, CnoCopy::V1271, ConfigPlace::CommonAppData, "DVBC ", "-",
-                   "Unknown.TPL", "1.2.7.0001"},
-        StatusCase{"OldCnoReadsProgramFiles", true, CnoCopy::V1270, ConfigPlace::ProgramFiles, "DVBC", "DVB-C",
-                   "KABEL.TPL", "1.2.7.0000"},
-        StatusCase{"OldCnoReadsVirtualStore", true, CnoCopy::V1270, ConfigPlace::VirtualStore, "DVBT", "DVB-T",
-                   "ANTENNE.TPL", "1.2.7.0000"},
-        StatusCase{"NewCnoIgnoresProgramFiles", true, CnoCopy::V1271, ConfigPlace::ProgramFiles, "DVBC", "-",
-                   "Unknown.TPL", "1.2.7.0001"}),
-    [](const auto& testCase) { return std::string(testCase.param.name); });
+        StatusCase{{"TrailingBlankIsNotRecognised"},
+                   true,
+                   CnoCopy::V1271,
+                   ConfigPlace::CommonAppData,
+                   "DVBC ",
+                   "-",
+                   "Unknown.TPL",
+                   "1.2.7.0001"},
+        StatusCase{{"OldCnoReadsProgramFiles"},
+                   true,
+                   CnoCopy::V1270,
+                   ConfigPlace::ProgramFiles,
+                   "DVBC",
+                   "DVB-C",
+                   "KABEL.TPL",
+                   "1.2.7.0000"},
+        StatusCase{{"OldCnoReadsVirtualStore"},
+                   true,
+                   CnoCopy::V1270,
+                   ConfigPlace::VirtualStore,
+                   "DVBT",
+                   "DVB-T",
+                   "ANTENNE.TPL",
+                   "1.2.7.0000"},
+        StatusCase{{"NewCnoIgnoresProgramFiles"},
+                   true,
+                   CnoCopy::V1271,
+                   ConfigPlace::ProgramFiles,
+                   "DVBC",
+                   "-",
+                   "Unknown.TPL",
+                   "1.2.7.0001"}),
+    ByCaseName());
 
 // The outer width that a client area of 409 x 297 gives with the window's own frame.
-int FullWidth(HWND window) {
+int FullWidth(HWND window)
+{
     RECT rect = {0, 0, 409, 297};
     AdjustWindowRectEx(&rect, static_cast<DWORD>(GetWindowLongPtrA(window, GWL_STYLE)), FALSE,
                        static_cast<DWORD>(GetWindowLongPtrA(window, GWL_EXSTYLE)));
     return rect.right - rect.left;
 }
 
-bool InsideWindow(HWND control, HWND window) {
+bool InsideWindow(HWND control, HWND window)
+{
     const RECT c = kdriver::WindowRect(control);
     const RECT w = kdriver::WindowRect(window);
     return c.left >= w.left && c.right <= w.right && c.top >= w.top && c.bottom <= w.bottom;
@@ -92,7 +129,8 @@ bool InsideWindow(HWND control, HWND window) {
 
 using WidthToggle = KelvarroE2E;
 
-TEST_F(WidthToggle, DoubleClickInTheCornerWidensAndNarrows) {
+TEST_F(WidthToggle, DoubleClickInTheCornerWidensAndNarrows)
+{
     auto& app = StartApp();
     ImportFixture("cable-two-networks.reg");
     ASSERT_EQ(app.Width(), 239);
@@ -114,7 +152,8 @@ TEST_F(WidthToggle, DoubleClickInTheCornerWidensAndNarrows) {
 
 using AboutWindow = KelvarroE2E;
 
-TEST_F(AboutWindow, PressedTwiceShowsOneWindowWithTheVersion) {
+TEST_F(AboutWindow, PressedTwiceShowsOneWindowWithTheVersion)
+{
     auto& app = StartApp();
     const HWND about = app.OpenAbout();
     EXPECT_EQ(kdriver::WindowText(about), "About");
@@ -136,5 +175,5 @@ TEST_F(AboutWindow, PressedTwiceShowsOneWindowWithTheVersion) {
     EXPECT_TRUE(app.IsEnabled(ids::Button1)) << "About is not modal";
 }
 
-}  // namespace
-}  // namespace e2e
+} // namespace
+} // namespace e2e

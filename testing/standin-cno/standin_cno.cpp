@@ -17,23 +17,16 @@
 #include <string>
 #include <vector>
 
+#include "testing/support/standinwindow.h"
+#include "winlib/paths.h"
+
 namespace {
 
 std::string LogPath()
 {
-    std::vector<char> path(MAX_PATH);
-    for (;;) {
-        const DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length == 0) {
-            return "cno-starts.log";
-        }
-        if (length < path.size()) {
-            std::string exe(path.data(), length);
-            const std::size_t slash = exe.find_last_of('\\');
-            return (slash == std::string::npos ? std::string() : exe.substr(0, slash + 1)) + "cno-starts.log";
-        }
-        path.resize(path.size() * 2);
-    }
+    const std::string exe = winlib::ModuleFileName();
+    const std::size_t slash = exe.find_last_of('\\');
+    return (slash == std::string::npos ? std::string() : exe.substr(0, slash + 1)) + "cno-starts.log";
 }
 
 void AppendLine(const std::string& line)
@@ -77,9 +70,7 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             ExitProcess(0);
         }
         return 0;
-    case WM_CLOSE: DestroyWindow(window); return 0;
-    case WM_DESTROY: PostQuitMessage(0); return 0;
-    default: return DefWindowProcA(window, message, wParam, lParam);
+    default: return testsupport::StandinWindowProc(window, message, wParam, lParam);
     }
 }
 
@@ -89,27 +80,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
     AppendLine(std::string("start|") + GetCommandLineA() + "|" + CurrentDirectory() + "|" +
                std::to_string(GetTickCount()));
-    WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = WindowProc;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    windowClass.lpszClassName = "KelvarroStandinCno";
-    if (RegisterClassA(&windowClass) == 0) {
-        return 1;
-    }
-    const HWND window = CreateWindowExA(0, "KelvarroStandinCno", "anysee CNO", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                        CW_USEDEFAULT, CW_USEDEFAULT, 320, 200, nullptr, nullptr, instance, nullptr);
-    if (window == nullptr) {
-        return 1;
-    }
+    testsupport::StandinWindowArgs args;
+    args.className = "KelvarroStandinCno";
+    args.title = "anysee CNO";
+    args.style = WS_OVERLAPPEDWINDOW | WS_VISIBLE;
+    args.procedure = WindowProc;
     if (HasArgument("/hang")) {
-        Sleep(HangMilliseconds);
+        args.stallMs = HangMilliseconds;
     }
-    MSG message;
-    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
-    }
-    return 0;
+    return testsupport::RunStandinWindow(instance, args);
 }

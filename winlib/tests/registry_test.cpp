@@ -1,13 +1,16 @@
 // TRegistry against the real (Wine) registry: values are written with the
 // registry API into a scratch key of the 32-bit view and read back.
 #include "winlib/registry.h"
-#include "winlib/tests/registry_fixture.h"
+#include "testing/support/prefixlock.h"
+#include "testing/support/registryfixture.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
+
+namespace registry_fixture = testsupport::registry;
 
 namespace {
 
@@ -50,7 +53,7 @@ protected:
         return std::string();
     }
 
-    registry_fixture::RegistryLock lock;
+    testsupport::PrefixLock lock;
 };
 
 std::string Dword(uint32_t v)

@@ -22,7 +22,8 @@
 #include "winlib/label.h"
 #include "winlib/panel.h"
 #include "winlib/savedialog.h"
-#include "winlib/tests/boxanswerer.h"
+#include "testing/support/boxanswerer.h"
+#include "testing/support/tempfolder.h"
 
 using namespace winlib;
 
@@ -270,7 +271,7 @@ TEST_F(WinlibTest, ExceptionsInHandlersAreShownAndStopThere)
     Form form(TestFormArgs(), TestDesign());
     form.Show();
     Button* button = form.Get<Button>(kFirst);
-    boxanswerer::Answerer answerer;
+    testsupport::Answerer answerer;
     button->onClick = [] { throw Exception("Failed to get data for 'SVC_NAME'"); };
     button->Click();
     button->onClick = [] { throw std::runtime_error("out of luck"); };
@@ -287,7 +288,7 @@ TEST_F(WinlibTest, ExceptionsInHandlersAreShownAndStopThere)
         EXPECT_EQ(seen[i].box.text, texts[i]);
         EXPECT_EQ(seen[i].box.title, "Winlib Test");
         EXPECT_EQ(seen[i].box.owner, form.Handle());
-        EXPECT_EQ(seen[i].box.icon, kdriver::Icon::Error);
+        EXPECT_EQ(seen[i].box.icon, testsupport::Icon::Error);
     }
 }
 
@@ -348,22 +349,12 @@ TEST(DialogFilterList, TurnsBarsIntoNulsAndEndsWithTwo)
     }
 }
 
-namespace {
-
-std::string TempFolder()
-{
-    char folder[MAX_PATH + 1] = {};
-    GetTempPathA(MAX_PATH, folder);
-    return folder;
-}
-
-} // namespace
-
 TEST_F(WinlibTest, SaveDialogProposesTheNameAndReplacesWithoutAsking)
 {
     Form form(TestFormArgs(), TestDesign());
     form.Show();
-    const std::string folder = TempFolder();
+    const testsupport::TempFolder temporary;
+    const std::string folder = temporary.Path() + "\\";
     const std::string existing = folder + "winlib_existing.txt";
     std::ofstream(existing) << "old";
 
@@ -373,7 +364,7 @@ TEST_F(WinlibTest, SaveDialogProposesTheNameAndReplacesWithoutAsking)
     dialog.initialDir = folder;
     dialog.fileName = "proposed";
     {
-        boxanswerer::Answerer answerer({boxanswerer::SaveAs(existing)});
+        testsupport::Answerer answerer({testsupport::SaveAs(existing)});
         EXPECT_TRUE(dialog.Execute(form.Handle()));
         const auto& seen = answerer.Stop();
         // Only the dialog: no question before replacing the existing file.
@@ -387,14 +378,14 @@ TEST_F(WinlibTest, SaveDialogProposesTheNameAndReplacesWithoutAsking)
 
     // The default extension is added to a name typed without one.
     {
-        boxanswerer::Answerer answerer({boxanswerer::SaveAs(folder + "winlib_new")});
+        testsupport::Answerer answerer({testsupport::SaveAs(folder + "winlib_new")});
         EXPECT_TRUE(dialog.Execute(form.Handle()));
     }
     EXPECT_STRCASEEQ(dialog.fileName.c_str(), (folder + "winlib_new.txt").c_str());
 
     // Cancelled: false, the name stays.
     {
-        boxanswerer::Answerer answerer({boxanswerer::Press(IDCANCEL)});
+        testsupport::Answerer answerer({testsupport::Press(IDCANCEL)});
         EXPECT_FALSE(dialog.Execute(form.Handle()));
     }
     EXPECT_STRCASEEQ(dialog.fileName.c_str(), (folder + "winlib_new.txt").c_str());
@@ -402,11 +393,10 @@ TEST_F(WinlibTest, SaveDialogProposesTheNameAndReplacesWithoutAsking)
     // A proposed name that is no file name still opens the dialog.
     dialog.fileName = "a:b|c";
     {
-        boxanswerer::Answerer answerer({boxanswerer::Press(IDCANCEL)});
+        testsupport::Answerer answerer({testsupport::Press(IDCANCEL)});
         EXPECT_FALSE(dialog.Execute(form.Handle()));
         EXPECT_EQ(answerer.Stop().size(), 1u);
     }
-    DeleteFileA(existing.c_str());
 }
 
 namespace {

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "winsupport/fileversion.h"
-#include "wintestpaths.h"
+#include "testing/support/paths.h"
+
+using testsupport::WindowsPathOf;
 
 namespace {
 const std::string version1200 = WindowsPathOf(VERSION_EXE_1200);

@@ -8,18 +8,14 @@
 #include <string>
 #include <thread>
 
+#include "testing/support/wait.h"
+#include "testing/support/windowlookup.h"
 #include "winsupport/messageboxen.h"
 
 namespace {
 
-HWND WaitForTopLevel(const char* className, const char* title) {
-  for (int i = 0; i < 1000; ++i) {
-    const HWND window = FindWindowA(className, title);
-    if (window != nullptr) return window;
-    Sleep(10);
-  }
-  return nullptr;
-}
+using testsupport::WaitForTopLevelWindow;
+using testsupport::WaitUntil;
 
 std::string TextOf(HWND window) {
   char text[256] = "";
@@ -76,9 +72,9 @@ class cBoxDriver {
 public:
   cBoxDriver(const char* boxTitle, int buttonToPress)
       : thread([this, boxTitle, buttonToPress] {
-          box = WaitForTopLevel("#32770", boxTitle);
+          box = WaitForTopLevelWindow("#32770", boxTitle);
           if (box == nullptr) return;
-          for (int i = 0; i < 1000 && !IsWindowVisible(box); ++i) Sleep(10);
+          WaitUntil([&] { return IsWindowVisible(box) != FALSE; });
           owner = GetWindow(box, GW_OWNER);
           texts = ButtonTexts(box);
           PostMessageA(GetDlgItem(box, buttonToPress), BM_CLICK, 0, 0);
@@ -166,8 +162,8 @@ void ShowBoxWithProbe(const char* title, TIMERPROC timerProc) {
   probeTextsDuringBox.clear();
   SetTimer(nullptr, 0, 50, timerProc);
   std::thread driver([title] {
-    const HWND box = WaitForTopLevel("#32770", title);
-    for (int i = 0; i < 1000 && probeDuringBox.load() == nullptr; ++i) Sleep(10);
+    const HWND box = WaitForTopLevelWindow("#32770", title);
+    WaitUntil([&] { return probeDuringBox.load() != nullptr; });
     if (box != nullptr) PostMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
   });
   ShowMessageBox(nullptr, "outer", title, MB_OK);

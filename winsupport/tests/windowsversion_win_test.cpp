@@ -2,12 +2,14 @@
 // program (per program, so that nothing else in the prefix is disturbed).
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "winsupport/windowsversion.h"
-#include "wintestpaths.h"
+#include "testing/support/files.h"
+#include "testing/support/paths.h"
+#include "testing/support/processes.h"
+#include "testing/support/tempfolder.h"
+#include "winlib/handles.h"
 
 namespace {
 
@@ -18,22 +20,20 @@ const char* const appDefaults = "Software\\Wine\\AppDefaults";
 class cProbeVersionSetting {
 public:
   explicit cProbeVersionSetting(const char* version) {
-    HKEY defaults = nullptr;
+    winlib::RegistryKeyHandle defaults;
     DWORD disposition = 0;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, appDefaults, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &defaults,
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, appDefaults, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, defaults.Receive(),
                         &disposition) != ERROR_SUCCESS) {
       return;
     }
     madeDefaults = disposition == REG_CREATED_NEW_KEY;
-    HKEY exe = nullptr;
-    if (RegCreateKeyExA(defaults, "windowsversion_probe.exe", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &exe,
-                        &disposition) == ERROR_SUCCESS) {
+    winlib::RegistryKeyHandle exe;
+    if (RegCreateKeyExA(defaults.Get(), "windowsversion_probe.exe", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                        exe.Receive(), &disposition) == ERROR_SUCCESS) {
       madeExe = true;
-      set = RegSetValueExA(exe, "Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(version),
+      set = RegSetValueExA(exe.Get(), "Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(version),
                            static_cast<DWORD>(strlen(version) + 1)) == ERROR_SUCCESS;
-      RegCloseKey(exe);
     }
-    RegCloseKey(defaults);
   }
   ~cProbeVersionSetting() {
     if (madeExe) RegDeleteKeyA(HKEY_CURRENT_USER, (std::string(appDefaults) + "\\windowsversion_probe.exe").c_str());
@@ -48,25 +48,11 @@ private:
 
 // Runs the probe and returns what it wrote, or an empty text.
 std::string RunProbe() {
-  char tempFolder[MAX_PATH];
-  char outFile[MAX_PATH];
-  if (GetTempPathA(MAX_PATH, tempFolder) == 0 || GetTempFileNameA(tempFolder, "wvp", 0, outFile) == 0) return {};
-  std::string commandLine = "\"" + WindowsPathOf(WINDOWSVERSION_PROBE) + "\" \"" + outFile + "\"";
-  STARTUPINFOA startup{};
-  startup.cb = sizeof(startup);
-  PROCESS_INFORMATION process{};
-  std::string answer;
-  if (CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
-    WaitForSingleObject(process.hProcess, 30000);
-    DWORD exitCode = 1;
-    GetExitCodeProcess(process.hProcess, &exitCode);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    std::ifstream in(outFile, std::ios::binary);
-    if (exitCode == 0) answer.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  DeleteFileA(outFile);
-  return answer;
+  const testsupport::TempFolder folder;
+  const std::string outFile = folder.File("probe.txt");
+  const long exitCode =
+      testsupport::RunAndWait("\"" + testsupport::WindowsPathOf(WINDOWSVERSION_PROBE) + "\" \"" + outFile + "\"");
+  return exitCode == 0 ? testsupport::ReadWholeFile(outFile).value_or("") : std::string();
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // registry with "reg import ... /reg:32", as registry files.
 #include "channellist/channellist.h"
 #include "winlib/exception.h"
-#include "winlib/tests/registry_fixture.h"
+#include "testing/support/paths.h"
+#include "testing/support/prefixlock.h"
+#include "testing/support/registryfixture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+namespace registry_fixture = testsupport::registry;
 
 namespace {
 
@@ -98,7 +102,7 @@ void ImportScan(const std::vector<Key>& keys, bool withViewerKeys = true)
 void ImportFixture(const std::string& file)
 {
     ASSERT_TRUE(registry_fixture::DeleteTree("SOFTWARE\\anysee")); // see ImportScan
-    const std::string path = registry_fixture::WindowsPathOf(std::string(TESTDATA_DIR) + "/" + file);
+    const std::string path = testsupport::WindowsPathOf(std::string(TESTDATA_DIR) + "/" + file);
     ASSERT_EQ(registry_fixture::ImportFile(path), 0) << path;
 }
 
@@ -130,7 +134,7 @@ protected:
         return result;
     }
 
-    registry_fixture::RegistryLock lock;
+    testsupport::PrefixLock lock;
     cChannelList list;
 };
 

@@ -16,14 +16,15 @@
 #include <thread>
 #include <vector>
 
-#include "testing/driver/driver.h"
+#include "testing/support/dialogs.h"
+#include "testing/support/windowlookup.h"
 
-namespace boxanswerer {
+namespace testsupport {
 
 struct Seen {
     bool isSaveDialog = false;
-    kdriver::MessageBoxInfo box;    // a message box
-    kdriver::SaveDialogInfo dialog; // a save dialog
+    MessageBoxInfo box;    // a message box
+    SaveDialogInfo dialog; // a save dialog
 };
 
 using Action = std::function<void(HWND window)>;
@@ -43,11 +44,7 @@ inline Action SaveAs(const std::string& fileName)
 {
     return [fileName](HWND window) {
         if (!fileName.empty()) {
-            HWND field = GetDlgItem(window, 0x47C);
-            if (field == nullptr) {
-                field = GetDlgItem(window, 0x480);
-            }
-            SendMessageA(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(fileName.c_str()));
+            SendMessageA(FileNameField(window), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(fileName.c_str()));
         }
         PressButton(window, IDOK);
     };
@@ -72,14 +69,9 @@ public:
     }
 
 private:
-    static bool IsSaveDialog(HWND window)
-    {
-        return GetDlgItem(window, 0x47C) != nullptr || GetDlgItem(window, 0x480) != nullptr;
-    }
-
     HWND FindNewWindow() const
     {
-        for (HWND window : kdriver::TopLevelWindows(GetCurrentProcessId(), "#32770")) {
+        for (HWND window : TopLevelWindows(GetCurrentProcessId(), "#32770")) {
             if (handled.count(window) == 0) {
                 return window;
             }
@@ -98,11 +90,11 @@ private:
             handled.insert(window);
             Seen entry;
             try {
-                entry.isSaveDialog = IsSaveDialog(window);
+                entry.isSaveDialog = FileNameField(window) != nullptr;
                 if (entry.isSaveDialog) {
-                    entry.dialog = kdriver::ReadSaveDialog(window);
+                    entry.dialog = ReadSaveDialog(window);
                 } else {
-                    entry.box = kdriver::ReadMessageBox(window);
+                    entry.box = ReadMessageBox(window);
                 }
             } catch (const std::exception&) {
                 // Read what could be read; the answer below still closes it.
@@ -128,4 +120,4 @@ private:
     std::thread worker;
 };
 
-} // namespace boxanswerer
+} // namespace testsupport

@@ -1,3 +1,0 @@
-#include <gtest/gtest.h>
-#include <string>
-TEST(Smoke, Works) { EXPECT_EQ(std::string("a") + "b", "ab"); }
