@@ -21,11 +21,11 @@ bool FileExists(const std::string& path) { return GetFileAttributesA(path.c_str(
 
 }  // namespace
 
-cAnyseeCnoConfiguration::cAnyseeCnoConfiguration() {
-  folders.programFiles = ShellFolder(CSIDL_PROGRAM_FILES);
-  folders.localAppData = ShellFolder(CSIDL_LOCAL_APPDATA);
-  folders.commonAppData = ShellFolder(CSIDL_COMMON_APPDATA);
+cAnyseeCnoConfiguration::cAnyseeCnoConfiguration()
+    : cAnyseeCnoConfiguration(sCnoFolders{ShellFolder(CSIDL_PROGRAM_FILES), ShellFolder(CSIDL_LOCAL_APPDATA),
+                                          ShellFolder(CSIDL_COMMON_APPDATA)}) {}
 
+cAnyseeCnoConfiguration::cAnyseeCnoConfiguration(const sCnoFolders& shellFolders) : folders(shellFolders) {
   // An unknown path examines no file: the version is then all zeros.
   cnoVersion = std::make_unique<cFileVersion>(CnoExeVersionPath(folders).value_or(std::string()));
 

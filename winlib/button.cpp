@@ -11,8 +11,8 @@ DWORD ButtonStyle(const ControlArgs& args)
 
 } // namespace
 
-Button::Button(HWND parent, const ControlArgs& args)
-    : Control(parent, args, "BUTTON", ButtonStyle(args)),
+Button::Button(HWND parent, const ControlArgs& args, const Dpi& dpi)
+    : Control(parent, args, dpi, "BUTTON", ButtonStyle(args)),
       isDefault(args.isDefault)
 {}
 
@@ -41,8 +41,8 @@ void Button::OnCommand(WORD notification)
 
 // The group box clips its overlapping siblings out of its own painting, so
 // that the controls drawn on it are never painted over.
-GroupBox::GroupBox(HWND parent, const ControlArgs& args)
-    : Control(parent, args, "BUTTON", BS_GROUPBOX | WS_CLIPSIBLINGS)
+GroupBox::GroupBox(HWND parent, const ControlArgs& args, const Dpi& dpi)
+    : Control(parent, args, dpi, "BUTTON", BS_GROUPBOX | WS_CLIPSIBLINGS)
 {}
 
 } // namespace winlib

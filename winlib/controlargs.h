@@ -38,7 +38,7 @@ inline Rect96 Inside(Point96 origin, Rect96 rect)
 
 enum class ControlKind { Button, GroupBox, Label, LinkLabel, StaticText, ComboBox, Panel, Image };
 enum class TextAlign { Left, Center, Right };
-enum class Border { None, Single, Sunken };
+enum class Border { None, Single }; // Single: a flat one-pixel frame
 
 struct ControlArgs {
     ControlKind kind = ControlKind::Label;
