@@ -7,6 +7,8 @@
 #include <numeric>
 #include <vector>
 
+#include "winlib/handles.h"
+
 namespace {
 
 // The visible top-level window of that class that belongs to the process.
@@ -45,6 +47,8 @@ double TimeOneStart(const sStartupProgram& program)
                         &startup, &process)) {
         return -1;
     }
+    const winlib::KernelHandle thread(process.hThread);
+    const winlib::KernelHandle child(process.hProcess);
     double elapsed = -1;
     HWND window = nullptr;
     for (;;) {
@@ -56,7 +60,7 @@ double TimeOneStart(const sStartupProgram& program)
             break;
         }
         if (Milliseconds(now.QuadPart - start.QuadPart) > 20000 ||
-            WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0) {
+            WaitForSingleObject(child.Get(), 0) == WAIT_OBJECT_0) {
             break;
         }
         Sleep(1);
@@ -64,12 +68,10 @@ double TimeOneStart(const sStartupProgram& program)
     if (window != nullptr) {
         PostMessageA(window, WM_CLOSE, 0, 0);
     }
-    if (WaitForSingleObject(process.hProcess, 10000) != WAIT_OBJECT_0) {
-        TerminateProcess(process.hProcess, 1);
-        WaitForSingleObject(process.hProcess, 5000);
+    if (WaitForSingleObject(child.Get(), 10000) != WAIT_OBJECT_0) {
+        TerminateProcess(child.Get(), 1);
+        WaitForSingleObject(child.Get(), 5000);
     }
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
     return elapsed;
 }
 

@@ -19,7 +19,7 @@ Button::Button(HWND parent, const ControlArgs& args, const Dpi& dpi)
 void Button::ShowAsDefault(bool asDefault)
 {
     const LONG_PTR style = GetWindowLongPtrA(Handle(), GWL_STYLE);
-    const bool shown = (style & 0x0F) == BS_DEFPUSHBUTTON;
+    const bool shown = (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
     if (shown != asDefault) {
         SendMessageA(Handle(), BM_SETSTYLE, asDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
     }

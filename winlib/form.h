@@ -90,11 +90,9 @@ public:
 
     std::function<void()> onShow;
 
-protected:
-    // Messages of the form's window; the base handles the library's own.
-    virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
-
 private:
+    // Messages of the form's window.
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     [[noreturn]] static void ThrowNoControl(int id);
     void CreateControls(const std::vector<ControlArgs>& design);

@@ -40,7 +40,7 @@ Label::Label(HWND parent, const ControlArgs& args, const Dpi& dpi) : Label(paren
 
 Label::Label(HWND parent, const ControlArgs& args, const Dpi& dpi, DWORD extraStyle)
     : Control(parent, args, dpi, "STATIC", LabelStyle(args) | extraStyle),
-      autoSize(args.autoSize && args.align == TextAlign::Left)
+      autoSize(args.align == TextAlign::Left)
 {
     // A label that follows the form's font is measured when the form gives it
     // that font; one with a font of its own has it already.

@@ -1,5 +1,5 @@
 // Text controls ("STATIC"):
-//  Label       one line of text; with autoSize its size follows text and font.
+//  Label       one line of text; left-aligned, its size follows text and font.
 //  LinkLabel   a label drawn as a link (own blue, underlined font, hand
 //              cursor) that reports clicks.
 //  StaticText  text of a fixed size, aligned, with an optional flat
@@ -21,7 +21,7 @@ protected:
     void FontChanged() override;
 
 private:
-    bool autoSize;
+    bool autoSize; // left-aligned labels only
 };
 
 class LinkLabel : public Label {

@@ -121,21 +121,4 @@ bool cFileVersion::IsNewerThan(int32_t major, int32_t minor, int32_t release, in
     return IsVersionNewer(numbers, {major, minor, release, build});
 }
 
-int32_t cFileVersion::GetMajor() const
-{
-    return numbers[0];
-}
-int32_t cFileVersion::GetMinor() const
-{
-    return numbers[1];
-}
-int32_t cFileVersion::GetRelease() const
-{
-    return numbers[2];
-}
-int32_t cFileVersion::GetBuild() const
-{
-    return numbers[3];
-}
-
 #endif

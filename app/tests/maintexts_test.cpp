@@ -70,7 +70,7 @@ TEST(MainTexts, LongWordsAreShortenedInTheirMiddleForMessages)
         {"one more is shortened", std::string(30, 'a') + "b" + std::string(30, 'c'),
          std::string(30, 'a') + "..." + std::string(30, 'c')},
         {"a long name in a summary line", "7: " + name250 + ", 1 channel(s)",
-         "7: " + std::string(30, 'A') + "..." + std::string(30, 'Z') + ", 1 channel(s)"},
+         "7: " + std::string(30, 'A') + "..." + std::string(29, 'Z') + ", 1 channel(s)"}, // the comma is in the word
         {"line breaks end words and stay", "x\r\r" + name250 + "\ry",
          "x\r\r" + std::string(30, 'A') + "..." + std::string(30, 'Z') + "\ry"},
         {"blanks around are kept", "  " + name250 + "  ",

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 
+#include "winlib/handles.h"
 #include "winsupport/windowsversion.h"
 #include "wintestpaths.h"
 
@@ -17,86 +18,97 @@ const char* const appDefaults = "Software\\Wine\\AppDefaults";
 // and removes every key it made when it ends.
 class cProbeVersionSetting {
 public:
-  explicit cProbeVersionSetting(const char* version) {
-    HKEY defaults = nullptr;
-    DWORD disposition = 0;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, appDefaults, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &defaults,
-                        &disposition) != ERROR_SUCCESS) {
-      return;
+    explicit cProbeVersionSetting(const char* version)
+    {
+        winlib::RegistryKeyHandle defaults;
+        DWORD disposition = 0;
+        if (RegCreateKeyExA(HKEY_CURRENT_USER, appDefaults, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, defaults.Receive(),
+                            &disposition) != ERROR_SUCCESS) {
+            return;
+        }
+        madeDefaults = disposition == REG_CREATED_NEW_KEY;
+        winlib::RegistryKeyHandle exe;
+        if (RegCreateKeyExA(defaults.Get(), "windowsversion_probe.exe", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                            exe.Receive(), &disposition) == ERROR_SUCCESS) {
+            madeExe = true;
+            set = RegSetValueExA(exe.Get(), "Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(version),
+                                 static_cast<DWORD>(strlen(version) + 1)) == ERROR_SUCCESS;
+        }
     }
-    madeDefaults = disposition == REG_CREATED_NEW_KEY;
-    HKEY exe = nullptr;
-    if (RegCreateKeyExA(defaults, "windowsversion_probe.exe", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &exe,
-                        &disposition) == ERROR_SUCCESS) {
-      madeExe = true;
-      set = RegSetValueExA(exe, "Version", 0, REG_SZ, reinterpret_cast<const BYTE*>(version),
-                           static_cast<DWORD>(strlen(version) + 1)) == ERROR_SUCCESS;
-      RegCloseKey(exe);
+    ~cProbeVersionSetting()
+    {
+        if (madeExe) {
+            RegDeleteKeyA(HKEY_CURRENT_USER, (std::string(appDefaults) + "\\windowsversion_probe.exe").c_str());
+        }
+        if (madeDefaults) {
+            RegDeleteKeyA(HKEY_CURRENT_USER, appDefaults);
+        }
     }
-    RegCloseKey(defaults);
-  }
-  ~cProbeVersionSetting() {
-    if (madeExe) RegDeleteKeyA(HKEY_CURRENT_USER, (std::string(appDefaults) + "\\windowsversion_probe.exe").c_str());
-    if (madeDefaults) RegDeleteKeyA(HKEY_CURRENT_USER, appDefaults);
-  }
-  bool set = false;
+    bool set = false;
 
 private:
-  bool madeDefaults = false;
-  bool madeExe = false;
+    bool madeDefaults = false;
+    bool madeExe = false;
 };
 
 // Runs the probe and returns what it wrote, or an empty text.
-std::string RunProbe() {
-  char tempFolder[MAX_PATH];
-  char outFile[MAX_PATH];
-  if (GetTempPathA(MAX_PATH, tempFolder) == 0 || GetTempFileNameA(tempFolder, "wvp", 0, outFile) == 0) return {};
-  std::string commandLine = "\"" + WindowsPathOf(WINDOWSVERSION_PROBE) + "\" \"" + outFile + "\"";
-  STARTUPINFOA startup{};
-  startup.cb = sizeof(startup);
-  PROCESS_INFORMATION process{};
-  std::string answer;
-  if (CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
-    WaitForSingleObject(process.hProcess, 30000);
-    DWORD exitCode = 1;
-    GetExitCodeProcess(process.hProcess, &exitCode);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    std::ifstream in(outFile, std::ios::binary);
-    if (exitCode == 0) answer.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  DeleteFileA(outFile);
-  return answer;
+std::string RunProbe()
+{
+    char tempFolder[MAX_PATH];
+    char outFile[MAX_PATH];
+    if (GetTempPathA(MAX_PATH, tempFolder) == 0 || GetTempFileNameA(tempFolder, "wvp", 0, outFile) == 0) {
+        return {};
+    }
+    std::string commandLine = "\"" + WindowsPathOf(WINDOWSVERSION_PROBE) + "\" \"" + outFile + "\"";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    std::string answer;
+    if (CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+        const winlib::KernelHandle thread(process.hThread);
+        const winlib::KernelHandle child(process.hProcess);
+        WaitForSingleObject(child.Get(), 30000);
+        DWORD exitCode = 1;
+        GetExitCodeProcess(child.Get(), &exitCode);
+        std::ifstream in(outFile, std::ios::binary);
+        if (exitCode == 0) {
+            answer.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+    }
+    DeleteFileA(outFile);
+    return answer;
 }
 
-}  // namespace
+} // namespace
 
-TEST(WindowsVersionUnderWine, FontForWindows2000XpAnd7) {
-  const struct {
-    const char* wineVersion;
-    const char* answer;
-  } cases[] = {
-      {"win2k", "5.0|MS Sans Serif|0|0"},
-      {"winxp", "5.1|Tahoma|0|1"},
-      {"win7", "6.1|Segoe UI|1|0"},
-  };
-  for (const auto& c : cases) {
-    const cProbeVersionSetting setting(c.wineVersion);
-    ASSERT_TRUE(setting.set);
-    EXPECT_EQ(RunProbe(), c.answer) << c.wineVersion;
-  }
-  // The settings are gone again.
-  HKEY key = nullptr;
-  EXPECT_NE(RegOpenKeyExA(HKEY_CURRENT_USER, (std::string(appDefaults) + "\\windowsversion_probe.exe").c_str(), 0,
-                          KEY_READ, &key),
-            ERROR_SUCCESS);
+TEST(WindowsVersionUnderWine, FontForWindows2000XpAnd7)
+{
+    const struct {
+        const char* wineVersion;
+        const char* answer;
+    } cases[] = {
+        {"win2k", "5.0|MS Sans Serif|0|0"},
+        {"winxp", "5.1|Tahoma|0|1"},
+        {"win7", "6.1|Segoe UI|1|0"},
+    };
+    for (const auto& c : cases) {
+        const cProbeVersionSetting setting(c.wineVersion);
+        ASSERT_TRUE(setting.set);
+        EXPECT_EQ(RunProbe(), c.answer) << c.wineVersion;
+    }
+    // The settings are gone again.
+    HKEY key = nullptr;
+    EXPECT_NE(RegOpenKeyExA(HKEY_CURRENT_USER, (std::string(appDefaults) + "\\windowsversion_probe.exe").c_str(), 0,
+                            KEY_READ, &key),
+              ERROR_SUCCESS);
 }
 
-TEST(WindowsVersionUnderWine, AgreesWithTheSystemsAnswer) {
-  OSVERSIONINFOA info{};
-  info.dwOSVersionInfoSize = sizeof(info);
-  ASSERT_TRUE(GetVersionExA(&info));
-  const cWindowsVersion version;
-  EXPECT_STREQ(version.GetUiFontName(), UiFontNameForVersion(info.dwMajorVersion, info.dwMinorVersion));
-  EXPECT_EQ(version.IsVistaOrLater(), info.dwMajorVersion >= 6);
+TEST(WindowsVersionUnderWine, AgreesWithTheSystemsAnswer)
+{
+    OSVERSIONINFOA info{};
+    info.dwOSVersionInfoSize = sizeof(info);
+    ASSERT_TRUE(GetVersionExA(&info));
+    const cWindowsVersion version;
+    EXPECT_STREQ(version.GetUiFontName(), UiFontNameForVersion(info.dwMajorVersion, info.dwMinorVersion));
+    EXPECT_EQ(version.IsVistaOrLater(), info.dwMajorVersion >= 6);
 }
