@@ -20,10 +20,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
         // Made in this order and destroyed in the reverse one: FMain is the
         // main window, FAbout is owned by it.
         auto FMain = std::make_unique<TFMain>();
-        // The main window shows (and paints) before the hidden About window
-        // is made: the user waits only for the window he sees.
-        FMain->Show();
-        UpdateWindow(FMain->Handle());
         auto FAbout = std::make_unique<TFAbout>();
         FMain->SetAboutForm(FAbout.get());
         application.Run();
