@@ -96,7 +96,11 @@ bool RunStartupBenchmark(const std::vector<sStartupProgram>& programs, const sSt
     std::vector<std::vector<double>> times(all.size());
     // A first start of each warms the file cache and Wine's own start-up.
     for (int round = -1; round < rounds; ++round) {
-        for (size_t i = 0; i < all.size(); ++i) {
+        // Each round begins with the next program, so that none always runs
+        // right after the same one (a start is slower while the previous
+        // program's processes are still being torn down).
+        for (size_t turn = 0; turn < all.size(); ++turn) {
+            const size_t i = (turn + static_cast<size_t>(round + 1)) % all.size();
             const double elapsed = TimeOneStart(all[i]);
             if (elapsed < 0) {
                 std::printf("start-up: %s did not start or showed no window\n", all[i].name.c_str());
