@@ -3,12 +3,12 @@
 #include <windows.h>
 
 #include "app/maindesign.h"
-#include "app/mainids.h"
 #include "app/maintexts.h"
+#include "app/res/resource.h"
 #include "app/shellfolders.h"
-#include "channellist/localdate.h"
-#include "winlib/dpi.h"
 #include "winlib/exceptiondisplay.h"
+#include "winlib/paths.h"
+#include "winlib/waitcursor.h"
 #include "winsupport/about/fabout.h"
 #include "winsupport/messageboxen.h"
 
@@ -36,10 +36,18 @@ private:
     winlib::Button* button;
 };
 
+// The CNO configuration of the given folders, or of the system's.
+cAnyseeCnoConfiguration ReadCnoConfiguration(const std::optional<sCnoFolders>& folders)
+{
+    return folders ? cAnyseeCnoConfiguration(*folders) : cAnyseeCnoConfiguration();
+}
+
 } // namespace
 
-TFMain::TFMain()
-    : winlib::Form(MainFormArgs(), MainFormDesign()),
+// The controls are made in the user-interface font at once: giving it to
+// them afterwards would make and measure them twice.
+TFMain::TFMain(const sMainServices& services)
+    : winlib::Form(MainFormArgs(cWindowsVersion().GetUiFontName()), MainFormDesign()),
       Button1(Get<winlib::Button>(kButton1)),
       Button2(Get<winlib::Button>(kButton2)),
       Button3(Get<winlib::Button>(kButton3)),
@@ -56,13 +64,16 @@ TFMain::TFMain()
       Label3(Get<winlib::Label>(kLabel3)),
       Label4(Get<winlib::Label>(kLabel4)),
       Panel1(Get<winlib::Panel>(kPanel1)),
+      today(services.today ? services.today : GetLocalDate),
       fileVersion(nullptr, "%d.%02d"),
       windowsVersion(),
       channelList(),
-      cnoConfiguration(),
+      cnoConfiguration(ReadCnoConfiguration(services.cnoFolders)),
       fullWidth(Width())
 {
-    SetWidth(winlib::Scale(kNarrowWidth));
+    // The window the user sees, the narrow one, is the one centred.
+    SetWidth(Resolution().Scale(kNarrowWidth));
+    CentreOnScreen();
     SetFontName(windowsVersion.GetUiFontName());
     SetCaption(Caption() + " V" + fileVersion.GetVersionText());
 
@@ -81,7 +92,7 @@ TFMain::~TFMain() = default;
 
 int TFMain::Message(const std::string& text, const std::string& title, unsigned style)
 {
-    return ShowMessageBox(Handle(), text, title, style);
+    return ShowMessageBox(Handle(), ShortenLongWords(text), title, style);
 }
 
 cNetwork* TFMain::SelectedNetwork() const
@@ -126,7 +137,12 @@ void TFMain::RefreshWindow()
 void TFMain::Button1Click(winlib::Control*)
 {
     try {
-        if (!channelList.LoadFromViewer()) {
+        bool loaded = false;
+        {
+            const winlib::WaitCursor hourglass;
+            loaded = channelList.LoadFromViewer();
+        }
+        if (!loaded) {
             Message("The Anysee viewer is not installed or no channel scan was made yet.", "Import failed",
                     MB_OK | MB_ICONERROR);
         } else if (channelList.GetAirMode() == 0) {
@@ -182,12 +198,13 @@ void TFMain::Button3Click(winlib::Control*)
     bool attempted = false;
     bool written = false;
     SaveDialog1.fileName.clear();
-    if (FileExists(listPath)) {
+    if (winlib::FileExists(listPath)) {
         SaveDialog1.fileName = listPath;
-        const int answer = Message(OverwriteQuestion(cnoConfiguration.GetActiveListName(code)), kTitle,
-                                   MB_YESNO | MB_ICONQUESTION);
+        const int answer =
+            Message(OverwriteQuestion(cnoConfiguration.GetActiveListName(code)), kTitle, MB_YESNO | MB_ICONQUESTION);
         if (answer == IDYES) {
             attempted = true;
+            const winlib::WaitCursor hourglass;
             written = network->WriteCnoTransponderList(listPath, kSource, version, network->GetName(),
                                                        network->GetNetworkId());
         }
@@ -198,6 +215,7 @@ void TFMain::Button3Click(winlib::Control*)
         SaveDialog1.initialDir = listPath;
         if (SaveDialog1.Execute(Handle())) {
             attempted = true;
+            const winlib::WaitCursor hourglass;
             written = network->WriteCnoTransponderList(SaveDialog1.fileName, kSource, version, network->GetName(),
                                                        network->GetNetworkId());
         }
@@ -245,7 +263,7 @@ void TFMain::Button4Click(winlib::Control*)
         return;
     }
     ExportNetworkToChosenFile(*network, "reg", kFilterReg,
-                              DatedFileName(network->GetName(), network->GetNetworkId(), GetLocalDate()),
+                              DatedFileName(network->GetName(), network->GetNetworkId(), today()),
                               &cNetwork::WriteFireDtvRegFile);
 }
 
@@ -258,10 +276,16 @@ void TFMain::Button5Click(winlib::Control*)
     SaveDialog1.defaultExt = "csv";
     SaveDialog1.filter = kFilterCsv;
     SaveDialog1.initialDir = DesktopFolder();
-    SaveDialog1.fileName = DatedFileName(network->GetName(), network->GetNetworkId(), GetLocalDate());
-    if (SaveDialog1.Execute(Handle())) {
-        CheckWritten(channelList.WriteCsvFile(SaveDialog1.fileName), SaveDialog1.fileName);
+    SaveDialog1.fileName = DatedFileName(network->GetName(), network->GetNetworkId(), today());
+    if (!SaveDialog1.Execute(Handle())) {
+        return;
     }
+    bool written = false;
+    {
+        const winlib::WaitCursor hourglass;
+        written = channelList.WriteCsvFile(SaveDialog1.fileName);
+    }
+    CheckWritten(written, SaveDialog1.fileName);
 }
 
 void TFMain::Button6Click(winlib::Control*)
@@ -284,8 +308,12 @@ void TFMain::ExportNetworkToChosenFile(cNetwork& network, const char* defaultExt
     if (!SaveDialog1.Execute(Handle())) {
         return;
     }
-    const bool written = (network.*write)(SaveDialog1.fileName, kSource, fileVersion.GetVersionText(),
-                                          network.GetName(), network.GetNetworkId());
+    bool written = false;
+    {
+        const winlib::WaitCursor hourglass;
+        written = (network.*write)(SaveDialog1.fileName, kSource, fileVersion.GetVersionText(), network.GetName(),
+                                   network.GetNetworkId());
+    }
     if (CheckWritten(written, SaveDialog1.fileName)) {
         Message(kWrittenText, kTitle, MB_OK | MB_ICONINFORMATION);
     }
@@ -298,5 +326,5 @@ void TFMain::Button7Click(winlib::Control*)
 
 void TFMain::Panel1DblClick(winlib::Control*)
 {
-    SetWidth(Width() == fullWidth ? winlib::Scale(kNarrowWidth) : fullWidth);
+    SetWidth(Width() == fullWidth ? Resolution().Scale(kNarrowWidth) : fullWidth);
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/mainservices.h"
 #include "channellist/channellist.h"
 #include "cno/anyseecnoconfiguration.h"
 #include "winlib/button.h"
@@ -25,7 +26,7 @@ class TFAbout;
 
 class TFMain : public winlib::Form {
 public:
-    TFMain();
+    explicit TFMain(const sMainServices& services = sMainServices());
     ~TFMain() override;
 
     // The About window that Button2 dresses and shows (not owned; may be nullptr).
@@ -34,14 +35,14 @@ public:
     void FormShow(winlib::Form* sender);
     // Brings the export buttons, the network box and the status texts up to date.
     void RefreshWindow();
-    void Button1Click(winlib::Control* sender);  // Import from Anysee Viewer
-    void Button2Click(winlib::Control* sender);  // About
-    void Button3Click(winlib::Control* sender);  // .tpl, possibly over CNO's list
-    void Button4Click(winlib::Control* sender);  // .reg
-    void Button5Click(winlib::Control* sender);  // .csv
-    void Button6Click(winlib::Control* sender);  // .ini
-    void Button7Click(winlib::Control* sender);  // Exit
-    void Panel1DblClick(winlib::Control* sender);  // narrow/full width
+    void Button1Click(winlib::Control* sender);   // Import from Anysee Viewer
+    void Button2Click(winlib::Control* sender);   // About
+    void Button3Click(winlib::Control* sender);   // .tpl, possibly over CNO's list
+    void Button4Click(winlib::Control* sender);   // .reg
+    void Button5Click(winlib::Control* sender);   // .csv
+    void Button6Click(winlib::Control* sender);   // .ini
+    void Button7Click(winlib::Control* sender);   // Exit
+    void Panel1DblClick(winlib::Control* sender); // narrow/full width
 
     cChannelList& GetChannelList() { return channelList; }
     int32_t GetFullWidth() const { return fullWidth; }
@@ -84,6 +85,7 @@ private:
                                    const std::string& proposedName, NetworkWriter write);
 
     TFAbout* FAbout = nullptr;
+    std::function<sLocalDate()> today;
 
     cFileVersion fileVersion;
     cWindowsVersion windowsVersion;

@@ -1,17 +1,18 @@
 #include "app/maindesign.h"
 
-#include "app/mainids.h"
+#include "app/res/resource.h"
 
 using namespace winlib;
 
-FormArgs MainFormArgs()
+FormArgs MainFormArgs(const std::string& fontName)
 {
     FormArgs args;
+    args.font.name = fontName;
     args.className = "TFMain";
     args.caption = "Kelvarro";
     args.clientWidth = 409;
     args.clientHeight = 297;
-    args.iconId = 1;
+    args.iconId = IDI_KELVARRO;
     return args;
 }
 
@@ -31,11 +32,11 @@ std::vector<ControlArgs> MainFormDesign()
         ButtonArgs(kButton2, {88, 264, 65, 25}, "&About"),
         ButtonArgs(kButton7, {160, 264, 65, 25}, "E&xit").Default(),
         LabelArgs(kLabel4, {240, 16, 115, 13}, "Active broadcast system"),
-        StaticTextArgs(kStaticText3, {240, 32, 153, 17}, "-").Centred().WithBorder(Border::Sunken),
+        StaticTextArgs(kStaticText3, {240, 32, 153, 17}, "-").Centred().WithBorder(Border::Single),
         LabelArgs(kLabel2, {240, 56, 104, 13}, "Active transponderlist:"),
-        StaticTextArgs(kStaticText1, {240, 72, 153, 17}, "-").Centred().WithBorder(Border::Sunken),
+        StaticTextArgs(kStaticText1, {240, 72, 153, 17}, "-").Centred().WithBorder(Border::Single),
         LabelArgs(kLabel3, {240, 96, 63, 13}, "CNO version:"),
-        StaticTextArgs(kStaticText2, {240, 112, 153, 17}, "-").Centred().WithBorder(Border::Sunken),
+        StaticTextArgs(kStaticText2, {240, 112, 153, 17}, "-").Centred().WithBorder(Border::Single),
         ButtonArgs(kButton5, {296, 144, 41, 25}, ".csv").NoTabStop(),
         PanelArgs(kPanel1, {0, 288, 9, 9}),
     };

@@ -1,6 +1,7 @@
 // The design of the main window: the form and its controls at 96 dpi.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "winlib/controlargs.h"
@@ -9,6 +10,7 @@
 // Outer width of the narrow window (the import and export columns only), at 96 dpi.
 constexpr int kNarrowWidth = 239;
 
-winlib::FormArgs MainFormArgs();
+// The form in the given font (the designed one is "MS Sans Serif", -11).
+winlib::FormArgs MainFormArgs(const std::string& fontName);
 // In creation order, which is also the tab order.
 std::vector<winlib::ControlArgs> MainFormDesign();

@@ -9,8 +9,8 @@ std::string NetworkItemText(const cNetwork& network)
 
 std::string ImportSummary(const cChannelList& channelList)
 {
-    std::string summary = std::to_string(channelList.GetNetworkCount()) + " Network(s) found (" +
-                          channelList.GetSourceName() + ")\r";
+    std::string summary =
+        std::to_string(channelList.GetNetworkCount()) + " Network(s) found (" + channelList.GetSourceName() + ")\r";
     for (unsigned i = 0; i < channelList.GetNetworkCount(); ++i) {
         const cNetwork* network = channelList.GetNetwork(i);
         summary += "\r" + std::to_string(network->GetNetworkId()) + ": " + network->GetName() + ", " +
@@ -30,7 +30,8 @@ std::string DatedFileName(const std::string& networkName, int32_t networkId, con
 
 std::string OverwriteQuestion(const std::string& listName)
 {
-    return "Overwrite the currently active transponderlist (" + listName + ")?\r\rChoose \"No\" to use a different filename.";
+    return "Overwrite the currently active transponderlist (" + listName +
+           ")?\r\rChoose \"No\" to use a different filename.";
 }
 
 std::string WriteFailedText(const std::string& path)
@@ -43,4 +44,34 @@ std::string TooManyTranspondersText(const std::string& networkName, unsigned tra
     return "The network " + networkName + " has " + std::to_string(transportStreamCount) +
            " transponders, but a FireDTV transponderlist holds at most " + std::to_string(kFireDtvValueNameCount) +
            " transponders.\rNo file was written.";
+}
+
+std::string ShortenLongWords(const std::string& text, std::size_t longest)
+{
+    const char* const breaks = " \t\r\n";
+    std::string shortened;
+    shortened.reserve(text.size());
+    std::size_t position = 0;
+    while (position < text.size()) {
+        const std::size_t wordStart = text.find_first_not_of(breaks, position);
+        shortened.append(text, position, (wordStart == std::string::npos ? text.size() : wordStart) - position);
+        if (wordStart == std::string::npos) {
+            break;
+        }
+        std::size_t wordEnd = text.find_first_of(breaks, wordStart);
+        if (wordEnd == std::string::npos) {
+            wordEnd = text.size();
+        }
+        const std::size_t length = wordEnd - wordStart;
+        if (length > longest) {
+            const std::size_t kept = longest / 2;
+            shortened.append(text, wordStart, kept);
+            shortened += "...";
+            shortened.append(text, wordEnd - kept, kept);
+        } else {
+            shortened.append(text, wordStart, length);
+        }
+        position = wordEnd;
+    }
+    return shortened;
 }

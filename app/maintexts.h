@@ -1,6 +1,7 @@
 // Texts the main window composes, and the file names it proposes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -23,6 +24,15 @@ std::string OverwriteQuestion(const std::string& listName);
 
 // "The file could not be written:", a carriage return and the path.
 std::string WriteFailedText(const std::string& path);
+
+// The text as a message box shows it: every word (a run of characters without
+// blank or line break) of more than `longest` characters keeps its first and
+// last longest / 2 characters with "..." between them. A message box widens to
+// its longest word, so a network name or a path of hundreds of characters
+// would otherwise make it wider than the screen. Only messages are shortened;
+// files and the network box keep names whole.
+constexpr std::size_t kLongestWordInMessage = 60;
+std::string ShortenLongWords(const std::string& text, std::size_t longest = kLongestWordInMessage);
 
 // Why a network with that many transport streams gives no FireDTV file.
 std::string TooManyTranspondersText(const std::string& networkName, unsigned transportStreamCount);

@@ -3,19 +3,11 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include "winlib/paths.h"
+
 std::string DesktopFolder()
 {
-    char folder[MAX_PATH] = {};
-    if (SHGetFolderPathA(nullptr, CSIDL_DESKTOP, nullptr, SHGFP_TYPE_CURRENT, folder) >= 0) {
-        return folder;
-    }
-    return "C:\\";
-}
-
-bool FileExists(const std::string& path)
-{
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    return winlib::ShellFolderPath(CSIDL_DESKTOP).value_or("C:\\");
 }
 
 std::string UpperCaseAnsi(std::string text)

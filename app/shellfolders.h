@@ -1,13 +1,10 @@
-// File system helpers of the main window.
+// Shell helpers of the main window.
 #pragma once
 
 #include <string>
 
 // The current user's desktop folder; "C:\" when the system does not tell it.
 std::string DesktopFolder();
-
-// True when a file (not a folder) exists at path.
-bool FileExists(const std::string& path);
 
 // The text in capitals, by the rules of the ANSI code page.
 std::string UpperCaseAnsi(std::string text);

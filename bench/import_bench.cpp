@@ -7,7 +7,11 @@
 //            alternating, best of N), prints both and their ratio, and
 //            removes the keys again. It refuses to run where a Viewer scan
 //            (HKLM\SOFTWARE\anysee) exists, so that a real scan is never touched.
+//   startup  starts Kelvarro.exe and a bare window that loads the same system
+//            DLLs in turns and prints the time from process start to the
+//            main window shown, and the ratio (bench/startup_bench.h).
 #include "channellist/channellist.h"
+#include "bench/startup_bench.h"
 #include "channellist/viewer/viewerimport.h"
 #include "winlib/handles.h"
 #include "winlib/registryview.h"
@@ -237,6 +241,32 @@ bool MeasureImport()
     return ok;
 }
 
+// The programs are found where the build put them: a Unix path under Wine's
+// drive Z:.
+std::string WindowsPathOfBuildFile(const char* unixPath)
+{
+    std::string path = unixPath;
+    if (!path.empty() && path[0] == '/') {
+        path = "Z:" + path;
+    }
+    for (char& c : path) {
+        if (c == '/') {
+            c = '\\';
+        }
+    }
+    return path;
+}
+
+// Process start to main window visible, Kelvarro.exe and a bare window that
+// loads the same system DLLs in turns.
+bool MeasureStartup()
+{
+    constexpr int kRounds = 30;
+    const std::vector<sStartupProgram> programs{{"Kelvarro", WindowsPathOfBuildFile(KELVARRO_EXE_PATH), "TFMain"}};
+    const sStartupProgram peer{"bare window", WindowsPathOfBuildFile(BARE_WINDOW_EXE_PATH), "KelvarroBareWindow"};
+    return RunStartupBenchmark(programs, peer, kRounds);
+}
+
 struct sMeasurement {
     const char* name;
     bool (*run)();
@@ -245,6 +275,7 @@ struct sMeasurement {
 // One line per measurement; a new one is a function and a line here.
 const sMeasurement kMeasurements[] = {
     {"import", MeasureImport},
+    {"startup", MeasureStartup},
 };
 
 } // namespace

@@ -64,13 +64,3 @@ uint32_t GetFireDtvValueName(unsigned index)
     const uint32_t centre = 474000u + 8000u * (index / 3u);
     return centre - 167u + 167u * (index % 3u);
 }
-
-std::string GetBaseName(const std::string& path)
-{
-    const std::size_t separator = path.find_last_of("\\/");
-    std::string name = separator == std::string::npos ? path : path.substr(separator + 1);
-    const std::size_t dot = name.rfind('.');
-    if (dot != std::string::npos)
-        name.erase(dot);
-    return name;
-}

@@ -9,6 +9,7 @@
 #include "channellist/channellist.h"
 #include "channellist/localdate.h"
 #include "channellist/textoutput.h"
+#include "winsupport/filename.h"  // GetBaseName, shared with the window library
 
 // What the caller tells a writer about the list it writes.
 struct sListDescription {
@@ -30,6 +31,3 @@ const char* GetModulationName(uint8_t modulation);
 
 // Entry index of the FireDTV value-name table, in kHz; index below kFireDtvValueNameCount.
 uint32_t GetFireDtvValueName(unsigned index);
-
-// Last component of the path (after '\\' or '/') without the extension from its last dot.
-std::string GetBaseName(const std::string& path);

@@ -15,11 +15,13 @@ constexpr UINT CloseCnoTimeoutMilliseconds = 5000;
 } // namespace
 
 cAnyseeCnoConfiguration::cAnyseeCnoConfiguration()
-{
-    folders.programFiles = winlib::ShellFolderPath(CSIDL_PROGRAM_FILES);
-    folders.localAppData = winlib::ShellFolderPath(CSIDL_LOCAL_APPDATA);
-    folders.commonAppData = winlib::ShellFolderPath(CSIDL_COMMON_APPDATA);
+    : cAnyseeCnoConfiguration(sCnoFolders{winlib::ShellFolderPath(CSIDL_PROGRAM_FILES),
+                                          winlib::ShellFolderPath(CSIDL_LOCAL_APPDATA),
+                                          winlib::ShellFolderPath(CSIDL_COMMON_APPDATA)})
+{}
 
+cAnyseeCnoConfiguration::cAnyseeCnoConfiguration(const sCnoFolders& shellFolders) : folders(shellFolders)
+{
     // An unknown path examines no file: the version is then all zeros.
     cnoVersion = std::make_unique<cFileVersion>(CnoExeVersionPath(folders).value_or(std::string()));
 

@@ -15,6 +15,9 @@ public:
     // Finds and reads everything; never fails. Without CNO or its
     // configuration the lists and the broadcast system are unknown.
     cAnyseeCnoConfiguration();
+    // The same with the given shell folders instead of the system's (tests hand
+    // in folders of their own).
+    explicit cAnyseeCnoConfiguration(const sCnoFolders& shellFolders);
     virtual ~cAnyseeCnoConfiguration();
     cAnyseeCnoConfiguration(const cAnyseeCnoConfiguration&) = delete;
     cAnyseeCnoConfiguration& operator=(const cAnyseeCnoConfiguration&) = delete;

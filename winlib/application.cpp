@@ -7,6 +7,8 @@
 #include "winlib/dpi.h"
 #include "winlib/exception.h"
 #include "winlib/form.h"
+#include "winlib/paths.h"
+#include "winsupport/filename.h"
 
 namespace winlib {
 
@@ -22,6 +24,7 @@ Application::Application(std::string applicationTitle) : title(std::move(applica
         throw Exception("An application exists already");
     }
     EnableDpiAwareness();
+    dpi = ScreenDpi();
     InitCommonControls();
     current = this;
 }
@@ -101,26 +104,7 @@ std::string ApplicationTitle()
     if (current != nullptr) {
         return current->Title();
     }
-    // The executable's path, in a buffer that grows until the whole path fits.
-    std::vector<char> path(MAX_PATH + 1, '\0');
-    DWORD length = 0;
-    for (;;) {
-        length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length < path.size() || path.size() >= 32768) {
-            break;
-        }
-        path.resize(path.size() * 2);
-    }
-    std::string name(path.data(), std::min<size_t>(length, path.size()));
-    const size_t slash = name.find_last_of("\\/");
-    if (slash != std::string::npos) {
-        name.erase(0, slash + 1);
-    }
-    const size_t dot = name.rfind('.');
-    if (dot != std::string::npos) {
-        name.erase(dot);
-    }
-    return name;
+    return GetBaseName(ModuleFileName());
 }
 
 HWND ApplicationMainHandle()

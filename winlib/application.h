@@ -9,6 +9,8 @@
 
 #include <windows.h>
 
+#include "winlib/dpi.h"
+
 namespace winlib {
 
 class Form;
@@ -24,6 +26,8 @@ public:
     static Application* Current();
 
     const std::string& Title() const { return title; }
+    // The screen's resolution, read once when the application was made.
+    const Dpi& Resolution() const { return dpi; }
     Form* MainForm() const;
 
     // Shows the main form and handles messages until it is closed (WM_QUIT).
@@ -40,6 +44,7 @@ public:
 
 private:
     std::string title;
+    Dpi dpi;
     std::vector<Form*> forms;
     Form* mainForm = nullptr;
     HWND lastFocus = nullptr;

@@ -11,15 +11,15 @@ DWORD ButtonStyle(const ControlArgs& args)
 
 } // namespace
 
-Button::Button(HWND parent, const ControlArgs& args)
-    : Control(parent, args, "BUTTON", ButtonStyle(args)),
+Button::Button(HWND parent, const ControlArgs& args, const Dpi& dpi)
+    : Control(parent, args, dpi, "BUTTON", ButtonStyle(args)),
       isDefault(args.isDefault)
 {}
 
 void Button::ShowAsDefault(bool asDefault)
 {
     const LONG_PTR style = GetWindowLongPtrA(Handle(), GWL_STYLE);
-    const bool shown = (style & 0x0F) == BS_DEFPUSHBUTTON;
+    const bool shown = (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
     if (shown != asDefault) {
         SendMessageA(Handle(), BM_SETSTYLE, asDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
     }
@@ -41,8 +41,8 @@ void Button::OnCommand(WORD notification)
 
 // The group box clips its overlapping siblings out of its own painting, so
 // that the controls drawn on it are never painted over.
-GroupBox::GroupBox(HWND parent, const ControlArgs& args)
-    : Control(parent, args, "BUTTON", BS_GROUPBOX | WS_CLIPSIBLINGS)
+GroupBox::GroupBox(HWND parent, const ControlArgs& args, const Dpi& dpi)
+    : Control(parent, args, dpi, "BUTTON", BS_GROUPBOX | WS_CLIPSIBLINGS)
 {}
 
 } // namespace winlib

@@ -10,7 +10,7 @@ namespace winlib {
 
 class Button : public Control {
 public:
-    Button(HWND parent, const ControlArgs& args);
+    Button(HWND parent, const ControlArgs& args, const Dpi& dpi);
 
     bool IsDefault() const { return isDefault; }
     // Shows or removes the default frame (the form calls it as the focus moves).
@@ -28,7 +28,7 @@ private:
 
 class GroupBox : public Control {
 public:
-    GroupBox(HWND parent, const ControlArgs& args);
+    GroupBox(HWND parent, const ControlArgs& args, const Dpi& dpi);
 };
 
 } // namespace winlib

@@ -18,8 +18,9 @@ ControlArgs WithListHeight(ControlArgs args)
 
 } // namespace
 
-ComboBox::ComboBox(HWND parent, const ControlArgs& args)
-    : Control(parent, WithListHeight(args), "COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL | (args.tabStop ? WS_TABSTOP : 0))
+ComboBox::ComboBox(HWND parent, const ControlArgs& args, const Dpi& dpi)
+    : Control(parent, WithListHeight(args), dpi, "COMBOBOX",
+              CBS_DROPDOWNLIST | WS_VSCROLL | (args.tabStop ? WS_TABSTOP : 0))
 {}
 
 int ComboBox::AddItem(const std::string& text, void* object)

@@ -10,7 +10,7 @@ namespace winlib {
 
 class ComboBox : public Control {
 public:
-    ComboBox(HWND parent, const ControlArgs& args);
+    ComboBox(HWND parent, const ControlArgs& args, const Dpi& dpi);
 
     // Appends an item; returns its index.
     int AddItem(const std::string& text, void* object);

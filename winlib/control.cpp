@@ -1,24 +1,22 @@
 #include "winlib/control.h"
 
-#include <vector>
-
-#include "winlib/dpi.h"
 #include "winlib/exception.h"
+#include "winlib/window.h"
 
 namespace winlib {
 
-Control::Control(HWND parent, const ControlArgs& args, const char* windowClass, DWORD style, DWORD exStyle)
-    : kind(args.kind),
-      id(args.id),
+Control::Control(HWND parent, const ControlArgs& args, const Dpi& dpi, const char* windowClass, DWORD style)
+    : id(args.id),
+      resolution(dpi),
       handle(nullptr)
 {
     if (args.font) {
-        ownFont = std::make_unique<Font>(*args.font);
+        ownFont = std::make_unique<Font>(*args.font, dpi);
     }
-    handle = CreateWindowExA(exStyle, windowClass, args.caption.c_str(), WS_CHILD | WS_VISIBLE | style,
-                             Scale(args.bounds.left), Scale(args.bounds.top), Scale(args.bounds.width),
-                             Scale(args.bounds.height), parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.id)),
-                             GetModuleHandleA(nullptr), nullptr);
+    handle = CreateWindowExA(
+        0, windowClass, args.caption.c_str(), WS_CHILD | WS_VISIBLE | style, dpi.Scale(args.bounds.left),
+        dpi.Scale(args.bounds.top), dpi.Scale(args.bounds.width), dpi.Scale(args.bounds.height), parent,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.id)), GetModuleHandleA(nullptr), nullptr);
     if (handle == nullptr) {
         throw Exception("Failed to create the control " + std::to_string(args.id));
     }
@@ -31,10 +29,7 @@ Control::~Control() = default;
 
 std::string Control::Text() const
 {
-    const int length = GetWindowTextLengthA(handle);
-    std::vector<char> buffer(static_cast<size_t>(length) + 1, '\0');
-    const int copied = GetWindowTextA(handle, buffer.data(), length + 1);
-    return std::string(buffer.data(), static_cast<size_t>(copied > 0 ? copied : 0));
+    return WindowText(handle);
 }
 
 void Control::SetText(const std::string& text)
@@ -73,7 +68,7 @@ void Control::SetFontName(const std::string& name)
     }
     FontArgs args = ownFont->Args();
     args.name = name;
-    auto font = std::make_unique<Font>(args);
+    auto font = std::make_unique<Font>(args, resolution);
     ApplyFont(font->Handle());
     ownFont = std::move(font);
 }
@@ -97,6 +92,13 @@ void Control::ApplyFont(HFONT font)
 {
     SendMessageA(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     FontChanged();
+}
+
+void HandleStaticClick(WORD notification, const std::function<void()>& onClick)
+{
+    if (notification == STN_CLICKED && onClick) {
+        onClick();
+    }
 }
 
 } // namespace winlib

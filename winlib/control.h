@@ -1,15 +1,18 @@
 // Base of the controls of a form: one child window of the form, made from its
-// ControlArgs. The form owns its controls (std::unique_ptr); a control owns its
-// own font, if it has one, and whatever its kind needs (an image its bitmap).
-// The window itself is destroyed with the form's window.
+// ControlArgs at the form's resolution. The form owns its controls
+// (std::unique_ptr); a control owns its own font, if it has one, and whatever
+// its kind needs (an image its bitmap). The window itself is destroyed with the
+// form's window.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include <windows.h>
 
 #include "winlib/controlargs.h"
+#include "winlib/dpi.h"
 #include "winlib/font.h"
 
 namespace winlib {
@@ -22,7 +25,6 @@ public:
 
     HWND Handle() const { return handle; }
     int Id() const { return id; }
-    ControlKind Kind() const { return kind; }
 
     std::string Text() const;
     void SetText(const std::string& text);
@@ -32,8 +34,7 @@ public:
     // Position and size in the form's client area, in screen pixels.
     RECT Bounds() const;
 
-    // A control with a font of its own does not follow the form's font.
-    bool HasOwnFont() const { return ownFont != nullptr; }
+    // The control's own font; nullptr when it follows the form's font.
     const Font* OwnFont() const { return ownFont.get(); }
     // The face name of the font the control draws with.
     std::string FontName() const;
@@ -45,20 +46,26 @@ public:
     // Called by the form.
     void UseFormFont(HFONT font);
     virtual void OnCommand(WORD notification);
+    // Owner-drawn controls paint themselves here (WM_DRAWITEM of the form).
+    virtual void Draw(HDC, const RECT&) {}
     virtual bool HasHandCursor() const { return false; }
 
 protected:
-    Control(HWND parent, const ControlArgs& args, const char* windowClass, DWORD style, DWORD exStyle = 0);
+    Control(HWND parent, const ControlArgs& args, const Dpi& dpi, const char* windowClass, DWORD style);
     // After every change of font (labels follow the text's size).
     virtual void FontChanged() {}
 
 private:
     void ApplyFont(HFONT font);
 
-    ControlKind kind;
     int id;
+    Dpi resolution;
     HWND handle;
     std::unique_ptr<Font> ownFont;
 };
+
+// The click of a "STATIC" control with SS_NOTIFY: runs onClick, if any, for
+// the notification STN_CLICKED.
+void HandleStaticClick(WORD notification, const std::function<void()>& onClick);
 
 } // namespace winlib

@@ -38,7 +38,7 @@ inline Rect96 Inside(Point96 origin, Rect96 rect)
 
 enum class ControlKind { Button, GroupBox, Label, LinkLabel, StaticText, ComboBox, Panel, Image };
 enum class TextAlign { Left, Center, Right };
-enum class Border { None, Single, Sunken };
+enum class Border { None, Single }; // Single: a flat one-pixel frame
 
 struct ControlArgs {
     ControlKind kind = ControlKind::Label;
@@ -49,7 +49,6 @@ struct ControlArgs {
     Border border = Border::None;
     bool isDefault = false;       // buttons: pressed by Enter when no other button has the focus
     bool tabStop = true;          // buttons and combo boxes
-    bool autoSize = true;         // labels: the size follows the text and the font
     int pictureId = 0;            // images: the bitmap resource
     std::optional<FontArgs> font; // none: the form's font
 
@@ -76,11 +75,6 @@ struct ControlArgs {
     ControlArgs& WithBorder(Border b)
     {
         border = b;
-        return *this;
-    }
-    ControlArgs& FixedSize()
-    {
-        autoSize = false;
         return *this;
     }
     ControlArgs& WithFont(const FontArgs& f)

@@ -1,23 +1,13 @@
 #include "winlib/dpi.h"
 
-#include <windows.h>
+#include "winlib/handles.h"
 
 namespace winlib {
 
-int ScreenDpi()
+Dpi ScreenDpi()
 {
-    HDC screen = GetDC(nullptr);
-    if (screen == nullptr) {
-        return 96;
-    }
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    return dpi > 0 ? dpi : 96;
-}
-
-int Scale(int designed)
-{
-    return MulDiv(designed, ScreenDpi(), 96);
+    const WindowDc screen;
+    return Dpi(screen ? GetDeviceCaps(screen.Get(), LOGPIXELSY) : 96);
 }
 
 void EnableDpiAwareness()

@@ -1,14 +1,13 @@
 #include "winlib/font.h"
 
-#include "winlib/dpi.h"
 #include "winlib/exception.h"
 
 namespace winlib {
 
-Font::Font(const FontArgs& fontArgs) : args(fontArgs), handle(nullptr)
+Font::Font(const FontArgs& fontArgs, const Dpi& dpi) : args(fontArgs)
 {
     LOGFONTA logFont{};
-    logFont.lfHeight = Scale(args.height);
+    logFont.lfHeight = dpi.Scale(args.height);
     logFont.lfWeight = args.bold ? FW_BOLD : FW_NORMAL;
     logFont.lfUnderline = args.underline ? TRUE : FALSE;
     logFont.lfCharSet = DEFAULT_CHARSET;
@@ -22,15 +21,10 @@ Font::Font(const FontArgs& fontArgs) : args(fontArgs), handle(nullptr)
         throw Exception("Invalid font name '" + args.name + "'");
     }
     args.name.copy(logFont.lfFaceName, args.name.size());
-    handle = CreateFontIndirectA(&logFont);
-    if (handle == nullptr) {
+    handle.Reset(CreateFontIndirectA(&logFont));
+    if (!handle) {
         throw Exception("Failed to create the font '" + args.name + "'");
     }
-}
-
-Font::~Font()
-{
-    DeleteObject(handle);
 }
 
 std::string FaceNameOf(HFONT font)

@@ -6,6 +6,9 @@
 
 #include <windows.h>
 
+#include "winlib/dpi.h"
+#include "winlib/handles.h"
+
 namespace winlib {
 
 struct FontArgs {
@@ -19,20 +22,19 @@ struct FontArgs {
     COLORREF color = CLR_INVALID;
 };
 
-// Owns one GDI font made from a FontArgs, scaled to the screen's dpi.
+// Owns one GDI font made from a FontArgs, scaled to a resolution.
 class Font {
 public:
-    explicit Font(const FontArgs& args);
-    ~Font();
+    Font(const FontArgs& args, const Dpi& dpi);
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
-    HFONT Handle() const { return handle; }
+    HFONT Handle() const { return handle.Get(); }
     const FontArgs& Args() const { return args; }
 
 private:
     FontArgs args;
-    HFONT handle;
+    FontHandle handle;
 };
 
 // The face name of a GDI font (as it was asked for).

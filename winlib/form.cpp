@@ -9,6 +9,7 @@
 #include "winlib/image.h"
 #include "winlib/label.h"
 #include "winlib/panel.h"
+#include "winlib/window.h"
 
 namespace winlib {
 
@@ -16,59 +17,51 @@ namespace {
 
 const DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
 
-void RegisterFormClass(const FormArgs& args, WNDPROC windowProc)
-{
-    HINSTANCE instance = GetModuleHandleA(nullptr);
-    WNDCLASSEXA windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    if (GetClassInfoExA(instance, args.className.c_str(), &windowClass) != FALSE) {
-        return;
-    }
-    windowClass = WNDCLASSEXA{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = windowProc;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = args.className.c_str();
-    if (args.iconId != 0) {
-        windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(args.iconId));
-    }
-    if (RegisterClassExA(&windowClass) == 0) {
-        throw Exception("Failed to register the window class " + args.className);
-    }
-}
-
-std::unique_ptr<Control> MakeControl(HWND parent, const ControlArgs& args)
+std::unique_ptr<Control> MakeControl(HWND parent, const ControlArgs& args, const Dpi& dpi)
 {
     switch (args.kind) {
-    case ControlKind::Button: return std::make_unique<Button>(parent, args);
-    case ControlKind::GroupBox: return std::make_unique<GroupBox>(parent, args);
-    case ControlKind::Label: return std::make_unique<Label>(parent, args);
-    case ControlKind::LinkLabel: return std::make_unique<LinkLabel>(parent, args);
-    case ControlKind::StaticText: return std::make_unique<StaticText>(parent, args);
-    case ControlKind::ComboBox: return std::make_unique<ComboBox>(parent, args);
-    case ControlKind::Panel: return std::make_unique<Panel>(parent, args);
-    case ControlKind::Image: return std::make_unique<Image>(parent, args);
+    case ControlKind::Button: return std::make_unique<Button>(parent, args, dpi);
+    case ControlKind::GroupBox: return std::make_unique<GroupBox>(parent, args, dpi);
+    case ControlKind::Label: return std::make_unique<Label>(parent, args, dpi);
+    case ControlKind::LinkLabel: return std::make_unique<LinkLabel>(parent, args, dpi);
+    case ControlKind::StaticText: return std::make_unique<StaticText>(parent, args, dpi);
+    case ControlKind::ComboBox: return std::make_unique<ComboBox>(parent, args, dpi);
+    case ControlKind::Panel: return std::make_unique<Panel>(parent, args, dpi);
+    case ControlKind::Image: return std::make_unique<Image>(parent, args, dpi);
     }
     throw Exception("Unknown kind of control " + std::to_string(args.id));
+}
+
+// The application's resolution, read once when it started; a form made
+// without an application reads the screen's itself.
+Dpi FormDpi()
+{
+    const Application* application = Application::Current();
+    return application != nullptr ? application->Resolution() : ScreenDpi();
+}
+
+// The left or top edge that centres a length on the screen's.
+int Centred(int screenLength, int length)
+{
+    return (screenLength - length) / 2;
 }
 
 } // namespace
 
 Form::Form(const FormArgs& args, const std::vector<ControlArgs>& design)
     : hideOnClose(args.hideOnClose),
-      font(std::make_unique<Font>(args.font))
+      dpi(FormDpi()),
+      font(std::make_unique<Font>(args.font, dpi))
 {
-    RegisterFormClass(args, &Form::WindowProc);
+    RegisterWindowClass(WindowClassArgs{args.className.c_str(), &Form::WindowProc, 0, args.iconId});
 
-    RECT outer{0, 0, Scale(args.clientWidth), Scale(args.clientHeight)};
+    RECT outer{0, 0, dpi.Scale(args.clientWidth), dpi.Scale(args.clientHeight)};
     const DWORD exStyle = args.stayOnTop ? WS_EX_TOPMOST : 0;
     AdjustWindowRectEx(&outer, kFormStyle, FALSE, exStyle);
     const int width = outer.right - outer.left;
     const int height = outer.bottom - outer.top;
-    const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
-    const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+    const int left = Centred(GetSystemMetrics(SM_CXSCREEN), width);
+    const int top = Centred(GetSystemMetrics(SM_CYSCREEN), height);
 
     HWND owner = ApplicationMainHandle();
     CreateWindowExA(exStyle, args.className.c_str(), args.caption.c_str(), kFormStyle, left, top, width, height, owner,
@@ -103,7 +96,7 @@ Form::~Form()
 void Form::CreateControls(const std::vector<ControlArgs>& design)
 {
     for (const ControlArgs& args : design) {
-        controls.push_back(MakeControl(handle, args));
+        controls.push_back(MakeControl(handle, args, dpi));
         controls.back()->UseFormFont(font->Handle());
     }
 }
@@ -162,11 +155,7 @@ void Form::Close()
 
 std::string Form::Caption() const
 {
-    const int length = GetWindowTextLengthA(handle);
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    const int copied = GetWindowTextA(handle, &text[0], length + 1);
-    text.resize(static_cast<size_t>(copied > 0 ? copied : 0));
-    return text;
+    return WindowText(handle);
 }
 
 void Form::SetCaption(const std::string& caption)
@@ -188,11 +177,23 @@ void Form::SetWidth(int width)
     SetWindowPos(handle, nullptr, 0, 0, width, rect.bottom - rect.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void Form::CentreOnScreen()
+{
+    RECT rect{};
+    GetWindowRect(handle, &rect);
+    SetWindowPos(handle, nullptr, Centred(GetSystemMetrics(SM_CXSCREEN), rect.right - rect.left),
+                 Centred(GetSystemMetrics(SM_CYSCREEN), rect.bottom - rect.top), 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void Form::SetFontName(const std::string& name)
 {
+    if (name == font->Args().name) {
+        return;
+    }
     FontArgs args = font->Args();
     args.name = name;
-    auto newFont = std::make_unique<Font>(args);
+    auto newFont = std::make_unique<Font>(args, dpi);
     for (const auto& control : controls) {
         control->UseFormFont(newFont->Handle());
     }
@@ -246,6 +247,14 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case DM_GETDEFID: {
         const int id = DefaultButtonId();
         return id != 0 ? MAKELRESULT(id, DC_HASDEFID) : 0;
+    }
+    case WM_DRAWITEM: {
+        const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (Control* control = FindControl(item->hwndItem)) {
+            control->Draw(item->hDC, item->rcItem);
+            return TRUE;
+        }
+        break;
     }
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:

@@ -18,6 +18,7 @@
 
 #include "winlib/control.h"
 #include "winlib/controlargs.h"
+#include "winlib/dpi.h"
 #include "winlib/font.h"
 
 namespace winlib {
@@ -30,7 +31,7 @@ struct FormArgs {
     FontArgs font; // for every control without a font of its own
     bool stayOnTop = false;
     bool hideOnClose = false; // closing hides the form instead of destroying it
-    int iconId = 0;           // icon resource of the caption; 0: none
+    int iconId = 0;           // icon resource of the caption (IDI_...); 0: none
 };
 
 class Form {
@@ -69,7 +70,12 @@ public:
 
     // Outer width (frame included), screen pixels.
     int Width() const;
+    // Keeps the left edge where it is.
     void SetWidth(int width);
+    // Moves the window, at its present size, to the centre of the screen.
+    void CentreOnScreen();
+    // The resolution the form and its controls are scaled to.
+    const Dpi& Resolution() const { return dpi; }
 
     // The form's font: its face name can change; the controls without a font
     // of their own follow it.
@@ -84,11 +90,9 @@ public:
 
     std::function<void()> onShow;
 
-protected:
-    // Messages of the form's window; the base handles the library's own.
-    virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
-
 private:
+    // Messages of the form's window.
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     [[noreturn]] static void ThrowNoControl(int id);
     void CreateControls(const std::vector<ControlArgs>& design);
@@ -99,6 +103,7 @@ private:
     bool isMain = false;
     bool destroying = false;
     HWND savedFocus = nullptr;
+    Dpi dpi;
     std::unique_ptr<Font> font;
     std::vector<std::unique_ptr<Control>> controls;
 };

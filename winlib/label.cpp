@@ -1,5 +1,7 @@
 #include "winlib/label.h"
 
+#include "winlib/handles.h"
+
 namespace winlib {
 
 namespace {
@@ -27,22 +29,24 @@ DWORD StaticTextStyle(const ControlArgs& args)
     DWORD style = AlignStyle(args.align) | SS_NOPREFIX;
     if (args.border == Border::Single) {
         style |= WS_BORDER;
-    } else if (args.border == Border::Sunken) {
-        style |= SS_SUNKEN;
     }
     return style;
 }
 
 } // namespace
 
-Label::Label(HWND parent, const ControlArgs& args) : Label(parent, args, 0)
+Label::Label(HWND parent, const ControlArgs& args, const Dpi& dpi) : Label(parent, args, dpi, 0)
 {}
 
-Label::Label(HWND parent, const ControlArgs& args, DWORD extraStyle)
-    : Control(parent, args, "STATIC", LabelStyle(args) | extraStyle),
-      autoSize(args.autoSize && args.align == TextAlign::Left)
+Label::Label(HWND parent, const ControlArgs& args, const Dpi& dpi, DWORD extraStyle)
+    : Control(parent, args, dpi, "STATIC", LabelStyle(args) | extraStyle),
+      autoSize(args.align == TextAlign::Left)
 {
-    FontChanged();
+    // A label that follows the form's font is measured when the form gives it
+    // that font; one with a font of its own has it already.
+    if (OwnFont() != nullptr) {
+        FontChanged();
+    }
 }
 
 void Label::FontChanged()
@@ -51,37 +55,38 @@ void Label::FontChanged()
         return;
     }
     const std::string text = Text();
-    HDC dc = GetDC(Handle());
-    if (dc == nullptr) {
-        return;
-    }
-    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(Handle(), WM_GETFONT, 0, 0)));
     RECT extent{0, 0, 0, 0};
-    const UINT prefix = (GetWindowLongPtrA(Handle(), GWL_STYLE) & SS_NOPREFIX) ? DT_NOPREFIX : 0;
-    DrawTextA(dc, text.empty() ? " " : text.c_str(), -1, &extent, DT_CALCRECT | DT_SINGLELINE | prefix);
-    // Some glyphs (a final 'g' in an underlined font) reach past their
-    // advance width: a little room keeps them from being clipped.
-    TEXTMETRICA metrics{};
-    GetTextMetricsA(dc, &metrics);
-    const int margin = metrics.tmAveCharWidth / 2 + 1;
-    SelectObject(dc, old);
-    ReleaseDC(Handle(), dc);
+    int margin = 0;
+    {
+        const WindowDc dc(Handle());
+        if (!dc) {
+            return;
+        }
+        const SelectedObject font(dc.Get(), reinterpret_cast<HGDIOBJ>(SendMessageA(Handle(), WM_GETFONT, 0, 0)));
+        const UINT prefix = (GetWindowLongPtrA(Handle(), GWL_STYLE) & SS_NOPREFIX) ? DT_NOPREFIX : 0;
+        DrawTextA(dc.Get(), text.empty() ? " " : text.c_str(), -1, &extent, DT_CALCRECT | DT_SINGLELINE | prefix);
+        // Some glyphs (a final 'g' in an underlined font) reach past their
+        // advance width: a little room keeps them from being clipped.
+        TEXTMETRICA metrics{};
+        GetTextMetricsA(dc.Get(), &metrics);
+        margin = metrics.tmAveCharWidth / 2 + 1;
+    }
     SetWindowPos(Handle(), nullptr, 0, 0, extent.right - extent.left + margin, extent.bottom - extent.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     InvalidateRect(Handle(), nullptr, TRUE);
 }
 
-LinkLabel::LinkLabel(HWND parent, const ControlArgs& args) : Label(parent, args, SS_NOTIFY | SS_NOPREFIX)
+LinkLabel::LinkLabel(HWND parent, const ControlArgs& args, const Dpi& dpi)
+    : Label(parent, args, dpi, SS_NOTIFY | SS_NOPREFIX)
 {}
 
 void LinkLabel::OnCommand(WORD notification)
 {
-    if (notification == STN_CLICKED && onClick) {
-        onClick();
-    }
+    HandleStaticClick(notification, onClick);
 }
 
-StaticText::StaticText(HWND parent, const ControlArgs& args) : Control(parent, args, "STATIC", StaticTextStyle(args))
+StaticText::StaticText(HWND parent, const ControlArgs& args, const Dpi& dpi)
+    : Control(parent, args, dpi, "STATIC", StaticTextStyle(args))
 {}
 
 } // namespace winlib

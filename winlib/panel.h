@@ -1,5 +1,5 @@
 // Panel: a plain area without caption or bevel, in the colour of button faces,
-// that reports clicks and double-clicks (its window class has CS_DBLCLKS).
+// that reports double-clicks (its window class has CS_DBLCLKS).
 #pragma once
 
 #include <functional>
@@ -10,9 +10,8 @@ namespace winlib {
 
 class Panel : public Control {
 public:
-    Panel(HWND parent, const ControlArgs& args);
+    Panel(HWND parent, const ControlArgs& args, const Dpi& dpi);
 
-    std::function<void()> onClick;
     std::function<void()> onDblClick;
 
 private:

@@ -40,30 +40,25 @@ tVersionNumbers SplitFileVersion(uint32_t mostSignificant, uint32_t leastSignifi
 // The file version of an executable, read once when the object is made.
 class cFileVersion {
 public:
-  // The file at path, with the default format.
-  explicit cFileVersion(const std::string& path);
-  // The file at path (nullptr: the running program's own executable) with a
-  // version format of the program's own (a literal, see above).
-  cFileVersion(const char* path, const char* format);
-  virtual ~cFileVersion();
+    // The file at path, with the default format.
+    explicit cFileVersion(const std::string& path);
+    // The file at path (nullptr: the running program's own executable) with a
+    // version format of the program's own (a literal, see above).
+    cFileVersion(const char* path, const char* format);
+    virtual ~cFileVersion();
 
-  // The version in the object's format; the format applied to four zeros when
-  // the file has no readable version.
-  const std::string& GetVersionText() const;
-  // True when the file's version is greater than the given one.
-  bool IsNewerThan(int32_t major, int32_t minor, int32_t release, int32_t build) const;
-
-  int32_t GetMajor() const;
-  int32_t GetMinor() const;
-  int32_t GetRelease() const;
-  int32_t GetBuild() const;
+    // The version in the object's format; the format applied to four zeros when
+    // the file has no readable version.
+    const std::string& GetVersionText() const;
+    // True when the file's version is greater than the given one.
+    bool IsNewerThan(int32_t major, int32_t minor, int32_t release, int32_t build) const;
 
 private:
-  void ReadVersion(const std::string& path);
+    void ReadVersion(const std::string& path);
 
-  std::string format;
-  std::string versionText;
-  tVersionNumbers numbers{};
+    std::string format;
+    std::string versionText;
+    tVersionNumbers numbers{};
 };
 
 #endif

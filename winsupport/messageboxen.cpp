@@ -1,5 +1,7 @@
 #include "winsupport/messageboxen.h"
 
+#include "winlib/handles.h"
+
 namespace {
 
 // The hook of the box being shown on this thread. A box shown from inside
@@ -7,30 +9,37 @@ namespace {
 // when it returns.
 thread_local HHOOK messageBoxHook = nullptr;
 
-LRESULT CALLBACK MessageBoxHookProc(int code, WPARAM wParam, LPARAM lParam) {
-  if (code == HCBT_ACTIVATE) {
-    const HWND window = reinterpret_cast<HWND>(wParam);
-    static const struct {
-      int id;
-      const char* text;
-    } buttons[] = {{IDOK, "OK"}, {IDYES, "Yes"}, {IDNO, "No"}};
-    for (const auto& button : buttons) {
-      const HWND item = GetDlgItem(window, button.id);
-      if (item != nullptr) SetWindowTextA(item, button.text);
+LRESULT CALLBACK MessageBoxHookProc(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HCBT_ACTIVATE) {
+        const HWND window = reinterpret_cast<HWND>(wParam);
+        static const struct {
+            int id;
+            const char* text;
+        } buttons[] = {{IDOK, "OK"}, {IDYES, "Yes"}, {IDNO, "No"}};
+        for (const auto& button : buttons) {
+            const HWND item = GetDlgItem(window, button.id);
+            if (item != nullptr) {
+                SetWindowTextA(item, button.text);
+            }
+        }
+        return 0;
     }
-    return 0;
-  }
-  return CallNextHookEx(messageBoxHook, code, wParam, lParam);
+    return CallNextHookEx(messageBoxHook, code, wParam, lParam);
 }
 
-}  // namespace
+} // namespace
 
-int ShowMessageBox(HWND owner, const std::string& text, const std::string& title, UINT style) {
-  const HHOOK outerHook = messageBoxHook;
-  const HHOOK hook = SetWindowsHookExA(WH_CBT, MessageBoxHookProc, nullptr, GetCurrentThreadId());
-  messageBoxHook = hook;
-  const int result = MessageBoxA(owner, text.c_str(), title.c_str(), style);
-  if (hook != nullptr) UnhookWindowsHookEx(hook);
-  messageBoxHook = outerHook;
-  return result;
+int ShowMessageBox(HWND owner, const std::string& text, const std::string& title, UINT style)
+{
+    const HHOOK outerHook = messageBoxHook;
+    int result = 0;
+    {
+        // Removed as soon as the box returns, before the outer hook is put back.
+        const winlib::HookHandle hook(SetWindowsHookExA(WH_CBT, MessageBoxHookProc, nullptr, GetCurrentThreadId()));
+        messageBoxHook = hook.Get();
+        result = MessageBoxA(owner, text.c_str(), title.c_str(), style);
+    }
+    messageBoxHook = outerHook;
+    return result;
 }

@@ -31,7 +31,12 @@ TEST(MainTexts, SummaryOfManyLongNamesIsNotCut)
 
 TEST(MainTexts, DatedFileNameHasTheIdUnsignedAndTheDate)
 {
-    struct Case { std::string name; int32_t id; sLocalDate date; std::string expected; };
+    struct Case {
+        std::string name;
+        int32_t id;
+        sLocalDate date;
+        std::string expected;
+    };
     const Case cases[] = {
         {"Kabel Net", 1234, {4, 10, 2010}, "Kabel Net_1234_20101004"},
         {"X", -5, {31, 12, 1999}, "X_4294967291_19991231"},
@@ -44,7 +49,38 @@ TEST(MainTexts, DatedFileNameHasTheIdUnsignedAndTheDate)
 
 TEST(MainTexts, MessagesUseSingleCarriageReturns)
 {
-    EXPECT_EQ(OverwriteQuestion("KABEL.TPL"),
-              "Overwrite the currently active transponderlist (KABEL.TPL)?\r\rChoose \"No\" to use a different filename.");
+    EXPECT_EQ(
+        OverwriteQuestion("KABEL.TPL"),
+        "Overwrite the currently active transponderlist (KABEL.TPL)?\r\rChoose \"No\" to use a different filename.");
     EXPECT_EQ(WriteFailedText("C:\\x\\y.reg"), "The file could not be written:\rC:\\x\\y.reg");
+}
+
+TEST(MainTexts, LongWordsAreShortenedInTheirMiddleForMessages)
+{
+    const std::string name250 = std::string(100, 'A') + std::string(50, 'M') + std::string(100, 'Z');
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"empty", "", ""},
+        {"short words stay", "1234: Kabel Net, 25 channel(s)", "1234: Kabel Net, 25 channel(s)"},
+        {"exactly the longest stays", std::string(60, 'x'), std::string(60, 'x')},
+        {"one more is shortened", std::string(30, 'a') + "b" + std::string(30, 'c'),
+         std::string(30, 'a') + "..." + std::string(30, 'c')},
+        {"a long name in a summary line", "7: " + name250 + ", 1 channel(s)",
+         "7: " + std::string(30, 'A') + "..." + std::string(29, 'Z') + ", 1 channel(s)"}, // the comma is in the word
+        {"line breaks end words and stay", "x\r\r" + name250 + "\ry",
+         "x\r\r" + std::string(30, 'A') + "..." + std::string(30, 'Z') + "\ry"},
+        {"blanks around are kept", "  " + name250 + "  ",
+         "  " + std::string(30, 'A') + "..." + std::string(30, 'Z') + "  "},
+        {"a long list name in the question", OverwriteQuestion(name250 + ".TPL"),
+         "Overwrite the currently active transponderlist (" + std::string(29, 'A') + "..." + std::string(24, 'Z') +
+             ".TPL)?\r\rChoose \"No\" to use a different filename."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ShortenLongWords(c.text), c.expected) << c.what;
+    }
+    EXPECT_EQ(ShortenLongWords("abcdefgh", 4), "ab...gh");
 }

@@ -14,16 +14,17 @@
 
 #include "app/fmain.h"
 #include "app/maindesign.h"
-#include "app/mainids.h"
-#include "app/shellfolders.h"
+#include "app/res/resource.h"
 #include "buildsettings.h"
 #include "channellist/localdate.h"
 #include "winlib/application.h"
 #include "winlib/dpi.h"
+#include "winlib/paths.h"
 #include "winlib/exceptiondisplay.h"
 #include "winlib/handles.h"
 #include "testing/support/boxanswerer.h"
 #include "testing/support/files.h"
+#include "testing/support/paths.h"
 #include "testing/support/placedfiles.h"
 #include "testing/support/prefixlock.h"
 #include "testing/support/registryfixture.h"
@@ -50,8 +51,8 @@ std::string ClassOf(HWND window)
 void AddChannel(cChannelList& list, int32_t networkId, const std::string& networkName, uint8_t airMode,
                 int32_t frequency, int32_t number)
 {
-    list.AddChannel(networkId, networkName, airMode, frequency, 4, 6900000, 8000000, "Service " + std::to_string(number),
-                    number, false, false);
+    list.AddChannel(networkId, networkName, airMode, frequency, 4, 6900000, 8000000,
+                    "Service " + std::to_string(number), number, false, false);
 }
 
 // Two cable networks: Kabel Net (1234) on two transponders, X (-5) on one.
@@ -60,6 +61,69 @@ void AddCableScan(cChannelList& list)
     AddChannel(list, 1234, "Kabel Net", 3, 346000000, 1);
     AddChannel(list, 1234, "Kabel Net", 3, 354000000, 2);
     AddChannel(list, -5, "X", 3, 362000000, 3);
+}
+
+void WriteText(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// CNO's shell folders, of the test's own in the temporary folder: the main
+// window sees only what a test puts there. (The blank in the root's name keeps
+// the words of the paths in messages short enough to be shown whole.)
+class CnoFolders {
+public:
+    CnoFolders() : root(temporary.File("kelvarro cno"))
+    {
+        for (const std::string& folder :
+             {root, ProgramFiles(), ProgramFiles() + "\\Anysee", Driver(), Driver() + "\\KelvarroTest",
+              root + "\\local", root + "\\common", root + "\\common\\CNO"}) {
+            CreateDirectoryA(folder.c_str(), nullptr);
+        }
+    }
+    CnoFolders(const CnoFolders&) = delete;
+    CnoFolders& operator=(const CnoFolders&) = delete;
+
+    sCnoFolders Folders() const { return {ProgramFiles(), root + "\\local", root + "\\common"}; }
+    std::string ProgramFiles() const { return root + "\\pf"; }
+    std::string Driver() const { return ProgramFiles() + "\\anysee\\Driver"; }
+    std::string ListFolder() const { return Driver() + "\\KelvarroTest"; }
+    std::string ConfigPath() const { return root + "\\common\\CNO\\CNO.CNO"; }
+
+    // CNO set to the broadcast system, its lists KABEL.TPL and ANTENNE.TPL.
+    void Configure(const std::string& broadcastSystem) const
+    {
+        WriteText(ConfigPath(), "[CNO]\r\nBroadcast-System=" + broadcastSystem +
+                                    "\r\nDVBC-TPList=.\\KelvarroTest\\KABEL.TPL\r\n"
+                                    "DVBT-TPList=.\\KelvarroTest\\ANTENNE.TPL\r\n");
+    }
+    // A CNO.EXE of version 1.2.0.0.
+    void InstallCnoExe() const
+    {
+        CopyFileA(testsupport::WindowsPathOf(VERSION_EXE_1200).c_str(), (Driver() + "\\CNO.EXE").c_str(), FALSE);
+    }
+
+private:
+    // Removed with everything a test left in it (lists, CNO.EXE, the configuration).
+    const testsupport::TempFolder temporary;
+    const std::string root;
+};
+
+// The folders, configured before the main window reads them: CNO set to
+// DVB-C, not installed (no CNO.EXE), no list file yet.
+class ConfiguredCnoFolders : public CnoFolders {
+public:
+    ConfiguredCnoFolders() { Configure("DVBC"); }
+};
+
+const sLocalDate kToday{4, 10, 2010};
+
+sMainServices TestServices(const CnoFolders& folders)
+{
+    sMainServices services;
+    services.cnoFolders = folders.Folders();
+    services.today = [] { return kToday; };
+    return services;
 }
 
 class MainWindowTest : public ::testing::Test {
@@ -73,27 +137,31 @@ protected:
     {
         winlib::SetMessageBoxFunction(nullptr);
         FMain.SetAboutForm(nullptr);
-        SetLocalDateForTests(std::nullopt);
     }
 
     HWND Item(int id) const { return GetDlgItem(FMain.Handle(), id); }
     bool Enabled(int id) const { return IsWindowEnabled(Item(id)) != FALSE; }
-    std::vector<bool> Exports() const { return {Enabled(kButton3), Enabled(kButton4), Enabled(kButton6), Enabled(kButton5)}; }
+    std::vector<bool> Exports() const
+    {
+        return {Enabled(kButton3), Enabled(kButton4), Enabled(kButton6), Enabled(kButton5)};
+    }
+    // A length of the design in pixels of the screen, as the window scales it.
+    int Scale(int designed) const { return FMain.Resolution().Scale(designed); }
+    int ExpectedFullWidth() const
+    {
+        RECT outer{0, 0, Scale(409), Scale(297)};
+        AdjustWindowRectEx(&outer, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, FALSE, 0);
+        return outer.right - outer.left;
+    }
 
     // The main window reads CNO's settings when it is made, and the tests
     // change the Viewer's keys and CNO's files: the prefix is theirs meanwhile.
     testsupport::PrefixLock lock;
     winlib::Application application{"Kelvarro"};
-    TFMain FMain;
+    ConfiguredCnoFolders cnoFolders;
+    TFMain FMain{TestServices(cnoFolders)};
     TFAbout FAbout;
 };
-
-int ExpectedFullWidth()
-{
-    RECT outer{0, 0, winlib::Scale(409), winlib::Scale(297)};
-    AdjustWindowRectEx(&outer, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, FALSE, 0);
-    return outer.right - outer.left;
-}
 
 } // namespace
 
@@ -101,11 +169,11 @@ TEST_F(MainWindowTest, StartsNarrowWithExportsDisabledAndTheVersionInItsCaption)
 {
     FMain.Show();
     EXPECT_EQ(ClassOf(FMain.Handle()), "TFMain");
-    EXPECT_EQ(FMain.Width(), winlib::Scale(239));
+    EXPECT_EQ(FMain.Width(), Scale(239));
     EXPECT_EQ(FMain.GetFullWidth(), ExpectedFullWidth());
     RECT client{};
     GetClientRect(FMain.Handle(), &client);
-    EXPECT_EQ(client.bottom, winlib::Scale(297));
+    EXPECT_EQ(client.bottom, Scale(297));
     EXPECT_EQ(FMain.Caption(), "Kelvarro V1.00");
 
     EXPECT_EQ(Exports(), std::vector<bool>({false, false, false, false}));
@@ -116,17 +184,62 @@ TEST_F(MainWindowTest, StartsNarrowWithExportsDisabledAndTheVersionInItsCaption)
     EXPECT_TRUE(Enabled(kButton2));
     EXPECT_TRUE(Enabled(kButton7));
 
-    // The status column shows CNO's settings as this machine has them.
-    const cAnyseeCnoConfiguration cno;
-    EXPECT_EQ(FMain.StaticText1->Text(), cno.GetActiveListName(255));
-    EXPECT_EQ(FMain.StaticText2->Text(), cno.GetCnoVersion());
-    const uint8_t system = cno.GetBroadcastSystem();
-    EXPECT_EQ(FMain.StaticText3->Text(), system == 0 ? "DVB-T" : system == 3 ? "DVB-C" : "-");
+    // The status column shows CNO's settings as found in its folders.
+    EXPECT_EQ(FMain.StaticText1->Text(), "KABEL.TPL");
+    EXPECT_EQ(FMain.StaticText2->Text(), "0.0.0.0000");
+    EXPECT_EQ(FMain.StaticText3->Text(), "DVB-C");
+
+    // The narrow window, the one the user sees, is centred on the screen.
+    RECT outer{};
+    GetWindowRect(FMain.Handle(), &outer);
+    EXPECT_EQ(outer.left, (GetSystemMetrics(SM_CXSCREEN) - Scale(239)) / 2);
+    EXPECT_EQ(outer.top, (GetSystemMetrics(SM_CYSCREEN) - (outer.bottom - outer.top)) / 2);
+    // Widening keeps the left edge, so the corner stays under the mouse.
+    FMain.Panel1DblClick(FMain.Panel1);
+    RECT wide{};
+    GetWindowRect(FMain.Handle(), &wide);
+    EXPECT_EQ(wide.left, outer.left);
+}
+
+TEST_F(MainWindowTest, StatusColumnShowsCnoAsFoundInItsFolders)
+{
+    struct Case {
+        const char* what;
+        const char* system;
+        bool installed;
+        const char* list;
+        const char* version;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"not installed, no configuration", nullptr, false, "Unknown.TPL", "0.0.0.0000", "-"},
+        {"antenna", "DVBT", true, "ANTENNE.TPL", "1.2.0.0000", "DVB-T"},
+        {"cable in small letters", "dvbc", true, "KABEL.TPL", "1.2.0.0000", "DVB-C"},
+        {"not recognised", "DVBC ", true, "Unknown.TPL", "1.2.0.0000", "-"},
+    };
+    for (const Case& c : cases) {
+        const CnoFolders folders;
+        if (c.system != nullptr) {
+            folders.Configure(c.system);
+        }
+        if (c.installed) {
+            folders.InstallCnoExe();
+        }
+        TFMain window(TestServices(folders));
+        window.RefreshWindow();
+        EXPECT_EQ(window.StaticText1->Text(), c.list) << c.what;
+        EXPECT_EQ(window.StaticText2->Text(), c.version) << c.what;
+        EXPECT_EQ(window.StaticText3->Text(), c.shown) << c.what;
+    }
 }
 
 TEST_F(MainWindowTest, ControlsSitWhereTheyAreDesignedAsDirectChildren)
 {
-    struct Expected { int id; int left, top, width, height; const char* windowClass; };
+    struct Expected {
+        int id;
+        int left, top, width, height;
+        const char* windowClass;
+    };
     const Expected table[] = {
         {kGroupBox1, 8, 8, 217, 65, "Button"},       {kButton1, 32, 32, 169, 25, "Button"},
         {kGroupBox2, 8, 80, 217, 177, "Button"},     {kButton3, 32, 152, 169, 25, "Button"},
@@ -142,24 +255,30 @@ TEST_F(MainWindowTest, ControlsSitWhereTheyAreDesignedAsDirectChildren)
         EXPECT_EQ(GetParent(child), FMain.Handle()) << e.id;
         EXPECT_STRCASEEQ(ClassOf(child).c_str(), e.windowClass) << e.id;
         const RECT r = FMain.FindControl(e.id)->Bounds();
-        EXPECT_EQ(r.left, winlib::Scale(e.left)) << e.id;
-        EXPECT_EQ(r.top, winlib::Scale(e.top)) << e.id;
-        EXPECT_EQ(r.right, winlib::Scale(e.left + e.width)) << e.id;
-        EXPECT_EQ(r.bottom, winlib::Scale(e.top + e.height)) << e.id;
+        EXPECT_EQ(r.left, Scale(e.left)) << e.id;
+        EXPECT_EQ(r.top, Scale(e.top)) << e.id;
+        EXPECT_EQ(r.right, Scale(e.left + e.width)) << e.id;
+        EXPECT_EQ(r.bottom, Scale(e.top + e.height)) << e.id;
     }
     // Labels keep their place; their size follows the font.
-    const std::pair<int, POINT> labels[] = {{kLabel1, {24, 104}}, {kLabel4, {240, 16}}, {kLabel2, {240, 56}}, {kLabel3, {240, 96}}};
+    const std::pair<int, POINT> labels[] = {
+        {kLabel1, {24, 104}}, {kLabel4, {240, 16}}, {kLabel2, {240, 56}}, {kLabel3, {240, 96}}};
     for (const auto& label : labels) {
         EXPECT_STRCASEEQ(ClassOf(Item(label.first)).c_str(), "Static");
         const RECT r = FMain.FindControl(label.first)->Bounds();
-        EXPECT_EQ(r.left, winlib::Scale(label.second.x)) << label.first;
-        EXPECT_EQ(r.top, winlib::Scale(label.second.y)) << label.first;
+        EXPECT_EQ(r.left, Scale(label.second.x)) << label.first;
+        EXPECT_EQ(r.top, Scale(label.second.y)) << label.first;
     }
     EXPECT_STRCASEEQ(ClassOf(Item(kComboBox1)).c_str(), "ComboBox");
     EXPECT_EQ(GetWindowLongPtrA(Item(kComboBox1), GWL_STYLE) & 3, CBS_DROPDOWNLIST);
     EXPECT_EQ(GetClassLongPtrA(Item(kPanel1), GCL_STYLE) & CS_DBLCLKS, CS_DBLCLKS);
     for (int id : {kStaticText1, kStaticText2, kStaticText3}) {
-        EXPECT_EQ(GetWindowLongPtrA(Item(id), GWL_STYLE) & SS_TYPEMASK, SS_CENTER) << id;
+        const LONG_PTR style = GetWindowLongPtrA(Item(id), GWL_STYLE);
+        EXPECT_EQ(style & SS_TYPEMASK, SS_CENTER) << id;
+        // A flat one-pixel frame, not a sunken 3-D edge.
+        EXPECT_TRUE(style & WS_BORDER) << id;
+        EXPECT_FALSE(style & SS_SUNKEN) << id;
+        EXPECT_FALSE(GetWindowLongPtrA(Item(id), GWL_EXSTYLE) & (WS_EX_STATICEDGE | WS_EX_CLIENTEDGE)) << id;
     }
     EXPECT_EQ(FMain.Label4->Text(), "Active broadcast system");
     EXPECT_EQ(FMain.Button4->Text(), "Create Digital Everywhere .reg");
@@ -182,7 +301,12 @@ TEST_F(MainWindowTest, TabOrderAndDefaultButton)
 
 TEST_F(MainWindowTest, RefreshEnablesTheExportsByAirMode)
 {
-    struct Case { const char* what; std::vector<int> airModes; std::vector<bool> exports; const char* source; };
+    struct Case {
+        const char* what;
+        std::vector<int> airModes;
+        std::vector<bool> exports;
+        const char* source;
+    };
     const Case cases[] = {
         {"empty", {}, {false, false, false, false}, "Unknown"},
         {"cable", {3}, {true, true, true, true}, "DVB-C"},
@@ -251,9 +375,9 @@ TEST_F(MainWindowTest, DoubleClickInTheCornerTogglesTheWidth)
     EXPECT_EQ(FMain.Width(), FMain.GetFullWidth());
     RECT client{};
     GetClientRect(FMain.Handle(), &client);
-    EXPECT_EQ(client.right, winlib::Scale(409));
+    EXPECT_EQ(client.right, Scale(409));
     SendMessageA(panel, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(3, 3));
-    EXPECT_EQ(FMain.Width(), winlib::Scale(239));
+    EXPECT_EQ(FMain.Width(), Scale(239));
     // Any other width counts as narrow.
     FMain.SetWidth(300);
     FMain.Panel1DblClick(FMain.Panel1);
@@ -266,7 +390,7 @@ TEST_F(MainWindowTest, MainAndAboutWindowsUseTheUiFont)
     EXPECT_EQ(FMain.FontDescription().name, font);
     EXPECT_EQ(FMain.FontDescription().height, -11);
     for (const auto& control : FMain.Controls()) {
-        if (control.get() != FMain.Panel1) {  // the panel shows no text
+        if (control.get() != FMain.Panel1) { // the panel shows no text
             EXPECT_EQ(control->FontName(), font) << control->Id();
         }
     }
@@ -301,8 +425,8 @@ TEST_F(MainWindowTest, AboutShowsOneWindowWithTheVersionHowEverOftenItIsPressed)
     EXPECT_TRUE(FAbout.Image1->HasPicture());
     RECT client{};
     GetClientRect(FAbout.Handle(), &client);
-    EXPECT_EQ(client.right, winlib::Scale(338));
-    EXPECT_EQ(client.bottom, winlib::Scale(249));
+    EXPECT_EQ(client.right, Scale(338));
+    EXPECT_EQ(client.bottom, Scale(249));
 
     // Closing hides it; About shows the same window again.
     SendMessageA(FAbout.Handle(), WM_CLOSE, 0, 0);
@@ -310,6 +434,31 @@ TEST_F(MainWindowTest, AboutShowsOneWindowWithTheVersionHowEverOftenItIsPressed)
     FMain.Button2Click(FMain.Button2);
     EXPECT_TRUE(FAbout.IsVisible());
     EXPECT_EQ(testsupport::TopLevelWindows(GetCurrentProcessId(), "TFAbout", true).size(), 1u);
+}
+
+TEST_F(MainWindowTest, TheDonationPictureIsDrawnTransparent)
+{
+    ASSERT_TRUE(FAbout.Image1->HasPicture());
+    // Drawn on a background of a colour the picture does not hold: its light
+    // corners let the background through, its face does not.
+    const winlib::WindowDc screen;
+    const winlib::CreatedDc dc(CreateCompatibleDC(screen.Get()));
+    const winlib::BitmapHandle canvas(CreateCompatibleBitmap(screen.Get(), 110, 23));
+    const winlib::SelectedObject selected(dc.Get(), canvas.Get());
+    const COLORREF green = RGB(0, 255, 0);
+    const winlib::BrushHandle brush(CreateSolidBrush(green));
+    RECT all{0, 0, 110, 23};
+    FillRect(dc.Get(), &all, brush.Get());
+    FAbout.Image1->Draw(dc.Get(), all);
+    for (POINT corner : {POINT{0, 0}, POINT{109, 0}, POINT{0, 22}, POINT{109, 22}}) {
+        EXPECT_EQ(GetPixel(dc.Get(), corner.x, corner.y), green) << corner.x << "," << corner.y;
+    }
+    const COLORREF face = GetPixel(dc.Get(), 55, 11);
+    EXPECT_NE(face, green);
+    EXPECT_GT(GetRValue(face), 200) << "the orange face of the button";
+    EXPECT_LT(GetBValue(face), 120) << "the orange face of the button";
+    // The control draws itself (owner-drawn), so its own background never shows.
+    EXPECT_EQ(GetWindowLongPtrA(FAbout.Image1->Handle(), GWL_STYLE) & SS_TYPEMASK, SS_OWNERDRAW);
 }
 
 TEST_F(MainWindowTest, AboutLinksOpenTheirTargets)
@@ -393,6 +542,32 @@ TEST_F(ImportTest, ShowsTheSummaryAndListsTheNetworks)
     EXPECT_EQ(Exports(), std::vector<bool>({true, true, true, true}));
 }
 
+TEST_F(ImportTest, ANetworkNameOfHundredsOfCharactersKeepsTheSummaryNarrowerThanTheScreen)
+{
+    const std::string longName = std::string(120, 'A') + std::string(10, 'M') + std::string(120, 'Z');
+    WriteChannelKey("1", 1234, longName, 1);
+    FMain.Show();
+    int boxWidth = 0;
+    Answerer answerer({[&boxWidth](HWND box) {
+        RECT rect{};
+        GetWindowRect(box, &rect);
+        boxWidth = rect.right - rect.left;
+        testsupport::PressButton(box, IDOK);
+    }});
+    FMain.Button1Click(FMain.Button1);
+    const auto& seen = answerer.Stop();
+    ASSERT_EQ(seen.size(), 1u);
+    // Shown shortened in its middle ...
+    EXPECT_EQ(seen[0].box.text, "1 Network(s) found (DVB-C)\r\r1234: " + std::string(30, 'A') + "..." +
+                                    std::string(29, 'Z') + ", 1 channel(s) on 1 transponder(s)");
+    EXPECT_GT(boxWidth, 0);
+    EXPECT_LT(boxWidth, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_LT(boxWidth, Scale(700));
+    // ... but whole everywhere else.
+    EXPECT_EQ(FMain.ComboBox1->ItemText(0), longName + " (1234)");
+    EXPECT_EQ(FMain.GetChannelList().GetNetwork(0)->GetName(), longName);
+}
+
 TEST_F(ImportTest, NoScanIsReportedAndEmptiesTheWindow)
 {
     AddCableScan(FMain.GetChannelList());
@@ -443,7 +618,6 @@ protected:
         AddCableScan(FMain.GetChannelList());
         FMain.Show();
         FMain.RefreshWindow();
-        SetLocalDateForTests(sLocalDate{4, 10, 2010});
     }
 
     // A file in a temporary folder of the test's own.
@@ -556,10 +730,7 @@ TEST_F(ExportTest, AFileThatCannotBeWrittenIsReportedNotCalledSuccess)
 
 TEST_F(ExportTest, TplWithoutACnoListOpensTheDialogWithNoName)
 {
-    const cAnyseeCnoConfiguration cno;
-    if (FileExists(cno.GetActiveListPath(3))) {
-        GTEST_SKIP() << "CNO's list file exists on this machine";
-    }
+    ASSERT_FALSE(winlib::FileExists(cnoFolders.ListFolder() + "\\KABEL.TPL"));
     const std::string path = TempPath("kelvarro_test.tpl");
     DeleteFileA(path.c_str());
     Answerer answerer({SaveAs(path)});
@@ -579,23 +750,11 @@ TEST_F(ExportTest, TplWithoutACnoListOpensTheDialogWithNoName)
 
 namespace {
 
-// CNO's configuration, made before the main window reads it: CNO set to
-// DVB-C, its DVB-C list KABEL.TPL present in a folder of the test's own. The
-// prefix lock keeps other tests out of CNO's folders meanwhile.
-class CnoFiles {
+// CNO's DVB-C list KABEL.TPL present (CNO set to DVB-C by the fixture).
+class CnoTest : public ExportTest {
 protected:
-    CnoFiles() : listPath(testsupport::ShellFolder(CSIDL_PROGRAM_FILES) + "\\anysee\\Driver\\KelvarroTest\\KABEL.TPL")
-    {
-        EXPECT_TRUE(lock.IsHeld());
-        placed.Write(testsupport::ShellFolder(CSIDL_COMMON_APPDATA) + "\\CNO\\CNO.CNO",
-                     "[CNO]\nBroadcast-System=DVBC\n"
-                     "DVBC-TPList=.\\KelvarroTest\\KABEL.TPL\n"
-                     "DVBT-TPList=.\\KelvarroTest\\ANTENNE.TPL\n");
-        placed.Write(listPath, "old list");
-    }
+    CnoTest() : listPath(cnoFolders.ListFolder() + "\\KABEL.TPL") { WriteText(listPath, "old list"); }
 
-    testsupport::PrefixLock lock;
-    testsupport::PlacedFiles placed;
     const std::string listPath;
 };
 
@@ -657,8 +816,6 @@ private:
     winlib::KernelHandle released;
     std::thread thread;
 };
-
-class CnoTest : protected CnoFiles, public ExportTest {};
 
 const char* const kQuestion =
     "Overwrite the currently active transponderlist (KABEL.TPL)?\r\rChoose \"No\" to use a different filename.";

@@ -175,14 +175,14 @@ TEST_F(AnyseeCnoConfiguration, CloseCnoEndsItAndStartCnoStartsItAgain)
 {
     ASSERT_TRUE(placed.Copy(standin1270, cnoExe));
     placed.Track(cnoLog);
-    const winlib::KernelHandle first = Start(cnoExe, "first");
-    ASSERT_TRUE(first);
+    const StartedProcess first = StartProcess(cnoExe, "first");
+    ASSERT_TRUE(first.handle);
     HWND window = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (window = FindWindowA(nullptr, "anysee CNO")) != nullptr; }));
 
     cAnyseeCnoConfiguration configuration;
     EXPECT_EQ(configuration.CloseCnoWindow(), cAnyseeCnoConfiguration::eCloseCno::Closed);
-    EXPECT_EQ(WaitForSingleObject(first.Get(), 10000), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(first.handle.Get(), 10000), WAIT_OBJECT_0);
     std::vector<std::string> log = LinesOf(ReadWholeFile(cnoLog).value_or(""));
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[0].rfind("start|\"" + cnoExe + "\" first|" + CurrentDirectory() + "|", 0), 0u) << log[0];

@@ -28,9 +28,11 @@ public:
     // Removes one file now (it stays tracked).
     void Remove(const std::string& path);
     void RemoveAll();
+    // Makes the folders of path (up to its last separator) that are missing;
+    // they are removed again with the files.
+    void MakeFoldersFor(const std::string& path);
 
 private:
-    void MakeFoldersFor(const std::string& path);
 
     std::vector<std::string> files;
     std::vector<std::string> folders;

@@ -24,6 +24,7 @@
 #include "winlib/savedialog.h"
 #include "testing/support/boxanswerer.h"
 #include "testing/support/tempfolder.h"
+#include "winlib/waitcursor.h"
 
 using namespace winlib;
 
@@ -71,7 +72,7 @@ std::vector<ControlArgs> TestDesign()
         ComboBoxArgs(kCombo, Inside(group, {10, 66, 120, 21})),
         ButtonArgs(kSecond, {170, 160, 60, 25}, "Second").Default(),
         ButtonArgs(kHidden, {240, 160, 50, 25}, "No tab").NoTabStop(),
-        StaticTextArgs(kText, {170, 20, 120, 17}, "-").Centred().WithBorder(Border::Sunken),
+        StaticTextArgs(kText, {170, 20, 120, 17}, "-").Centred().WithBorder(Border::Single),
         LinkLabelArgs(kLink, {170, 50, 60, 13}, "a link"),
         StaticTextArgs(kOwnFont, {170, 70, 120, 33}, "Big").RightAligned().WithFont(BigBold()),
         ImageArgs(kImage, {170, 110, 40, 20}, 4242), // no such resource: stays empty
@@ -83,6 +84,12 @@ class WinlibTest : public ::testing::Test {
 protected:
     Application application{"Winlib Test"};
 };
+
+// A length of the design in pixels of the screen, as the forms scale it.
+int Scale(int designed)
+{
+    return ScreenDpi().Scale(designed);
+}
 
 RECT Designed(int left, int top, int width, int height)
 {
@@ -141,10 +148,13 @@ TEST_F(WinlibTest, FormHasDesignedClientSizeAndControlsInDesignOrder)
     // The group box is the first child, behind the controls drawn on it.
     EXPECT_EQ(GetWindow(form.Handle(), GW_CHILD), GetDlgItem(form.Handle(), kGroup));
     EXPECT_EQ(GetClassLongPtrA(GetDlgItem(form.Handle(), kPanel), GCL_STYLE) & CS_DBLCLKS, CS_DBLCLKS);
-    // Static text: centred, sunken, never a mnemonic.
+    // Static text: centred, a flat one-pixel frame (no sunken 3-D edge), never a mnemonic.
     const LONG_PTR textStyle = GetWindowLongPtrA(GetDlgItem(form.Handle(), kText), GWL_STYLE);
     EXPECT_EQ(textStyle & SS_TYPEMASK, SS_CENTER);
-    EXPECT_TRUE(textStyle & SS_SUNKEN);
+    EXPECT_TRUE(textStyle & WS_BORDER);
+    EXPECT_FALSE(textStyle & SS_SUNKEN);
+    EXPECT_FALSE(GetWindowLongPtrA(GetDlgItem(form.Handle(), kText), GWL_EXSTYLE) &
+                 (WS_EX_STATICEDGE | WS_EX_CLIENTEDGE));
     EXPECT_FALSE(form.Get<Image>(kImage)->HasPicture());
     EXPECT_THROW(form.Get<Button>(kLabel), Exception);
 }
@@ -429,4 +439,53 @@ TEST_F(WinlibTest, TheProgramCanNameTheFunctionThatShowsTheBoxes)
     EXPECT_EQ(shownBoxes[0].text, "Invalid data type for 'AIR_MODE'");
     EXPECT_EQ(shownBoxes[0].title, "Winlib Test");
     EXPECT_EQ(shownBoxes[0].style, static_cast<UINT>(MB_OK | MB_ICONERROR));
+}
+
+TEST_F(WinlibTest, FormCentresItselfOnTheScreenAtItsPresentSize)
+{
+    Form form(TestFormArgs(), TestDesign());
+    const auto expectCentred = [&](const char* when) {
+        RECT rect{};
+        GetWindowRect(form.Handle(), &rect);
+        EXPECT_EQ(rect.left, (GetSystemMetrics(SM_CXSCREEN) - (rect.right - rect.left)) / 2) << when;
+        EXPECT_EQ(rect.top, (GetSystemMetrics(SM_CYSCREEN) - (rect.bottom - rect.top)) / 2) << when;
+    };
+    expectCentred("as made");
+    RECT before{};
+    GetWindowRect(form.Handle(), &before);
+    form.SetWidth(200);
+    RECT narrowed{};
+    GetWindowRect(form.Handle(), &narrowed);
+    EXPECT_EQ(narrowed.left, before.left) << "a new width keeps the left edge";
+    form.CentreOnScreen();
+    EXPECT_EQ(form.Width(), 200);
+    expectCentred("narrowed and centred");
+}
+
+TEST_F(WinlibTest, WaitCursorShowsTheHourglassAndPutsTheCursorBackOnEveryWayOut)
+{
+    HCURSOR const arrow = LoadCursor(nullptr, IDC_ARROW);
+    HCURSOR const hourglass = LoadCursor(nullptr, IDC_WAIT);
+    SetCursor(arrow);
+    {
+        const WaitCursor busy;
+        EXPECT_EQ(GetCursor(), hourglass);
+    }
+    EXPECT_EQ(GetCursor(), arrow);
+    try {
+        const WaitCursor busy;
+        EXPECT_EQ(GetCursor(), hourglass);
+        throw Exception("failed halfway");
+    } catch (const Exception&) {
+    }
+    EXPECT_EQ(GetCursor(), arrow);
+    // Nested: the inner one puts the hourglass of the outer one back.
+    {
+        const WaitCursor outer;
+        {
+            const WaitCursor inner;
+        }
+        EXPECT_EQ(GetCursor(), hourglass);
+    }
+    EXPECT_EQ(GetCursor(), arrow);
 }

@@ -8,12 +8,7 @@
 #include "winlib/application.h"
 #include "winsupport/fileversion.h"
 
-#if __has_include("app/res/resource.h")
 #include "app/res/resource.h"
-#endif
-#ifndef IDB_DONATE
-#define IDB_DONATE 101
-#endif
 
 namespace {
 
@@ -28,7 +23,7 @@ winlib::FormArgs AboutFormArgs()
     args.clientHeight = 249;
     args.stayOnTop = true;
     args.hideOnClose = true;
-    args.iconId = 1;
+    args.iconId = IDI_KELVARRO;
     return args;
 }
 

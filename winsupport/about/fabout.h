@@ -12,35 +12,21 @@
 #include "winlib/image.h"
 #include "winlib/label.h"
 
-// Control ids of the About window.
-enum : int {
-    kAboutStaticText1 = 301,
-    kAboutStaticText2 = 302,
-    kAboutStaticText3 = 303,
-    kAboutStaticText4 = 304,
-    kAboutStaticText5 = 305,
-    kAboutStaticText6 = 306,
-    kAboutLabel2 = 402,
-    kAboutLabel3 = 403,
-    kAboutLabel4 = 404,
-    kAboutImage1 = 701,
-};
-
 class TFAbout : public winlib::Form {
 public:
     TFAbout();
 
     // The controls (owned by the form).
-    winlib::StaticText* const StaticText1;  // "Kelvarro", large and bold
-    winlib::StaticText* const StaticText2;  // the version, set by the main window
-    winlib::StaticText* const StaticText3;  // the credit line
+    winlib::StaticText* const StaticText1; // "Kelvarro", large and bold
+    winlib::StaticText* const StaticText2; // the version, set by the main window
+    winlib::StaticText* const StaticText3; // the credit line
     winlib::StaticText* const StaticText4;
     winlib::StaticText* const StaticText5;
     winlib::StaticText* const StaticText6;
-    winlib::LinkLabel* const Label2;        // web site
-    winlib::LinkLabel* const Label3;        // forum
-    winlib::LinkLabel* const Label4;        // e-mail
-    winlib::Image* const Image1;            // donation picture
+    winlib::LinkLabel* const Label2; // web site
+    winlib::LinkLabel* const Label3; // forum
+    winlib::LinkLabel* const Label4; // e-mail
+    winlib::Image* const Image1;     // donation picture
 
     void Image1Click(winlib::Control* sender);
     void Label2Click(winlib::Control* sender);

@@ -6,6 +6,9 @@
 
 #include <windows.h>
 
+#include "winlib/handles.h"
+#include "winlib/paths.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,30 +16,20 @@
 
 namespace {
 
-std::string OwnPath()
-{
-    std::vector<char> path(MAX_PATH);
-    for (;;) {
-        const DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length < path.size())
-            return std::string(path.data(), length);
-        path.resize(path.size() * 2);
-    }
-}
-
 std::string VersionString(const std::vector<char>& info, const char* name)
 {
     void* value = nullptr;
     UINT length = 0;
     const std::string query = std::string("\\StringFileInfo\\040904E4\\") + name;
-    if (!VerQueryValueA(info.data(), query.c_str(), &value, &length) || length == 0)
+    if (!VerQueryValueA(info.data(), query.c_str(), &value, &length) || length == 0) {
         return "(missing)";
+    }
     return std::string(static_cast<const char*>(value));
 }
 
 TEST(ResourcesTest, VersionInformationComesFromTheBuildSettings)
 {
-    const std::string path = OwnPath();
+    const std::string path = winlib::ModuleFileName();
     DWORD handle = 0;
     const DWORD size = GetFileVersionInfoSizeA(path.c_str(), &handle);
     ASSERT_GT(size, 0u);
@@ -66,7 +59,7 @@ TEST(ResourcesTest, VersionInformationComesFromTheBuildSettings)
 TEST(ResourcesTest, IconHasThreeSizesOf32BitBitmaps)
 {
     // The icon directory: 16, 32 and 48 pixels, 32 bits per pixel each.
-    HRSRC group = FindResourceA(nullptr, MAKEINTRESOURCEA(IDI_KELVARRO), MAKEINTRESOURCEA(14)); // RT_GROUP_ICON
+    HRSRC group = FindResourceA(nullptr, MAKEINTRESOURCEA(IDI_KELVARRO), RT_GROUP_ICON);
     ASSERT_NE(group, nullptr);
     const auto* dir = static_cast<const BYTE*>(LockResource(LoadResource(nullptr, group)));
     ASSERT_NE(dir, nullptr);
@@ -80,7 +73,7 @@ TEST(ResourcesTest, IconHasThreeSizesOf32BitBitmaps)
         EXPECT_EQ(entry[6] | entry[7] << 8, 32);
         // Stored as a bitmap (a BITMAPINFOHEADER), not PNG, which Windows XP cannot read.
         const int id = entry[12] | entry[13] << 8;
-        HRSRC image = FindResourceA(nullptr, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(3)); // RT_ICON
+        HRSRC image = FindResourceA(nullptr, MAKEINTRESOURCEA(id), RT_ICON);
         ASSERT_NE(image, nullptr);
         const auto* header = static_cast<const BITMAPINFOHEADER*>(LockResource(LoadResource(nullptr, image)));
         ASSERT_NE(header, nullptr);
@@ -90,30 +83,27 @@ TEST(ResourcesTest, IconHasThreeSizesOf32BitBitmaps)
     EXPECT_EQ(sizes, (std::vector<int>{16, 32, 48}));
 
     for (int size : {16, 32, 48}) {
-        HICON icon = static_cast<HICON>(
-            LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_KELVARRO), IMAGE_ICON, size, size, 0));
-        EXPECT_NE(icon, nullptr) << size;
-        if (icon != nullptr)
-            DestroyIcon(icon);
+        const winlib::IconHandle icon(static_cast<HICON>(
+            LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_KELVARRO), IMAGE_ICON, size, size, 0)));
+        EXPECT_TRUE(icon) << size;
     }
 }
 
 TEST(ResourcesTest, DonationPictureIs24BitAt110By23)
 {
-    HBITMAP bitmap = static_cast<HBITMAP>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDB_DONATE),
-                                                     IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-    ASSERT_NE(bitmap, nullptr);
+    const winlib::BitmapHandle bitmap(static_cast<HBITMAP>(
+        LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDB_DONATE), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+    ASSERT_TRUE(bitmap);
     BITMAP info{};
-    ASSERT_NE(GetObjectA(bitmap, sizeof(info), &info), 0);
+    ASSERT_NE(GetObjectA(bitmap.Get(), sizeof(info), &info), 0);
     EXPECT_EQ(info.bmWidth, 110);
     EXPECT_EQ(info.bmHeight, 23);
     EXPECT_EQ(info.bmBitsPixel, 24);
-    DeleteObject(bitmap);
 }
 
 TEST(ResourcesTest, ManifestAsksForCommonControls6AndNoExecutionLevel)
 {
-    HRSRC found = FindResourceA(nullptr, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24)); // RT_MANIFEST
+    HRSRC found = FindResourceA(nullptr, CREATEPROCESS_MANIFEST_RESOURCE_ID, RT_MANIFEST);
     ASSERT_NE(found, nullptr);
     const auto* data = static_cast<const char*>(LockResource(LoadResource(nullptr, found)));
     ASSERT_NE(data, nullptr);

@@ -1,0 +1,122 @@
+#include "bench/startup_bench.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <numeric>
+#include <vector>
+
+#include "winlib/handles.h"
+
+namespace {
+
+// The visible top-level window of that class that belongs to the process.
+HWND VisibleWindowOf(DWORD processId, const std::string& windowClass)
+{
+    HWND window = nullptr;
+    while ((window = FindWindowExA(nullptr, window, windowClass.c_str(), nullptr)) != nullptr) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner == processId && IsWindowVisible(window)) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+double Milliseconds(LONGLONG ticks)
+{
+    LARGE_INTEGER frequency{};
+    QueryPerformanceFrequency(&frequency);
+    return 1000.0 * static_cast<double>(ticks) / static_cast<double>(frequency.QuadPart);
+}
+
+// One start: milliseconds from CreateProcess to the visible main window; a
+// negative value when the program did not start or showed no window in time.
+double TimeOneStart(const sStartupProgram& program)
+{
+    std::vector<char> commandLine(program.path.begin(), program.path.end());
+    commandLine.push_back('\0');
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    LARGE_INTEGER start{};
+    QueryPerformanceCounter(&start);
+    if (!CreateProcessA(program.path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process)) {
+        return -1;
+    }
+    const winlib::KernelHandle thread(process.hThread);
+    const winlib::KernelHandle child(process.hProcess);
+    double elapsed = -1;
+    HWND window = nullptr;
+    for (;;) {
+        window = VisibleWindowOf(process.dwProcessId, program.windowClass);
+        LARGE_INTEGER now{};
+        QueryPerformanceCounter(&now);
+        if (window != nullptr) {
+            elapsed = Milliseconds(now.QuadPart - start.QuadPart);
+            break;
+        }
+        if (Milliseconds(now.QuadPart - start.QuadPart) > 20000 ||
+            WaitForSingleObject(child.Get(), 0) == WAIT_OBJECT_0) {
+            break;
+        }
+        Sleep(1);
+    }
+    if (window != nullptr) {
+        PostMessageA(window, WM_CLOSE, 0, 0);
+    }
+    if (WaitForSingleObject(child.Get(), 10000) != WAIT_OBJECT_0) {
+        TerminateProcess(child.Get(), 1);
+        WaitForSingleObject(child.Get(), 5000);
+    }
+    return elapsed;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+double Mean(const std::vector<double>& values)
+{
+    return std::accumulate(values.begin(), values.end(), 0.0) / static_cast<double>(values.size());
+}
+
+} // namespace
+
+bool RunStartupBenchmark(const std::vector<sStartupProgram>& programs, const sStartupProgram& peer, int rounds)
+{
+    std::vector<sStartupProgram> all = programs;
+    all.push_back(peer);
+    std::vector<std::vector<double>> times(all.size());
+    // A first start of each warms the file cache and Wine's own start-up.
+    for (int round = -1; round < rounds; ++round) {
+        // Each round begins with the next program, so that none always runs
+        // right after the same one (a start is slower while the previous
+        // program's processes are still being torn down).
+        for (size_t turn = 0; turn < all.size(); ++turn) {
+            const size_t i = (turn + static_cast<size_t>(round + 1)) % all.size();
+            const double elapsed = TimeOneStart(all[i]);
+            if (elapsed < 0) {
+                std::printf("start-up: %s did not start or showed no window\n", all[i].name.c_str());
+                return false;
+            }
+            if (round >= 0) {
+                times[i].push_back(elapsed);
+            }
+        }
+    }
+    const double peerMedian = Median(times.back());
+    std::printf("start-up to visible main window, %d starts each, in turns\n", rounds);
+    for (size_t i = 0; i < all.size(); ++i) {
+        const double median = Median(times[i]);
+        std::printf("  %-16s median %8.1f ms   mean %8.1f ms   median / peer's %.2f\n", all[i].name.c_str(), median,
+                    Mean(times[i]), median / peerMedian);
+    }
+    return true;
+}
