@@ -146,8 +146,8 @@ public:
 
         Step("About");
         const HWND about = app.OpenAbout();
-        Say("  " + kdriver::WindowText(about) + ": " + kdriver::WindowText(app.AboutControl(ids::StaticText1)) + " " +
-            kdriver::WindowText(app.AboutControl(ids::StaticText2)));
+        Say("  " + kdriver::WindowText(about) + ": " + kdriver::WindowText(app.AboutControl(ids::AboutStaticText1)) + " " +
+            kdriver::WindowText(app.AboutControl(ids::AboutStaticText2)));
         Shot(about, "about.png");
         PostMessageA(about, WM_CLOSE, 0, 0);
         kdriver::WaitUntil([&] { return !kdriver::IsVisible(about); }, 5000);

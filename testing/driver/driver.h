@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "app/res/resource.h"
 #include "testing/support/dialogs.h"
 #include "testing/support/paths.h"
 #include "testing/support/processes.h"
@@ -41,31 +42,36 @@ using DriverError = testsupport::WindowError;
 // Default time to wait for a window, a dialog or a process.
 constexpr unsigned kDefaultTimeoutMs = 15000;
 
-// Control ids of the program's windows (GetDlgItem on the form).
+// Control ids of the program's windows (GetDlgItem on the form), as the
+// program itself names them (app/res/resource.h).
 namespace ids {
 // Main window "TFMain".
-constexpr int Button1 = 101; // "Import from Anysee Viewer"
-constexpr int Button2 = 102; // "&About"
-constexpr int Button3 = 103; // "Create Anysee .tpl"
-constexpr int Button4 = 104; // "Create Digital Everywhere .reg"
-constexpr int Button5 = 105; // ".csv"
-constexpr int Button6 = 106; // "Create DVBLogic .ini"
-constexpr int Button7 = 107; // "E&xit"
-constexpr int ComboBox1 = 201;
-constexpr int StaticText1 = 301; // main: active transponder list; About: title
-constexpr int StaticText2 = 302; // main: CNO version;            About: version
-constexpr int StaticText3 = 303; // main: active broadcast system; About: credit line
-constexpr int StaticText4 = 304;
-constexpr int StaticText5 = 305;
-constexpr int StaticText6 = 306;
-constexpr int Label1 = 401;
-constexpr int Label2 = 402;
-constexpr int Label3 = 403;
-constexpr int Label4 = 404;
-constexpr int GroupBox1 = 501;
-constexpr int GroupBox2 = 502;
-constexpr int Panel1 = 601;
-constexpr int Image1 = 701;
+constexpr int Button1 = kButton1; // "Import from Anysee Viewer"
+constexpr int Button2 = kButton2; // "&About"
+constexpr int Button3 = kButton3; // "Create Anysee .tpl"
+constexpr int Button4 = kButton4; // "Create Digital Everywhere .reg"
+constexpr int Button5 = kButton5; // ".csv"
+constexpr int Button6 = kButton6; // "Create DVBLogic .ini"
+constexpr int Button7 = kButton7; // "E&xit"
+constexpr int ComboBox1 = kComboBox1;
+constexpr int StaticText1 = kStaticText1; // active transponder list
+constexpr int StaticText2 = kStaticText2; // CNO version
+constexpr int StaticText3 = kStaticText3; // active broadcast system
+constexpr int Label1 = kLabel1;
+constexpr int Label2 = kLabel2;
+constexpr int Label3 = kLabel3;
+constexpr int Label4 = kLabel4;
+constexpr int GroupBox1 = kGroupBox1;
+constexpr int GroupBox2 = kGroupBox2;
+constexpr int Panel1 = kPanel1;
+// About window "TFAbout".
+constexpr int AboutStaticText1 = kAboutStaticText1; // title
+constexpr int AboutStaticText2 = kAboutStaticText2; // version
+constexpr int AboutStaticText3 = kAboutStaticText3; // credit line
+constexpr int StaticText4 = kAboutStaticText4;
+constexpr int StaticText5 = kAboutStaticText5;
+constexpr int StaticText6 = kAboutStaticText6;
+constexpr int Image1 = kAboutImage1;
 
 // Standard dialog ids (message boxes and the save dialog).
 constexpr int IdOk = IDOK;         // 1

@@ -158,20 +158,20 @@ TEST_F(AboutWindow, PressedTwiceShowsOneWindowWithTheVersion)
     const HWND about = app.OpenAbout();
     EXPECT_EQ(kdriver::WindowText(about), "About");
     EXPECT_EQ(app.AboutWindow(), about);
-    EXPECT_EQ(kdriver::WindowText(app.AboutControl(ids::StaticText1)), "Kelvarro");
-    EXPECT_EQ(kdriver::WindowText(app.AboutControl(ids::StaticText2)), "V1.00");
+    EXPECT_EQ(kdriver::WindowText(app.AboutControl(ids::AboutStaticText1)), "Kelvarro");
+    EXPECT_EQ(kdriver::WindowText(app.AboutControl(ids::AboutStaticText2)), "V1.00");
     EXPECT_TRUE(GetWindowLongPtrA(about, GWL_EXSTYLE) & WS_EX_TOPMOST) << "it stays on top";
 
     EXPECT_EQ(app.OpenAbout(), about);
     EXPECT_EQ(kdriver::TopLevelWindows(app.ProcessId(), "TFAbout", true).size(), 1u);
-    EXPECT_EQ(kdriver::WindowText(app.AboutControl(ids::StaticText2)), "V1.00");
+    EXPECT_EQ(kdriver::WindowText(app.AboutControl(ids::AboutStaticText2)), "V1.00");
 
     // Closing hides it; About shows the same window again.
     PostMessageA(about, WM_CLOSE, 0, 0);
     ASSERT_TRUE(kdriver::WaitUntil([&] { return !IsWindowVisible(about); }, 5000));
     EXPECT_TRUE(IsWindow(about));
     EXPECT_EQ(app.OpenAbout(), about);
-    EXPECT_EQ(kdriver::WindowText(app.AboutControl(ids::StaticText2)), "V1.00");
+    EXPECT_EQ(kdriver::WindowText(app.AboutControl(ids::AboutStaticText2)), "V1.00");
     EXPECT_TRUE(app.IsEnabled(ids::Button1)) << "About is not modal";
 }
 
