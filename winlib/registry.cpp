@@ -1,5 +1,7 @@
 #include "winlib/registry.h"
 
+#include "winlib/registryview.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -7,69 +9,18 @@ namespace winlib {
 
 namespace {
 
+static_assert(kKeyWow64_32Key == KEY_WOW64_32KEY, "registryview.h has the value of winnt.h");
+
 // Enumeration buffers start here and double on ERROR_MORE_DATA up to the cap
 // (key names are at most 255 characters; the cap leaves room for any code page).
 constexpr DWORD kInitialNameSize = 256;
 constexpr DWORD kMaxNameSize = 1u << 16;
 
-std::string FailedToGetData(const std::string& name)
+// Kind and whole data of a value (the data bytes as the "A" functions give
+// them, strings therefore in the ANSI code page). A failure leaves the
+// outputs as they were.
+LONG QueryValue(HKEY key, const std::string& name, DWORD& type, std::vector<BYTE>& data)
 {
-    return "Failed to get data for '" + name + "'";
-}
-
-std::string InvalidDataType(const std::string& name)
-{
-    return "Invalid data type for '" + name + "'";
-}
-
-} // namespace
-
-// ---------------------------------------------------------------- RegistryKey
-
-RegistryKey::~RegistryKey()
-{
-    Close();
-}
-
-RegistryKey::RegistryKey(RegistryKey&& other) noexcept : key(std::exchange(other.key, nullptr))
-{}
-
-RegistryKey& RegistryKey::operator=(RegistryKey&& other) noexcept
-{
-    if (this != &other) {
-        Close();
-        key = std::exchange(other.key, nullptr);
-    }
-    return *this;
-}
-
-LONG RegistryKey::Open(HKEY parent, const std::string& path, REGSAM access)
-{
-    HKEY opened = nullptr;
-    const LONG result = RegOpenKeyExA(parent, path.c_str(), 0, access, &opened);
-    if (result != ERROR_SUCCESS) {
-        return result;
-    }
-    Close();
-    key = opened;
-    return ERROR_SUCCESS;
-}
-
-LONG RegistryKey::Close() noexcept
-{
-    LONG result = ERROR_SUCCESS;
-    if (key != nullptr) {
-        result = RegCloseKey(key);
-        key = nullptr;
-    }
-    return result;
-}
-
-LONG RegistryKey::QueryValue(const std::string& name, DWORD& type, std::vector<BYTE>& data) const
-{
-    if (key == nullptr) {
-        return ERROR_INVALID_HANDLE;
-    }
     DWORD size = 0;
     DWORD valueType = REG_NONE;
     LONG result = RegQueryValueExA(key, name.c_str(), nullptr, &valueType, nullptr, &size);
@@ -97,11 +48,10 @@ LONG RegistryKey::QueryValue(const std::string& name, DWORD& type, std::vector<B
     return ERROR_SUCCESS;
 }
 
-LONG RegistryKey::QueryValueBounded(const std::string& name, DWORD size, DWORD& type, std::vector<BYTE>& data) const
+// Kind and data of a value whose data fits in `size` bytes; a value with more
+// data fails with ERROR_MORE_DATA. A failure leaves the outputs as they were.
+LONG QueryValueBounded(HKEY key, const std::string& name, DWORD size, DWORD& type, std::vector<BYTE>& data)
 {
-    if (key == nullptr) {
-        return ERROR_INVALID_HANDLE;
-    }
     std::vector<BYTE> buffer(std::max<DWORD>(size, 1), 0);
     DWORD got = size;
     DWORD valueType = REG_NONE;
@@ -109,17 +59,16 @@ LONG RegistryKey::QueryValueBounded(const std::string& name, DWORD size, DWORD& 
     if (result != ERROR_SUCCESS) {
         return result;
     }
-    buffer.resize(size);
+    buffer.resize(got);
     type = valueType;
     data = std::move(buffer);
     return ERROR_SUCCESS;
 }
 
-LONG RegistryKey::EnumKeys(std::vector<std::string>& names) const
+// Names of the direct subkeys in enumeration order (index 0 upward). A failure
+// leaves `names` as it was.
+LONG EnumKeys(HKEY key, std::vector<std::string>& names)
 {
-    if (key == nullptr) {
-        return ERROR_INVALID_HANDLE;
-    }
     DWORD longest = 0;
     const LONG info = RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, nullptr, &longest, nullptr, nullptr, nullptr,
                                        nullptr, nullptr, nullptr);
@@ -152,24 +101,32 @@ LONG RegistryKey::EnumKeys(std::vector<std::string>& names) const
     return ERROR_SUCCESS;
 }
 
-// ------------------------------------------------------------------ TRegistry
+} // namespace
 
 TRegistry::TRegistry() : rootKey(HKEY_LOCAL_MACHINE)
 {}
 
 bool TRegistry::OpenKeyReadOnly(const std::string& path)
 {
-    // A 32-bit program on 64-bit Windows is redirected to the 32-bit view;
-    // KEY_WOW64_32KEY asks for that view explicitly, so a 64-bit build reads
-    // the same keys. 32-bit Windows ignores the flag.
+    // The 32-bit view: named by a 64-bit build, reached by redirection in a
+    // 32-bit one (see registryview.h).
+    constexpr bool kSixtyFourBitBuild = sizeof(void*) == 8;
+    const REGSAM access = KEY_READ | static_cast<REGSAM>(RegistryViewFlags(kSixtyFourBitBuild));
     currentKey.Close();
-    return currentKey.Open(rootKey, path, KEY_READ | KEY_WOW64_32KEY) == ERROR_SUCCESS;
+    HKEY opened = nullptr;
+    if (RegOpenKeyExA(rootKey, path.c_str(), 0, access, &opened) != ERROR_SUCCESS) {
+        return false;
+    }
+    currentKey.Reset(opened);
+    return true;
 }
 
 void TRegistry::GetKeyNames(std::vector<std::string>& names)
 {
     std::vector<std::string> found;
-    currentKey.EnumKeys(found); // a failure leaves the list empty
+    if (currentKey) {
+        EnumKeys(currentKey.Get(), found); // a failure leaves the list empty
+    }
     names = std::move(found);
 }
 
@@ -177,31 +134,23 @@ std::string TRegistry::ReadString(const std::string& name)
 {
     DWORD type = REG_NONE;
     std::vector<BYTE> data;
-    if (currentKey.QueryValue(name, type, data) != ERROR_SUCCESS) {
-        return std::string();
+    RegistryValueView value;
+    if (currentKey && QueryValue(currentKey.Get(), name, type, data) == ERROR_SUCCESS) {
+        value = RegistryValueView{true, type, data.data(), data.size()};
     }
-    if (type != REG_SZ && type != REG_EXPAND_SZ) {
-        throw RegistryError(InvalidDataType(name));
-    }
-    const auto end = std::find(data.begin(), data.end(), BYTE{0});
-    return std::string(data.begin(), end);
+    return DecodeStringValue(name, value);
 }
 
 int32_t TRegistry::ReadInteger(const std::string& name)
 {
     DWORD type = REG_NONE;
     std::vector<BYTE> data;
+    RegistryValueView value;
     // Data longer than 4 bytes does not fit and fails like a missing value.
-    if (currentKey.QueryValueBounded(name, sizeof(DWORD), type, data) != ERROR_SUCCESS) {
-        throw RegistryError(FailedToGetData(name));
+    if (currentKey && QueryValueBounded(currentKey.Get(), name, sizeof(DWORD), type, data) == ERROR_SUCCESS) {
+        value = RegistryValueView{true, type, data.data(), data.size()};
     }
-    if (type != REG_DWORD) {
-        throw RegistryError(InvalidDataType(name));
-    }
-    // REG_DWORD is little-endian; shorter data reads with zero high bytes.
-    const uint32_t value = static_cast<uint32_t>(data[0]) | static_cast<uint32_t>(data[1]) << 8 |
-                           static_cast<uint32_t>(data[2]) << 16 | static_cast<uint32_t>(data[3]) << 24;
-    return static_cast<int32_t>(value);
+    return DecodeIntegerValue(name, value);
 }
 
 bool TRegistry::ReadBool(const std::string& name)

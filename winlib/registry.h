@@ -1,12 +1,14 @@
 // Read-only access to the Windows registry below HKEY_LOCAL_MACHINE.
 //
-// RegistryKey is a thin owner of one open registry key handle. TRegistry is the
-// reader the program uses: it opens one key at a time (always from its root
-// key), lists the key's subkeys and reads its values, raising RegistryError
-// when a value cannot be read as the kind asked for.
+// TRegistry is the reader the program uses: it opens one key at a time
+// (always from its root key), lists the key's subkeys and reads its values,
+// raising RegistryError when a value cannot be read as the kind asked for.
+// What a value's data reads as, and the errors, are decided in
+// registryvalue.h. Target winlib_registry: no window code.
 #pragma once
 
-#include "winlib/exception.h"
+#include "winlib/handles.h"
+#include "winlib/registryvalue.h"
 
 #include <windows.h>
 
@@ -15,46 +17,6 @@
 #include <vector>
 
 namespace winlib {
-
-// The error TRegistry raises; its message names the value concerned.
-class RegistryError : public Exception {
-public:
-    using Exception::Exception;
-};
-
-// Owns one open registry key and closes it on destruction. Every operation
-// returns the Win32 result code, and one that fails leaves its output
-// arguments (and the key held) exactly as they were, so callers can pass
-// defaults in and use them on failure.
-class RegistryKey {
-public:
-    RegistryKey() noexcept = default;
-    ~RegistryKey();
-    RegistryKey(const RegistryKey&) = delete;
-    RegistryKey& operator=(const RegistryKey&) = delete;
-    RegistryKey(RegistryKey&& other) noexcept;
-    RegistryKey& operator=(RegistryKey&& other) noexcept;
-
-    bool IsOpen() const noexcept { return key != nullptr; }
-    HKEY Get() const noexcept { return key; }
-
-    // Opens parent\path with the given access. On success the key held so far
-    // is closed and replaced; on failure it stays as it was.
-    LONG Open(HKEY parent, const std::string& path, REGSAM access);
-    LONG Close() noexcept;
-
-    // Kind and raw data of a value (the data bytes as the "A" functions give
-    // them, strings therefore in the ANSI code page).
-    LONG QueryValue(const std::string& name, DWORD& type, std::vector<BYTE>& data) const;
-    // Kind and data of a value whose data fits in `size` bytes; a value with
-    // more data fails with ERROR_MORE_DATA. Bytes beyond the data are zero.
-    LONG QueryValueBounded(const std::string& name, DWORD size, DWORD& type, std::vector<BYTE>& data) const;
-    // Names of the direct subkeys in enumeration order (index 0 upward).
-    LONG EnumKeys(std::vector<std::string>& names) const;
-
-private:
-    HKEY key = nullptr;
-};
 
 // Registry reader on HKEY_LOCAL_MACHINE. Keys are opened in the 32-bit view of
 // the registry, the view a 32-bit program sees, whether this code runs as a
@@ -84,7 +46,7 @@ public:
 
 private:
     HKEY rootKey;
-    RegistryKey currentKey;
+    RegistryKeyHandle currentKey;
 };
 
 } // namespace winlib
