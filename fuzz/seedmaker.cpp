@@ -2,11 +2,15 @@
 // Viewer scans (UTF-16LE with a byte order mark, or UTF-8).
 //
 //   fuzz_seedmaker writers <output folder> <file.reg>...
+//   fuzz_seedmaker import <output folder> <file.reg>...
+//   fuzz_seedmaker valuedecode <output folder>
 //   fuzz_seedmaker cnoconfig <output folder> <file>...
 //   fuzz_seedmaker launchcommand <output folder>
 //
 // writers: each file's channel keys, read in file order, become one channel
 // script (fuzz/channelscript.h).
+// import: each file's channel keys become one key script (fuzz/keyscript.h).
+// valuedecode: values of each kind the Viewer's keys hold, and others.
 // cnoconfig: each file becomes the configuration file of a seed (no extra key).
 // launchcommand: the launcher's start of CNO and a few option words.
 #include <cstdio>
@@ -17,12 +21,16 @@
 #include <vector>
 
 #include "fuzz/channelscript.h"
+#include "fuzz/keyscript.h"
 
 namespace {
 
-// One channel key of a registry file: its values as text ("dword:..." or a string).
+// One channel key of a registry file: its name and its values in file order
+// (strings and 32-bit numbers).
 struct sRegKey {
     bool radio = false;
+    std::string name;
+    std::vector<sScriptValue> values;
     std::map<std::string, std::string> strings;
     std::map<std::string, uint32_t> numbers;
 };
@@ -86,10 +94,11 @@ std::vector<sRegKey> ReadChannelKeys(const std::string& text)
             inChannel = false;
             for (const char* parent : {"\\CHANNEL_TV\\", "\\CHANNEL_RADIO\\"}) {
                 const std::size_t at = line.find(parent);
-                if (line[1] != '-' && at != std::string::npos &&
-                    line.find('\\', at + std::string(parent).size()) == std::string::npos) {
+                const std::size_t nameAt = at + std::string(parent).size();
+                if (line[1] != '-' && at != std::string::npos && line.find('\\', nameAt) == std::string::npos) {
                     keys.emplace_back();
                     keys.back().radio = std::string(parent) == "\\CHANNEL_RADIO\\";
+                    keys.back().name = line.substr(nameAt, line.size() - nameAt - 1);
                     inChannel = true;
                 }
             }
@@ -106,9 +115,17 @@ std::vector<sRegKey> ReadChannelKeys(const std::string& text)
         ++at;
         if (line.compare(at, 1, "\"") == 0) {
             ++at;
-            keys.back().strings[name] = Unquote(line, at);
+            const std::string data = Unquote(line, at);
+            keys.back().strings[name] = data;
+            keys.back().values.push_back({name, 1, data + '\0'});
         } else if (line.compare(at, 6, "dword:") == 0) {
-            keys.back().numbers[name] = static_cast<uint32_t>(std::stoul(line.substr(at + 6), nullptr, 16));
+            const auto number = static_cast<uint32_t>(std::stoul(line.substr(at + 6), nullptr, 16));
+            keys.back().numbers[name] = number;
+            std::string bytes;
+            for (int i = 0; i < 4; ++i) {
+                bytes += static_cast<char>(number >> (8 * i) & 0xFFu);
+            }
+            keys.back().values.push_back({name, 4, bytes});
         }
     }
     return keys;
@@ -146,6 +163,15 @@ std::string WritersSeed(const std::vector<sRegKey>& keys, const std::string& fil
         script.channels.push_back(channel);
     }
     return WriteChannelScript(script);
+}
+
+std::string ImportSeed(const std::vector<sRegKey>& keys)
+{
+    sKeyScript script;
+    for (const sRegKey& key : keys) {
+        script.keys.push_back({key.radio, true, key.name, key.values});
+    }
+    return WriteKeyScript(script);
 }
 
 std::string BaseName(const std::string& path)
@@ -189,16 +215,52 @@ void WriteLaunchSeeds(const std::string& folder)
     }
 }
 
+// flags (bit 0 found, bit 1 a u32 kind), the kind, the name after its length, the data.
+std::string ValueSeed(bool found, uint32_t type, const std::string& name, const std::string& data)
+{
+    std::string bytes(1, static_cast<char>((found ? 1 : 0) | (type > 255 ? 2 : 0)));
+    for (int i = 0; i < (type > 255 ? 4 : 1); ++i) {
+        bytes += static_cast<char>(type >> (8 * i) & 0xFFu);
+    }
+    bytes += static_cast<char>(name.size());
+    return bytes + name + data;
+}
+
+void WriteValueSeeds(const std::string& folder)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+    } seeds[] = {
+        {"string", ValueSeed(true, 1, "SVC_NAME", std::string("Erstes Programm\0", 16))},
+        {"expand-string", ValueSeed(true, 2, "NETWORK_NAME", "Kabel")},
+        {"dword", ValueSeed(true, 4, "FREQUENCY", "\x80\xae\x93\x15")},
+        {"short-dword", ValueSeed(true, 4, "INPUT", "\x04")},
+        {"binary", ValueSeed(true, 3, "FREQUENCY", "\x80\xae\x93\x15")},
+        {"qword", ValueSeed(true, 11, "DUMMY5", "\x01\x02\x03\x04\x05\x06\x07\x08")},
+        {"odd-kind", ValueSeed(true, 0x10004, "SCRAMBLED", "\x01")},
+        {"missing", ValueSeed(false, 4, "AIR_MODE", "")},
+    };
+    for (const auto& seed : seeds) {
+        std::ofstream(folder + "/" + seed.name, std::ios::binary) << seed.bytes;
+    }
+}
+
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s writers|cnoconfig|launchcommand <output folder> [file]...\n", argv[0]);
+        std::fprintf(stderr, "usage: %s writers|import|cnoconfig|launchcommand|valuedecode <output folder> [file]...\n",
+                     argv[0]);
         return 2;
     }
     const std::string kind = argv[1];
     const std::string folder = argv[2];
     if (kind == "launchcommand") {
         WriteLaunchSeeds(folder);
+        return 0;
+    }
+    if (kind == "valuedecode") {
+        WriteValueSeeds(folder);
         return 0;
     }
     for (int i = 3; i < argc; ++i) {
@@ -211,6 +273,8 @@ int main(int argc, char** argv)
         std::string seed;
         if (kind == "writers") {
             seed = WritersSeed(ReadChannelKeys(DecodeText(bytes)), BaseName(argv[i]));
+        } else if (kind == "import") {
+            seed = ImportSeed(ReadChannelKeys(DecodeText(bytes)));
         } else if (kind == "cnoconfig") {
             seed = std::string(1, '\0') + bytes;
         } else {

@@ -13,7 +13,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 seconds=${1:-180}
 shift || true
-all_targets=(cnoconfig launchcommand writers)
+all_targets=(cnoconfig launchcommand writers valuedecode import)
 targets=("${@:-${all_targets[@]}}")
 build=build/fuzz
 
@@ -31,10 +31,12 @@ make_seeds() {  # <target> <folder>
     writers) "$seedmaker" writers "$2" channellist/viewer/testdata/*.reg testing/e2e/testdata/*.reg demo/sample-scan.reg ;;
     cnoconfig) "$seedmaker" cnoconfig "$2" demo/cno/* channellist/tests/testdata/* testing/e2e/testdata/golden/* ;;
     launchcommand) "$seedmaker" launchcommand "$2" ;;
+    valuedecode) "$seedmaker" valuedecode "$2" ;;
+    import) "$seedmaker" import "$2" channellist/viewer/testdata/*.reg testing/e2e/testdata/*.reg demo/sample-scan.reg ;;
   esac
 }
 max_len() {  # long enough for names of thousands of characters and runs of channels
-  case $1 in writers) echo "-max_len=20000" ;; *) echo "" ;; esac
+  case $1 in writers | import) echo "-max_len=20000" ;; *) echo "" ;; esac
 }
 
 status=0
