@@ -2,6 +2,8 @@
 
 namespace {
 
+constexpr std::size_t kMaxNameBytes = 1u << 20;
+
 std::string FileNameOf(const std::string& bytes)
 {
     std::string name;
@@ -38,6 +40,9 @@ void PutText16(std::string& out, const std::string& text)
 
 sChannelScript ReadChannelScript(cFuzzInput& in, std::size_t maxChannels)
 {
+    // Runs copy their names: a budget of name bytes keeps the files small
+    // enough for many runs a second.
+    std::size_t nameBytes = 0;
     sChannelScript script;
     script.fileName = FileNameOf(in.Bytes(in.U8() % 100u));
     while (!in.AtEnd() && script.channels.size() < maxChannels) {
@@ -63,7 +68,8 @@ sChannelScript ReadChannelScript(cFuzzInput& in, std::size_t maxChannels)
         const int32_t frequencyStep = in.I32();
         const int32_t numberStep = in.I32();
         const uint32_t networks = in.U8() + 1u;
-        for (uint32_t k = 0; k < count && script.channels.size() < maxChannels; ++k) {
+        for (uint32_t k = 0; k < count && script.channels.size() < maxChannels && nameBytes < kMaxNameBytes; ++k) {
+            nameBytes += channel.serviceName.size() + channel.networkName.size();
             sScriptChannel copy = channel;
             copy.frequency = Step(channel.frequency, frequencyStep, k);
             copy.channelNumber = Step(channel.channelNumber, numberStep, k);

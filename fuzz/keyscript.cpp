@@ -8,6 +8,7 @@ const char* const kViewerValueNames[10] = {"SVC_NAME", "CHANNEL_NUMBER", "FREQUE
 namespace {
 
 constexpr uint32_t kDword = 4;
+constexpr std::size_t kMaxDataBytes = 1u << 20;
 
 std::string Name4(std::size_t index)
 {
@@ -53,6 +54,9 @@ sKeyScript ReadKeyScript(cFuzzInput& in, std::size_t maxKeys)
     script.tvExists = (flags & 4u) == 0;
     script.radioExists = (flags & 8u) == 0;
     std::size_t counts[2] = {0, 0};
+    // Runs copy their data: a budget of data bytes keeps the scan small
+    // enough for many runs a second.
+    std::size_t dataBytes = 0;
     while (!in.AtEnd() && script.keys.size() < maxKeys) {
         const uint8_t kind = in.U8();
         sScriptKey key;
@@ -85,7 +89,12 @@ sKeyScript ReadKeyScript(cFuzzInput& in, std::size_t maxKeys)
         const int32_t frequencyStep = in.I32();
         const int32_t numberStep = in.I32();
         const uint32_t networks = in.U8() + 1u;
-        for (uint32_t k = 0; k < repeat && script.keys.size() < maxKeys; ++k) {
+        std::size_t keyBytes = key.name.size();
+        for (const sScriptValue& value : key.values) {
+            keyBytes += value.name.size() + value.bytes.size();
+        }
+        for (uint32_t k = 0; k < repeat && script.keys.size() < maxKeys && dataBytes < kMaxDataBytes; ++k) {
+            dataBytes += keyBytes;
             sScriptKey copy = key;
             copy.name = named ? key.name + "." + std::to_string(k) : Name4(count);
             ++count;

@@ -15,7 +15,8 @@
 //     run only: u16 count, i32 frequency step, i32 channel number step,
 //               u8 networks: key k repeats this one with FREQUENCY and
 //               CHANNEL_NUMBER stepped k times and NETWORK_ID + k % (networks + 1)
-//               (where those are 4-byte REG_DWORD values)
+//               (where those are 4-byte REG_DWORD values); a run stops once
+//               the runs' data hold a megabyte
 // text8: u8 length, then the bytes; text16: u16 length, then the bytes.
 
 #include <cstdint>

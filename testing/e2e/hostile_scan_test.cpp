@@ -10,6 +10,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -31,14 +32,16 @@ namespace ids = kdriver::ids;
 const std::string kTvKey = "SOFTWARE\\anysee\\anysee-T\\CHANNEL_TV";
 const std::string kRadioKey = "SOFTWARE\\anysee\\anysee-T\\CHANNEL_RADIO";
 
-// The largest scan that imports in well under a minute under Wine on the
-// project's two-core machines. KELVARRO_E2E_LARGE_SCAN=<channels> runs
-// another size by hand (100,000 were timed that way).
+// The largest scan whose test runs in well under a minute under Wine on the
+// project's two-core machines: Wine's registry takes about half a millisecond
+// a call there, and each channel costs about 25 calls to write and to import.
+// KELVARRO_E2E_LARGE_SCAN=<channels> runs another size by hand (100,000 were
+// timed that way).
 int LargeScanChannels()
 {
     const char* size = std::getenv("KELVARRO_E2E_LARGE_SCAN");
     const int channels = size != nullptr ? std::atoi(size) : 0;
-    return channels >= 100 ? channels : 20000;
+    return channels >= 100 ? channels : 2000;
 }
 
 // Registry kinds (winnt.h).
@@ -351,17 +354,18 @@ TEST_P(HostileScan, GivesItsDefinedOutcomeAndTheProgramStaysUsable)
     const auto writeStart = std::chrono::steady_clock::now();
     const Outcome expected = GetParam().writeScan();
     const auto importStart = std::chrono::steady_clock::now();
+    using Seconds = std::chrono::duration<double>;
+    std::printf("[ timing   ] scan written in %.1f s\n", Seconds(importStart - writeStart).count());
     app.Click(ids::Button1);
-    const auto box = app.WaitForMessageBox(120000);
+    // A large scan takes its time: 30 ms a channel is far more than it needs.
+    const auto box = app.WaitForMessageBox(std::max(60000u, static_cast<unsigned>(LargeScanChannels()) * 30u));
     const auto importEnd = std::chrono::steady_clock::now();
     // However long its text, the box fits the screen, so that its button can be pressed.
     const RECT boxRect = kdriver::WindowRect(box.window);
     EXPECT_TRUE(boxRect.left >= 0 && boxRect.top >= 0 && boxRect.right <= GetSystemMetrics(SM_CXSCREEN) &&
                 boxRect.bottom <= GetSystemMetrics(SM_CYSCREEN))
         << "box " << boxRect.left << "," << boxRect.top << " to " << boxRect.right << "," << boxRect.bottom;
-    using Seconds = std::chrono::duration<double>;
-    std::printf("[ timing   ] scan written in %.1f s, imported in %.1f s\n", Seconds(importStart - writeStart).count(),
-                Seconds(importEnd - importStart).count());
+    std::printf("[ timing   ] imported in %.1f s\n", Seconds(importEnd - importStart).count());
 
     if (!expected.error.empty()) {
         EXPECT_EQ(box.title, "Kelvarro");
