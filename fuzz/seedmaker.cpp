@@ -246,6 +246,46 @@ void WriteValueSeeds(const std::string& folder)
     }
 }
 
+// Seeds of no fixture: a network of more than 150 transport streams (one run
+// of 200 channels), and configuration files as CNO and the tests write them.
+void WriteBuiltInSeeds(const std::string& kind, const std::string& folder)
+{
+    if (kind == "writers") {
+        sChannelScript script;
+        script.fileName = "big";
+        sScriptChannel channel;
+        channel.networkId = 7;
+        channel.networkName = "Net";
+        channel.airMode = 3;
+        channel.frequency = 362000000;
+        channel.modulation = 4;
+        channel.symbolRate = 6900000;
+        channel.bandwidth = 8000000;
+        channel.serviceName = "Chan";
+        channel.channelNumber = 1;
+        script.channels.push_back(channel);
+        std::string bytes = WriteChannelScript(script);
+        bytes[4] = '\1'; // the record's kind: a run
+        // count 200, frequency step 8000 Hz, channel number step 1, one network
+        bytes += std::string("\xc8\x00\x40\x1f\x00\x00\x01\x00\x00\x00\x00", 11);
+        std::ofstream(folder + "/over-150-transport-streams", std::ios::binary) << bytes;
+    }
+    if (kind == "cnoconfig") {
+        const struct {
+            const char* name;
+            std::string text;
+        } seeds[] = {
+            {"crlf", std::string(1, '\0') + "[CNO]\r\nBroadcast-System=DVBC\r\nDVBC-TPList=  .\\Lists\\KABEL.TPL \r\n"
+                                            "DVBT-TPList=\t.\\Lists\\ANTENNE.TPL\r\n"},
+            {"key-at-end", std::string(1, '\0') + "DVBC-TPList\nDVBC-TPList=x\nxBroadcast-System:DVBT"},
+            {"extra-key", std::string("\x04KEY=[CNO]\r\nKEY=  value\r\r\n", 26)},
+        };
+        for (const auto& seed : seeds) {
+            std::ofstream(folder + "/" + seed.name, std::ios::binary) << seed.text;
+        }
+    }
+}
+
 int main(int argc, char** argv)
 {
     if (argc < 3) {
@@ -263,6 +303,7 @@ int main(int argc, char** argv)
         WriteValueSeeds(folder);
         return 0;
     }
+    WriteBuiltInSeeds(kind, folder);
     for (int i = 3; i < argc; ++i) {
         std::ifstream in(argv[i], std::ios::binary);
         if (!in) {
