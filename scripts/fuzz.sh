@@ -10,7 +10,7 @@
 # A reproducer runs again with: build/fuzz/fuzz/fuzz_<target> <file>
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-cd "$root"
+cd "$root" || exit 1
 seconds=${1:-180}
 shift || true
 all_targets=(cnoconfig launchcommand writers valuedecode import)

@@ -33,15 +33,14 @@ const std::string kTvKey = "SOFTWARE\\anysee\\anysee-T\\CHANNEL_TV";
 const std::string kRadioKey = "SOFTWARE\\anysee\\anysee-T\\CHANNEL_RADIO";
 
 // The largest scan whose test runs in well under a minute under Wine on the
-// project's two-core machines: Wine's registry takes about half a millisecond
-// a call there, and each channel costs about 25 calls to write and to import.
-// KELVARRO_E2E_LARGE_SCAN=<channels> runs another size by hand (100,000 were
-// timed that way).
+// project's two-core machines: 5,000 channels take about 12 s to write and
+// 7 s to import there. KELVARRO_E2E_LARGE_SCAN=<channels> runs another size
+// by hand: 100,000 took 8 minutes to write and 9 to import on a busy machine.
 int LargeScanChannels()
 {
     const char* size = std::getenv("KELVARRO_E2E_LARGE_SCAN");
     const int channels = size != nullptr ? std::atoi(size) : 0;
-    return channels >= 100 ? channels : 2000;
+    return channels >= 100 ? channels : 5000;
 }
 
 // Registry kinds (winnt.h).
