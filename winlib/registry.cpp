@@ -16,54 +16,9 @@ static_assert(kKeyWow64_32Key == KEY_WOW64_32KEY, "registryview.h has the value 
 constexpr DWORD kInitialNameSize = 256;
 constexpr DWORD kMaxNameSize = 1u << 16;
 
-// Kind and whole data of a value (the data bytes as the "A" functions give
-// them, strings therefore in the ANSI code page). A failure leaves the
-// outputs as they were.
-LONG QueryValue(HKEY key, const std::string& name, DWORD& type, std::vector<BYTE>& data)
-{
-    DWORD size = 0;
-    DWORD valueType = REG_NONE;
-    LONG result = RegQueryValueExA(key, name.c_str(), nullptr, &valueType, nullptr, &size);
-    if (result != ERROR_SUCCESS) {
-        return result;
-    }
-    // The value may grow between the two calls; ask again with the size the
-    // registry reports until the data fits.
-    std::vector<BYTE> buffer;
-    for (;;) {
-        buffer.assign(std::max<DWORD>(size, 1), 0);
-        DWORD got = static_cast<DWORD>(buffer.size());
-        result = RegQueryValueExA(key, name.c_str(), nullptr, &valueType, buffer.data(), &got);
-        if (result == ERROR_SUCCESS) {
-            buffer.resize(got);
-            break;
-        }
-        if (result != ERROR_MORE_DATA) {
-            return result;
-        }
-        size = std::max<DWORD>(got, static_cast<DWORD>(buffer.size()) * 2);
-    }
-    type = valueType;
-    data = std::move(buffer);
-    return ERROR_SUCCESS;
-}
-
-// Kind and data of a value whose data fits in `size` bytes; a value with more
-// data fails with ERROR_MORE_DATA. A failure leaves the outputs as they were.
-LONG QueryValueBounded(HKEY key, const std::string& name, DWORD size, DWORD& type, std::vector<BYTE>& data)
-{
-    std::vector<BYTE> buffer(std::max<DWORD>(size, 1), 0);
-    DWORD got = size;
-    DWORD valueType = REG_NONE;
-    const LONG result = RegQueryValueExA(key, name.c_str(), nullptr, &valueType, buffer.data(), &got);
-    if (result != ERROR_SUCCESS) {
-        return result;
-    }
-    buffer.resize(got);
-    type = valueType;
-    data = std::move(buffer);
-    return ERROR_SUCCESS;
-}
+// Value data is read into a buffer of this size first: it holds every value
+// of a channel key (numbers and names of up to some hundred characters).
+constexpr std::size_t kValueBufferSize = 512;
 
 // Names of the direct subkeys in enumeration order (index 0 upward). A failure
 // leaves `names` as it was.
@@ -103,7 +58,7 @@ LONG EnumKeys(HKEY key, std::vector<std::string>& names)
 
 } // namespace
 
-TRegistry::TRegistry() : rootKey(HKEY_LOCAL_MACHINE)
+TRegistry::TRegistry() : rootKey(HKEY_LOCAL_MACHINE), valueBuffer(kValueBufferSize)
 {}
 
 bool TRegistry::OpenKeyReadOnly(const std::string& path)
@@ -130,27 +85,38 @@ void TRegistry::GetKeyNames(std::vector<std::string>& names)
     names = std::move(found);
 }
 
+RegistryValueView TRegistry::QueryValue(const std::string& name, bool wholeData)
+{
+    if (!currentKey) {
+        return RegistryValueView{};
+    }
+    // One call for nearly every value: the buffer is kept from value to value
+    // and grown only when the registry says the data does not fit (the value
+    // may also grow between two calls, hence the loop).
+    for (;;) {
+        DWORD type = REG_NONE;
+        DWORD size = static_cast<DWORD>(valueBuffer.size());
+        const LONG result = RegQueryValueExA(currentKey.Get(), name.c_str(), nullptr, &type, valueBuffer.data(), &size);
+        if (result == ERROR_SUCCESS) {
+            return RegistryValueView{true, type, valueBuffer.data(), size};
+        }
+        if (result != ERROR_MORE_DATA || !wholeData) {
+            return RegistryValueView{};
+        }
+        valueBuffer.resize(std::max<std::size_t>(size, valueBuffer.size() * 2));
+    }
+}
+
 std::string TRegistry::ReadString(const std::string& name)
 {
-    DWORD type = REG_NONE;
-    std::vector<BYTE> data;
-    RegistryValueView value;
-    if (currentKey && QueryValue(currentKey.Get(), name, type, data) == ERROR_SUCCESS) {
-        value = RegistryValueView{true, type, data.data(), data.size()};
-    }
-    return DecodeStringValue(name, value);
+    return DecodeStringValue(name, QueryValue(name, true));
 }
 
 int32_t TRegistry::ReadInteger(const std::string& name)
 {
-    DWORD type = REG_NONE;
-    std::vector<BYTE> data;
-    RegistryValueView value;
-    // Data longer than 4 bytes does not fit and fails like a missing value.
-    if (currentKey && QueryValueBounded(currentKey.Get(), name, sizeof(DWORD), type, data) == ERROR_SUCCESS) {
-        value = RegistryValueView{true, type, data.data(), data.size()};
-    }
-    return DecodeIntegerValue(name, value);
+    // Data longer than the buffer is longer than 4 bytes too, and fails like a
+    // missing value; there is no need to fetch it.
+    return DecodeIntegerValue(name, QueryValue(name, false));
 }
 
 bool TRegistry::ReadBool(const std::string& name)

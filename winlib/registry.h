@@ -45,8 +45,14 @@ public:
     void CloseKey();
 
 private:
+    // The named value of the open key, read with one call into valueBuffer
+    // (valid until the next read). A value whose data does not fit is fetched
+    // whole when `wholeData` is set and reads as not found otherwise.
+    RegistryValueView QueryValue(const std::string& name, bool wholeData);
+
     HKEY rootKey;
     RegistryKeyHandle currentKey;
+    std::vector<BYTE> valueBuffer;
 };
 
 } // namespace winlib

@@ -10,6 +10,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "channellist/filewriter_win32.h"
 #else
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,15 +26,18 @@ struct sWriter {
 };
 
 const sWriter kWriters[] = {
-    {"TPL", [](cChannelList& l, const std::string& p) { return l.GetNetwork(0)->WriteCnoTransponderList(p, "s", "1.00", "n", 1); }},
-    {"reg", [](cChannelList& l, const std::string& p) { return l.GetNetwork(0)->WriteFireDtvRegFile(p, "s", "1.00", "n", 1); }},
-    {"ini", [](cChannelList& l, const std::string& p) { return l.GetNetwork(0)->WriteDvbLogicIni(p, "s", "1.00", "n", 1); }},
+    {"TPL", [](cChannelList& l,
+               const std::string& p) { return l.GetNetwork(0)->WriteCnoTransponderList(p, "s", "1.00", "n", 1); }},
+    {"reg", [](cChannelList& l,
+               const std::string& p) { return l.GetNetwork(0)->WriteFireDtvRegFile(p, "s", "1.00", "n", 1); }},
+    {"ini",
+     [](cChannelList& l, const std::string& p) { return l.GetNetwork(0)->WriteDvbLogicIni(p, "s", "1.00", "n", 1); }},
     {"csv", [](cChannelList& l, const std::string& p) { return l.WriteCsvFile(p); }},
 };
 
 const std::string kOldContent = "old content\r\nthat must stay\r\n";
 
-}  // namespace
+} // namespace
 
 TEST(FileOutput, MissingFolderGivesFalseAndNoFile)
 {
@@ -73,8 +78,9 @@ TEST(FileOutput, WritesExactBytesNewOrReplacing)
     cTempFolder folder;
     const std::string path = folder.File("file.bin");
     std::string binary;
-    for (int i = 0; i < 3 * 1024 * 1024; ++i)
+    for (int i = 0; i < 3 * 1024 * 1024; ++i) {
         binary += static_cast<char>(i * 31 % 256);
+    }
     ASSERT_TRUE(WriteFileReplacing(path, binary));
     EXPECT_EQ(ReadWholeFile(path).value_or("<missing>"), binary);
     ASSERT_TRUE(WriteFileReplacing(path, "short"));
@@ -99,12 +105,12 @@ class cOpenHandle {
 public:
     cOpenHandle(const std::string& path, DWORD access, DWORD share)
         : handle(CreateFileA(path.c_str(), access, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr))
-    {
-    }
+    {}
     ~cOpenHandle()
     {
-        if (handle != INVALID_HANDLE_VALUE)
+        if (handle != INVALID_HANDLE_VALUE) {
             CloseHandle(handle);
+        }
     }
     bool IsOpen() const { return handle != INVALID_HANDLE_VALUE; }
 
@@ -112,7 +118,7 @@ private:
     HANDLE handle;
 };
 
-}  // namespace
+} // namespace
 
 TEST(FileOutput, TargetLockedWithoutWriteSharingKeepsItsContent)
 {
@@ -153,6 +159,135 @@ TEST(FileOutput, TargetHeldOpenWithSharingIsStillWritten)
         }
         EXPECT_EQ(ReadWholeFile(path).value_or("<missing>"), "new content") << c.name;
         EXPECT_EQ(folder.EntryCount(), 1u) << c.name;
+    }
+}
+
+namespace {
+
+// Each road of the safe output, driven through replaced calls: which step is
+// refused, and what the target and the folder hold afterwards.
+struct sRoad {
+    const char* name;
+    bool targetExists;
+    bool refuseTemporary = false;
+    bool refuseOpenForSwap = false;
+    bool refuseSwap = false;
+    int staleReadBacks = 0; // read-backs that show other content first
+    bool refuseInPlace = false;
+    bool failInPlaceWrite = false;
+    bool shortInPlaceWrites = false; // each write takes at most 3 bytes
+    // Expected:
+    bool result = true;
+    const char* targetAfter = "new content"; // nullptr: no target
+    int inPlaceOpens = 0;
+    int readBacks = 1;
+};
+
+const sRoad kRoads[] = {
+    {"swap", true},
+    {"new file", false},
+    {"temporary file refused", true, true, false, false, 0, false, false, false, true, "new content", 1, 1},
+    {"temporary file refused, new target", false, true, false, false, 0, false, false, false, false, nullptr, 0, 0},
+    {"target not opened for the swap", true, false, true, false, 0, false, false, false, true, "new content", 1, 1},
+    {"swap refused", true, false, false, true, 0, false, false, false, true, "new content", 1, 1},
+    {"swap refused, short writes in place", true, false, false, true, 0, false, false, true, true, "new content", 1, 1},
+    {"read-back different once", true, false, false, false, 1, false, false, false, true, "new content", 1, 2},
+    {"read-back always different", true, false, false, false, 9, false, false, false, false, "new content", 1, 2},
+    {"new file reads back different once", false, false, false, false, 1, false, false, false, true, "new content", 1,
+     2},
+    {"swap and in-place refused", true, false, false, true, 0, true, false, false, false,
+     "old content\r\nthat must stay\r\n", 1, 0},
+    {"swap refused, in-place write fails", true, false, false, true, 0, false, true, false, false,
+     "old content\r\nthat must stay\r\n", 1, 0},
+};
+
+// Replaces the calls of the safe output for the life of the object.
+class cReplacedCalls {
+public:
+    explicit cReplacedCalls(const sFileOutputCalls& calls) : saved(SetFileOutputCallsForTest(calls)) {}
+    ~cReplacedCalls() { SetFileOutputCallsForTest(saved); }
+    cReplacedCalls(const cReplacedCalls&) = delete;
+    cReplacedCalls& operator=(const cReplacedCalls&) = delete;
+
+private:
+    sFileOutputCalls saved;
+};
+
+} // namespace
+
+TEST(FileOutput, EveryRoadEndsWithTheRightResultAndNoTemporaryFile)
+{
+    for (const sRoad& road : kRoads) {
+        SCOPED_TRACE(road.name);
+        cTempFolder folder;
+        const std::string path = folder.File("list.TPL");
+        if (road.targetExists) {
+            WriteWholeFile(path, kOldContent);
+        }
+
+        int inPlaceOpens = 0;
+        int readBacks = 0;
+        const sFileOutputCalls real = DefaultFileOutputCalls();
+        sFileOutputCalls calls = real;
+        calls.createTemporary = [&](const std::string& p) {
+            if (!road.refuseTemporary) {
+                return real.createTemporary(p);
+            }
+            SetLastError(ERROR_ACCESS_DENIED);
+            return winlib::KernelHandle();
+        };
+        calls.openForSwap = [&](const std::string& p) {
+            if (!road.refuseOpenForSwap) {
+                return real.openForSwap(p);
+            }
+            SetLastError(ERROR_SHARING_VIOLATION);
+            return winlib::KernelHandle();
+        };
+        calls.swap = [&](const std::string& target, const std::string& replacement) {
+            EXPECT_TRUE(PathExists(replacement)) << "the temporary file is ready before the swap";
+            if (!road.refuseSwap) {
+                return real.swap(target, replacement);
+            }
+            SetLastError(ERROR_ACCESS_DENIED);
+            return false;
+        };
+        calls.readBack = [&](const std::string& p) -> std::optional<std::string> {
+            ++readBacks;
+            EXPECT_EQ(p, path) << "read back through the path written";
+            if (readBacks <= road.staleReadBacks) {
+                return std::string("what a virtualised file's other copy holds");
+            }
+            return real.readBack(p);
+        };
+        calls.openInPlace = [&](const std::string& p) {
+            ++inPlaceOpens;
+            if (!road.refuseInPlace) {
+                return real.openInPlace(p);
+            }
+            SetLastError(ERROR_ACCESS_DENIED);
+            return winlib::KernelHandle();
+        };
+        calls.writeInPlace = [&](HANDLE file, const char* data, DWORD size, DWORD& written) {
+            if (road.failInPlaceWrite) {
+                SetLastError(ERROR_DISK_FULL);
+                return false;
+            }
+            return real.writeInPlace(file, data, road.shortInPlaceWrites ? std::min<DWORD>(size, 3) : size, written);
+        };
+        {
+            cReplacedCalls replaced(calls);
+            EXPECT_EQ(WriteFileReplacing(path, "new content"), road.result);
+        }
+
+        if (road.targetAfter != nullptr) {
+            EXPECT_EQ(ReadWholeFile(path).value_or("<missing>"), road.targetAfter);
+            EXPECT_EQ(folder.EntryCount(), 1u) << "a temporary file was left";
+        } else {
+            EXPECT_FALSE(PathExists(path));
+            EXPECT_EQ(folder.EntryCount(), 0u) << "a temporary file was left";
+        }
+        EXPECT_EQ(inPlaceOpens, road.inPlaceOpens);
+        EXPECT_EQ(readBacks, road.readBacks);
     }
 }
 

@@ -4,13 +4,23 @@
 
 cMemoryKeySource::sKey& cMemoryKeySource::Key(const std::string& path)
 {
-    const auto found = keys.find(path);
-    if (found != keys.end()) {
-        return found->second;
+    // The missing keys from `path` upward; then each is added below its
+    // parent, from the top down (a loop, not recursion: paths may be deep).
+    std::vector<std::string> missing;
+    for (std::string key = path; keys.find(key) == keys.end();) {
+        missing.push_back(key);
+        const std::size_t slash = key.rfind('\\');
+        if (slash == std::string::npos) {
+            break;
+        }
+        key.erase(slash);
     }
-    const std::size_t slash = path.rfind('\\');
-    if (slash != std::string::npos) {
-        Key(path.substr(0, slash)).subkeys.push_back(path.substr(slash + 1));
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        keys[*it];
+        const std::size_t slash = it->rfind('\\');
+        if (slash != std::string::npos) {
+            keys[it->substr(0, slash)].subkeys.push_back(it->substr(slash + 1));
+        }
     }
     return keys[path];
 }

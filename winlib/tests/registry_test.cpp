@@ -84,6 +84,8 @@ TEST_F(RegistryTest, ReadStringTakesTextUpToItsFirstTerminatorWithoutExpanding)
                     4),
         "S\xFC"
         "d");
+    const std::string longText(5000, 'L'); // more than one read's first buffer
+    add("longer than the first buffer", REG_SZ, longText + '\0', longText);
     for (size_t i = 0; i < stored.size(); ++i) {
         SCOPED_TRACE(stored[i].what);
         Set("SVC_NAME", stored[i].type, stored[i].bytes);
@@ -132,6 +134,8 @@ TEST_F(RegistryTest, ReadIntegerAcceptsOnlyDwordsAndFailsOnDataLongerThanFourByt
     add("dword of 5 bytes", REG_DWORD, "\x01\x02\x03\x04\x05", failed, 0);
     add("string of 10 characters", REG_SZ, std::string("0346000000\0", 11), failed, 0);
     add("qword", REG_QWORD, Dword(1) + Dword(0), failed, 0);
+    add("binary of 5000 bytes", REG_BINARY, std::string(5000, '\x01'), failed, 0);
+    add("dword of 5000 bytes", REG_DWORD, std::string(5000, '\x01'), failed, 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored.what);
         ASSERT_TRUE(registry_fixture::DeleteTree(kScratch));
@@ -154,6 +158,30 @@ TEST_F(RegistryTest, ReadIntegerAndReadBoolOfMissingValueFail)
     EXPECT_FALSE(registry.ReadBool("ZERO"));
     EXPECT_EQ(ErrorOf([&] { registry.ReadInteger("DUMMY5"); }), "Failed to get data for 'DUMMY5'");
     EXPECT_EQ(ErrorOf([&] { registry.ReadBool("DUMMY5"); }), "Failed to get data for 'DUMMY5'");
+}
+
+TEST_F(RegistryTest, ValuesOfEverySizeInTurnOnOneReader)
+{
+    // The reader keeps its buffer from value to value: a long value, then
+    // short ones, then a long one again, each read whole and alone.
+    const std::string longText(3000, 'x');
+    const std::string longer(7000, 'y');
+    Set("LONG", REG_SZ, longText + '\0');
+    Set("SHORT", REG_SZ, std::string("ab\0", 3));
+    Set("NUMBER", REG_DWORD, Dword(7));
+    Set("LONGER", REG_EXPAND_SZ, longer + '\0');
+    Set("EMPTY", REG_SZ, std::string());
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKeyReadOnly(kScratch));
+    EXPECT_EQ(registry.ReadString("SHORT"), "ab");
+    EXPECT_EQ(registry.ReadString("LONG"), longText);
+    EXPECT_EQ(registry.ReadString("SHORT"), "ab");
+    EXPECT_EQ(registry.ReadInteger("NUMBER"), 7);
+    EXPECT_EQ(ErrorOf([&] { registry.ReadInteger("LONG"); }), "Failed to get data for 'LONG'");
+    EXPECT_EQ(registry.ReadString("LONGER"), longer);
+    EXPECT_EQ(registry.ReadString("EMPTY"), "");
+    EXPECT_EQ(registry.ReadInteger("NUMBER"), 7);
+    EXPECT_EQ(registry.ReadString("SHORT"), "ab");
 }
 
 TEST_F(RegistryTest, ValueNamesOfAnyLength)

@@ -55,6 +55,24 @@ std::vector<std::string> Names(const cChannelList& list)
     return names;
 }
 
+TEST(MemoryKeySource, KeysAreListedBelowTheirParentsInTheOrderAdded)
+{
+    cMemoryKeySource source;
+    source.AddKey("A\\B\\C");
+    source.SetDword("A\\D", "V", 1);
+    source.AddKey("A\\B");
+    std::vector<std::string> names;
+    ASSERT_TRUE(source.OpenKeyReadOnly("A"));
+    source.GetKeyNames(names);
+    EXPECT_EQ(names, (std::vector<std::string>{"B", "D"}));
+    ASSERT_TRUE(source.OpenKeyReadOnly("A\\B"));
+    source.GetKeyNames(names);
+    EXPECT_EQ(names, (std::vector<std::string>{"C"}));
+    EXPECT_FALSE(source.OpenKeyReadOnly("A\\C"));
+    source.GetKeyNames(names);
+    EXPECT_TRUE(names.empty());
+}
+
 TEST(ViewerImportOverKeySource, ReadsTheTenValuesInOrderAndPassesThemOn)
 {
     cMemoryKeySource source;
