@@ -13,7 +13,8 @@ std::string NetworkItemText(const cNetwork& network);
 
 // The import's summary: "2 Network(s) found (DVB-C)", an empty line, then one
 // line per network ("1234: Kabel Net, 25 channel(s) on 6 transponder(s)");
-// lines are separated by single carriage returns.
+// lines are separated by single carriage returns. A name of more than 200
+// characters shows its first 200 and "...".
 std::string ImportSummary(const cChannelList& channelList);
 
 // "Kabel Net_1234_20101004": name, id as an unsigned number, date yyyymmdd.

@@ -9,8 +9,9 @@ cTextOutput& cTextOutput::Unsigned(uint32_t value)
         digits[count++] = static_cast<char>('0' + value % 10u);
         value /= 10u;
     } while (value != 0);
-    while (count > 0)
+    while (count > 0) {
         content += digits[--count];
+    }
     return *this;
 }
 
@@ -22,4 +23,12 @@ cTextOutput& cTextOutput::Signed(int32_t value)
         return Unsigned(0u - static_cast<uint32_t>(value));
     }
     return Unsigned(static_cast<uint32_t>(value));
+}
+
+cTextOutput& cTextOutput::InLine(const std::string& text)
+{
+    for (char c : text) {
+        content += c == '\r' || c == '\n' ? ' ' : c;
+    }
+    return *this;
 }

@@ -7,15 +7,35 @@
 
 class cTextOutput {
 public:
-    cTextOutput& Text(const std::string& text) { content += text; return *this; }
-    cTextOutput& Text(const char* text) { content += text; return *this; }
-    cTextOutput& Char(char c) { content += c; return *this; }
+    cTextOutput& Text(const std::string& text)
+    {
+        content += text;
+        return *this;
+    }
+    cTextOutput& Text(const char* text)
+    {
+        content += text;
+        return *this;
+    }
+    cTextOutput& Char(char c)
+    {
+        content += c;
+        return *this;
+    }
+    // A text that stands inside one line, such as a name: a CR or LF in it is
+    // written as a blank, so that no text can end the line or start one of
+    // its own (in a ".reg" file such a line would be imported as a key).
+    cTextOutput& InLine(const std::string& text);
     // Two's complement, with a leading '-' when negative.
     cTextOutput& Signed(int32_t value);
     // The 32 bits read as unsigned (-1 prints as 4294967295).
     cTextOutput& Unsigned(uint32_t value);
     // Ends the current line (CR LF); an empty line is just EndLine().
-    cTextOutput& EndLine() { content += "\r\n"; return *this; }
+    cTextOutput& EndLine()
+    {
+        content += "\r\n";
+        return *this;
+    }
 
     const std::string& GetContent() const { return content; }
 

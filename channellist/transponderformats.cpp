@@ -40,8 +40,9 @@ void WriteCnoEntry(cTextOutput& out, const cTransportStream& stream, unsigned, s
         out.EndLine().Text("BandWidth: ").Signed(current.bandwidth / 1000000).EndLine();
         changed = true;
     }
-    if (changed)
+    if (changed) {
         out.EndLine();
+    }
     out.Unsigned(static_cast<uint32_t>(stream.GetFrequency()) / 1000u).EndLine();
 }
 
@@ -79,7 +80,12 @@ void WriteDvbLogicSections(cTextOutput& out, const cNetwork& network, const sLis
 {
     out.Text("[SATTYPE]").EndLine();
     out.Text("1=").Text(GetBaseName(path)).EndLine();
-    out.Text("2=").Text(list.networkName).Text(" (").Unsigned(static_cast<uint32_t>(list.networkId)).Char(')').EndLine();
+    out.Text("2=")
+        .InLine(list.networkName)
+        .Text(" (")
+        .Unsigned(static_cast<uint32_t>(list.networkId))
+        .Char(')')
+        .EndLine();
     out.EndLine();
     out.Text("[DVB]").EndLine();
     out.Text("0=").Unsigned(network.GetTransportStreamCount()).EndLine();
@@ -95,14 +101,18 @@ void WriteDvbLogicEntry(cTextOutput& out, const cTransportStream& stream, unsign
     out.Text(GetModulationName(stream.GetModulation())).EndLine();
 }
 
-}  // namespace
+} // namespace
 
 const sListFormat kCnoListFormat = {
     "// ", cNetwork::ByLowestChannelNumber, 0, WriteCnoLead, WriteCnoSections, WriteCnoEntry,
 };
 
 const sListFormat kFireDtvListFormat = {
-    "; ", cNetwork::ByLowestChannelNumber, kFireDtvValueNameCount, WriteFireDtvLead, WriteFireDtvSections,
+    "; ",
+    cNetwork::ByLowestChannelNumber,
+    kFireDtvValueNameCount,
+    WriteFireDtvLead,
+    WriteFireDtvSections,
     WriteFireDtvEntry,
 };
 

@@ -1,6 +1,7 @@
 # Warnings, sanitizers and the Windows target settings shared by every target.
 option(KELVARRO_WERROR "Treat compiler warnings as errors" ON)
 option(KELVARRO_SANITIZE "Native lane: build with AddressSanitizer and UBSan" OFF)
+option(KELVARRO_FUZZ "Fuzz lane (clang): instrument for libFuzzer, with ASan and UBSan, and build fuzz/" OFF)
 
 add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion)
 if(KELVARRO_WERROR)
@@ -17,6 +18,14 @@ if(WIN32)
   # linker drops what nothing uses (most of the static C++ runtime).
   add_compile_options(-ffunction-sections -fdata-sections)
   add_link_options(-Wl,--gc-sections)
+elseif(KELVARRO_FUZZ)
+  # Every object is instrumented for the fuzzer's coverage; only the fuzz
+  # programs link the fuzzer's own main (fuzz/CMakeLists.txt).
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "The fuzz lane needs clang: configure with CC=clang CXX=clang++")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=address,undefined)
 elseif(KELVARRO_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=address,undefined)

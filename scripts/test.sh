@@ -6,6 +6,8 @@
 #           The Windows tests run under 32-bit Wine in a win32 prefix. Where the
 #           kernel cannot execute 32-bit code, they run instead as an x86_64
 #           build of the same sources under 64-bit Wine           -> build/win64
+#   fuzz:   clang, libFuzzer, ASan and UBSan: each fuzz target runs briefly
+#           and any finding fails the run (scripts/fuzz.sh)       -> build/fuzz
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -24,6 +26,11 @@ if cmake -S . -B build/native -DCMAKE_BUILD_TYPE=Debug -DKELVARRO_SANITIZE=ON >/
 else
   status=1
 fi
+
+step "fuzz lane: every fuzz target for 15 seconds (clang, libFuzzer, ASan and UBSan)"
+smoke_start=$(date +%s)
+"$root/scripts/fuzz.sh" 15 || status=1
+echo "Fuzz smoke took $(( $(date +%s) - smoke_start )) s."
 
 step "win32 lane: configure and build (i686)"
 win32_built=0

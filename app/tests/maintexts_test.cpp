@@ -29,6 +29,21 @@ TEST(MainTexts, SummaryOfManyLongNamesIsNotCut)
     EXPECT_EQ(summary.substr(summary.size() - 16), "1 transponder(s)");
 }
 
+TEST(MainTexts, SummaryCutsANameBeyond200Characters)
+{
+    // A hostile scan's name of 10,000 characters made a box far larger than the screen.
+    cChannelList list;
+    const std::string name200(200, 'A');
+    list.AddChannel(1, name200, 3, 346000000, 4, 6900000, 8000000, "S", 1, false, false);
+    list.AddChannel(2, name200 + "B", 3, 346000000, 4, 6900000, 8000000, "S", 1, false, false);
+    list.AddChannel(3, std::string(10000, 'C'), 3, 346000000, 4, 6900000, 8000000, "S", 1, false, false);
+    EXPECT_EQ(ImportSummary(list), "3 Network(s) found (DVB-C)\r\r1: " + name200 +
+                                       ", 1 channel(s) on 1 transponder(s)\r2: " + name200 +
+                                       "..., 1 channel(s) on 1 transponder(s)\r3: " + std::string(200, 'C') +
+                                       "..., 1 channel(s) on 1 transponder(s)");
+    EXPECT_EQ(NetworkItemText(*list.GetNetwork(2)), std::string(10000, 'C') + " (3)");
+}
+
 TEST(MainTexts, DatedFileNameHasTheIdUnsignedAndTheDate)
 {
     struct Case {

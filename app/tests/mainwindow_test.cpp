@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/fmain.h"
+#include "app/maintexts.h"
 #include "app/maindesign.h"
 #include "app/res/resource.h"
 #include "buildsettings.h"
@@ -712,7 +713,7 @@ TEST_F(ExportTest, AFileThatCannotBeWrittenIsReportedNotCalledSuccess)
         FMain.Button6Click(FMain.Button6);
         const auto& seen = answerer.Stop();
         ASSERT_EQ(seen.size(), 2u);
-        EXPECT_EQ(seen[1].box.text, "The file could not be written:\r" + path);
+        EXPECT_EQ(seen[1].box.text, ShortenLongWords("The file could not be written:\r" + path));
         EXPECT_EQ(seen[1].box.title, "Kelvarro");
         EXPECT_EQ(seen[1].box.icon, Icon::Error);
     }
@@ -721,7 +722,7 @@ TEST_F(ExportTest, AFileThatCannotBeWrittenIsReportedNotCalledSuccess)
         FMain.Button5Click(FMain.Button5);
         const auto& seen = answerer.Stop();
         ASSERT_EQ(seen.size(), 2u);
-        EXPECT_EQ(seen[1].box.text, "The file could not be written:\r" + path);
+        EXPECT_EQ(seen[1].box.text, ShortenLongWords("The file could not be written:\r" + path));
     }
     EXPECT_EQ(ReadFile(path), "old");
     SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -909,7 +910,7 @@ TEST_F(CnoTest, AFailedWriteOfTheActiveListLeavesCnoAlone)
     FMain.Button3Click(FMain.Button3);
     const auto& seen = answerer.Stop();
     ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen[1].box.text, "The file could not be written:\r" + listPath);
+    EXPECT_EQ(seen[1].box.text, ShortenLongWords("The file could not be written:\r" + listPath));
     EXPECT_EQ(seen[1].box.icon, Icon::Error);
     EXPECT_EQ(StandInCno::endRequests, 0);
     EXPECT_EQ(ReadFile(listPath), "old list");

@@ -12,18 +12,19 @@ namespace {
 std::size_t CountOf(const std::string& text, const std::string& what)
 {
     std::size_t count = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) {
         ++count;
+    }
     return count;
 }
 
-}  // namespace
+} // namespace
 
 TEST(Robustness, ExtremeValuesGiveDefinedNumbers)
 {
     struct Case {
         int32_t value;
-        const char* tplData;  // after "SymbolrateUnit: 1000"
+        const char* tplData; // after "SymbolrateUnit: 1000"
         const char* tplNetworkId;
         const char* regValue;
         const char* iniLines;
@@ -76,8 +77,9 @@ TEST(Robustness, LongNamesAreKeptWhole)
 {
     std::string networkName(10000, 'N');
     std::string channelName;
-    for (int i = 0; i < 10000; ++i)
+    for (int i = 0; i < 10000; ++i) {
         channelName += static_cast<char>('a' + i % 26);
+    }
     networkName.back() = 'Z';
     channelName.back() = '!';
 
@@ -134,12 +136,10 @@ TEST(Robustness, HundredThousandChannels)
     EXPECT_EQ(CountOf(ReadWholeFile(folder.File("x.ini")).value_or(""), ",V,"), 50u);
     ASSERT_TRUE(list.WriteCsvFile(folder.File("x.csv")));
     EXPECT_EQ(CountOf(ReadWholeFile(folder.File("x.csv")).value_or(""), "\r\n"), 100001u);
-    EXPECT_TRUE(std::is_sorted(list.GetChannels().begin(), list.GetChannels().end(),
-                               [](const auto& a, const auto& b) {
-                                   return a->GetNetworkId() != b->GetNetworkId()
-                                              ? a->GetNetworkId() < b->GetNetworkId()
-                                              : a->GetChannelNumber() < b->GetChannelNumber();
-                               }));
+    EXPECT_TRUE(std::is_sorted(list.GetChannels().begin(), list.GetChannels().end(), [](const auto& a, const auto& b) {
+        return a->GetNetworkId() != b->GetNetworkId() ? a->GetNetworkId() < b->GetNetworkId()
+                                                      : a->GetChannelNumber() < b->GetChannelNumber();
+    }));
 }
 
 TEST(Robustness, EveryChannelOnItsOwnFrequencyOrAllOnOne)
@@ -147,8 +147,9 @@ TEST(Robustness, EveryChannelOnItsOwnFrequencyOrAllOnOne)
     cFixedDate date;
     cTempFolder folder;
     cChannelList list;
-    for (int32_t i = 0; i < 100000; ++i)
+    for (int32_t i = 0; i < 100000; ++i) {
         list.AddChannel(1, "", 3, 1000000000 - i * 1000, 4, 6900000, 8000000, "x", 100000 - i, false, false);
+    }
     cNetwork& network = *list.GetNetwork(0);
     EXPECT_EQ(network.GetTransportStreamCount(), 100000u);
     ASSERT_TRUE(network.WriteCnoTransponderList(folder.File("x.TPL"), "s", "v", "", 1));
@@ -158,10 +159,58 @@ TEST(Robustness, EveryChannelOnItsOwnFrequencyOrAllOnOne)
 
     // 20,000 channels arriving in falling order on one transponder.
     list.Clear();
-    for (int32_t i = 20000; i > 0; --i)
+    for (int32_t i = 20000; i > 0; --i) {
         AddCableChannel(list, 1, 362000000, i);
+    }
     const cTransportStream& stream = *list.GetNetwork(0)->GetTransportStream(0);
     ASSERT_EQ(stream.GetChannelCount(), 20000u);
     EXPECT_EQ(stream.GetChannel(0)->GetChannelNumber(), 1);
     EXPECT_EQ(stream.GetChannel(19999)->GetChannelNumber(), 20000);
+}
+
+TEST(Robustness, LineBreaksInNamesStayInsideTheirLine)
+{
+    // Found by fuzzing: a name from the Viewer's keys may hold CR and LF. In a
+    // ".reg" file the text after such a line break would be imported as a key.
+    const std::string injected = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Injected]";
+    const struct {
+        std::string networkName;
+        std::string channelName;
+    } cases[] = {
+        {"Net\r\n" + injected, "Chan"},
+        {"Net", "Chan\r\n" + injected + "\r\n\"x\"=\"y\""},
+        {"\n", "\r"},
+        {"a\n\nb", "\r\r\n\n"},
+    };
+    cFixedDate date;
+    cTempFolder folder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.networkName + "|" + c.channelName);
+        cChannelList list;
+        list.AddChannel(1, c.networkName, 3, 362000000, 4, 6900000, 8000000, c.channelName, 1, false, false);
+        cNetwork& network = *list.GetNetwork(0);
+        ASSERT_TRUE(network.WriteCnoTransponderList(folder.File("x.TPL"), "s", "v", network.GetName(), 1));
+        ASSERT_TRUE(network.WriteFireDtvRegFile(folder.File("x.reg"), "s", "v", network.GetName(), 1));
+        ASSERT_TRUE(network.WriteDvbLogicIni(folder.File("x.ini"), "s", "v", network.GetName(), 1));
+        for (const char* file : {"x.TPL", "x.reg", "x.ini"}) {
+            const std::string content = ReadWholeFile(folder.File(file)).value_or("");
+            std::string lineEnds;
+            for (char ch : content) {
+                if (ch == '\r' || ch == '\n') {
+                    lineEnds += ch;
+                }
+            }
+            std::string expected;
+            for (std::size_t i = 0; i < lineEnds.size() / 2; ++i) {
+                expected += "\r\n";
+            }
+            EXPECT_EQ(lineEnds, expected) << file;
+            EXPECT_EQ(content.find("\n" + injected), std::string::npos) << file;
+        }
+        const std::string tpl = ReadWholeFile(folder.File("x.TPL")).value_or("");
+        std::string flat = c.channelName;
+        std::replace(flat.begin(), flat.end(), '\r', ' ');
+        std::replace(flat.begin(), flat.end(), '\n', ' ');
+        EXPECT_NE(tpl.find("\r\n// 1 - " + flat + " [TV,FTA]\r\n"), std::string::npos);
+    }
 }

@@ -62,14 +62,22 @@ protected:
         ASSERT_TRUE(lock.IsHeld());
     }
 
-    // Waits for the recorder's file and reads it; empty when none came.
+    // Waits for the recorder's whole file and reads it; empty when none came.
+    // The file can exist a moment before it can be opened (it is moved into
+    // place), so wait for its last line, not for its name.
     tRecord Record(int milliseconds = 10000)
     {
         tRecord record;
-        if (!WaitUntil([&] { return PathExists(outFile); }, milliseconds)) {
+        std::string content;
+        if (!WaitUntil(
+                [&] {
+                    content = ReadWholeFile(outFile).value_or("");
+                    return content.find("done\n") != std::string::npos;
+                },
+                milliseconds)) {
             return record;
         }
-        for (const std::string& line : LinesOf(ReadWholeFile(outFile).value_or(""))) {
+        for (const std::string& line : LinesOf(content)) {
             const std::size_t bar = line.find('|');
             if (bar == std::string::npos) {
                 record[line] = "";
