@@ -18,8 +18,7 @@ TickCount64Function LookUpTickCount64()
     if (kernel == nullptr) {
         return nullptr;
     }
-    return reinterpret_cast<TickCount64Function>(
-        reinterpret_cast<void*>(GetProcAddress(kernel, "GetTickCount64")));
+    return reinterpret_cast<TickCount64Function>(reinterpret_cast<void*>(GetProcAddress(kernel, "GetTickCount64")));
 }
 
 unsigned long long tickState = 0;
@@ -33,8 +32,7 @@ ULONGLONG WINAPI TickCount64()
     unsigned long long old = __atomic_load_n(&tickState, __ATOMIC_ACQUIRE);
     for (;;) {
         const unsigned long long next = winsupport::AdvanceTickCount(old, GetTickCount());
-        if (__atomic_compare_exchange_n(&tickState, &old, next, false, __ATOMIC_ACQ_REL,
-                                        __ATOMIC_ACQUIRE)) {
+        if (__atomic_compare_exchange_n(&tickState, &old, next, false, __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE)) {
             return next;
         }
     }
@@ -45,12 +43,10 @@ ULONGLONG WINAPI TickCount64()
 #if defined(__i386__)
 // The 32-bit import slot's symbol: __imp_ + the stdcall-decorated name.
 extern "C" TickCount64Function const kelvarroImportGetTickCount64 __asm__("__imp__GetTickCount64@0");
-extern "C" TickCount64Function const kelvarroImportGetTickCount64 __asm__("__imp__GetTickCount64@0") =
-    TickCount64;
+extern "C" TickCount64Function const kelvarroImportGetTickCount64 __asm__("__imp__GetTickCount64@0") = TickCount64;
 #else
 // 64-bit Windows starts at XP x64 / Server 2003, whose kernel32 also lacks the
 // function; the slot has no decoration there.
 extern "C" TickCount64Function const kelvarroImportGetTickCount64 __asm__("__imp_GetTickCount64");
-extern "C" TickCount64Function const kelvarroImportGetTickCount64 __asm__("__imp_GetTickCount64") =
-    TickCount64;
+extern "C" TickCount64Function const kelvarroImportGetTickCount64 __asm__("__imp_GetTickCount64") = TickCount64;
 #endif

@@ -25,10 +25,10 @@ void Fill(cChannelList& list, int32_t channels)
     for (int32_t i = 0; i < channels; ++i) {
         const int32_t network = i % kNetworks;
         const int32_t stream = (i / kNetworks) % kStreamsPerNetwork;
-        const int32_t number = (i * 7919) % channels + 1;  // numbers arrive in no order
-        list.AddChannel(1000 + network, "Cable network " + std::to_string(network), 3,
-                        306000000 + stream * 8000000, static_cast<uint8_t>(2 + stream % 5), 6900000 - (stream % 3) * 25000,
-                        8000000, "Service " + std::to_string(number), number, i % 3 == 0, i % 8 == 0);
+        const int32_t number = (i * 7919) % channels + 1; // numbers arrive in no order
+        list.AddChannel(1000 + network, "Cable network " + std::to_string(network), 3, 306000000 + stream * 8000000,
+                        static_cast<uint8_t>(2 + stream % 5), 6900000 - (stream % 3) * 25000, 8000000,
+                        "Service " + std::to_string(number), number, i % 3 == 0, i % 8 == 0);
     }
 }
 
@@ -50,7 +50,7 @@ double Time(const std::function<bool()>& step, bool& ok)
     return best.count();
 }
 
-}  // namespace
+} // namespace
 
 int main()
 {
@@ -63,24 +63,31 @@ int main()
     bool ok = true;
     for (int32_t channels : {1000, 10000}) {
         cChannelList list;
-        const double fill = Time([&] { Fill(list, channels); return true; }, ok);
-        std::printf("%-8d %-28s %12.3f %14.3f\n", channels, "fill model (AddChannel)", fill * 1e3, fill * 1e6 / channels);
+        const double fill = Time(
+            [&] {
+                Fill(list, channels);
+                return true;
+            },
+            ok);
+        std::printf("%-8d %-28s %12.3f %14.3f\n", channels, "fill model (AddChannel)", fill * 1e3,
+                    fill * 1e6 / channels);
 
         // The three network writers write every network, so each run covers all channels.
         const auto everyNetwork = [&list](bool (cNetwork::*writer)(const std::string&, const std::string&,
-                                                                    const std::string&, const std::string&, int32_t),
+                                                                   const std::string&, const std::string&, int32_t),
                                           const std::string& path) {
             bool all = true;
             for (unsigned n = 0; n < list.GetNetworkCount(); ++n) {
                 cNetwork& network = *list.GetNetwork(n);
-                all = (network.*writer)(path, "Anysee viewer", "1.00", network.GetName(), network.GetNetworkId()) && all;
+                all =
+                    (network.*writer)(path, "Anysee viewer", "1.00", network.GetName(), network.GetNetworkId()) && all;
             }
             return all;
         };
         const struct {
             const char* name;
             std::string path;
-            unsigned files;  // files written per run
+            unsigned files; // files written per run
             std::function<bool()> write;
         } writers[] = {
             {"WriteCnoTransponderList", file("bench.TPL"), list.GetNetworkCount(),
@@ -98,12 +105,15 @@ int main()
             // last file written, put out again as often as a run writes files.
             std::ifstream in(writer.path, std::ios::binary);
             const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            const double output = Time([&] {
-                bool all = true;
-                for (unsigned n = 0; n < writer.files; ++n)
-                    all = WriteFileReplacing(writer.path, bytes) && all;
-                return all;
-            }, ok);
+            const double output = Time(
+                [&] {
+                    bool all = true;
+                    for (unsigned n = 0; n < writer.files; ++n) {
+                        all = WriteFileReplacing(writer.path, bytes) && all;
+                    }
+                    return all;
+                },
+                ok);
             std::printf("%-8d   %-26s %12.3f %14.3f\n", channels, "of which file output", output * 1e3,
                         output * 1e6 / channels);
         }

@@ -7,32 +7,36 @@ namespace {
 
 const char* const kUnknownNetworkName = "Unknown";
 
-}  // namespace
+} // namespace
 
 // ---- cChannel ---------------------------------------------------------------
 
 cChannel::cChannel(const std::string& name_, int32_t channelNumber_, int32_t networkId_, int32_t frequency_,
                    bool scrambled_, bool radio_)
-    : name(name_), frequency(frequency_), channelNumber(channelNumber_), networkId(networkId_),
-      scrambled(scrambled_), radio(radio_)
-{
-}
+    : name(name_),
+      frequency(frequency_),
+      channelNumber(channelNumber_),
+      networkId(networkId_),
+      scrambled(scrambled_),
+      radio(radio_)
+{}
 
 // ---- cTransportStream -------------------------------------------------------
 
 cTransportStream::cTransportStream(int32_t frequency_, uint8_t modulation_, int32_t symbolRate_, int32_t bandwidth_)
-    : frequency(frequency_), modulation(modulation_), symbolRate(symbolRate_), bandwidth(bandwidth_)
-{
-}
+    : frequency(frequency_),
+      modulation(modulation_),
+      symbolRate(symbolRate_),
+      bandwidth(bandwidth_)
+{}
 
 void cTransportStream::AddChannel(const cChannel& channel)
 {
     // The channels ascend by number, so the first greater one is found by a
     // binary search; inserting before it keeps equal numbers in arrival order.
-    auto position = std::upper_bound(channels.begin(), channels.end(), channel.GetChannelNumber(),
-                                     [](int32_t number, const cChannel* other) {
-                                         return number < other->GetChannelNumber();
-                                     });
+    auto position =
+        std::upper_bound(channels.begin(), channels.end(), channel.GetChannelNumber(),
+                         [](int32_t number, const cChannel* other) { return number < other->GetChannelNumber(); });
     channels.insert(position, &channel);
 }
 
@@ -56,8 +60,7 @@ int32_t cTransportStream::GetRadioChannelCount() const
 // ---- cNetwork ---------------------------------------------------------------
 
 cNetwork::cNetwork(int32_t networkId_) : name(kUnknownNetworkName), networkId(networkId_)
-{
-}
+{}
 
 cNetwork::~cNetwork()
 {
@@ -74,23 +77,26 @@ void cNetwork::Clear()
 
 void cNetwork::SetName(const std::string& newName)
 {
-    if (!newName.empty())
+    if (!newName.empty()) {
         name = newName;
+    }
 }
 
 int32_t cNetwork::GetTvChannelCount() const
 {
     int32_t count = 0;
-    for (const auto& stream : transportStreams)
+    for (const auto& stream : transportStreams) {
         count += stream->GetTvChannelCount();
+    }
     return count;
 }
 
 int32_t cNetwork::GetRadioChannelCount() const
 {
     int32_t count = 0;
-    for (const auto& stream : transportStreams)
+    for (const auto& stream : transportStreams) {
         count += stream->GetRadioChannelCount();
+    }
     return count;
 }
 
@@ -104,8 +110,9 @@ cTransportStream* cNetwork::AddTransportStream(int32_t frequency, uint8_t modula
         stream = transportStreams.back().get();
         stream->lowestChannelNumber = channelNumber;
     }
-    if (channelNumber < stream->lowestChannelNumber)
+    if (channelNumber < stream->lowestChannelNumber) {
         stream->lowestChannelNumber = channelNumber;
+    }
     return stream;
 }
 
@@ -113,9 +120,8 @@ void cNetwork::SortTransportStreams(eOrder order)
 {
     using Stream = std::unique_ptr<cTransportStream>;
     if (order == ByFrequency) {
-        std::stable_sort(transportStreams.begin(), transportStreams.end(), [](const Stream& a, const Stream& b) {
-            return a->GetFrequency() < b->GetFrequency();
-        });
+        std::stable_sort(transportStreams.begin(), transportStreams.end(),
+                         [](const Stream& a, const Stream& b) { return a->GetFrequency() < b->GetFrequency(); });
     } else {
         std::stable_sort(transportStreams.begin(), transportStreams.end(), [](const Stream& a, const Stream& b) {
             return a->GetLowestChannelNumber() < b->GetLowestChannelNumber();
@@ -144,13 +150,14 @@ void cChannelList::Clear()
     airMode = -1;
 }
 
-void cChannelList::AddChannel(int32_t networkId, const std::string& networkName, uint8_t airMode_,
-                              int32_t frequency, uint8_t modulation, int32_t symbolRate, int32_t bandwidth,
-                              const std::string& serviceName, int32_t channelNumber, bool scrambled, bool radio)
+void cChannelList::AddChannel(int32_t networkId, const std::string& networkName, uint8_t airMode_, int32_t frequency,
+                              uint8_t modulation, int32_t symbolRate, int32_t bandwidth, const std::string& serviceName,
+                              int32_t channelNumber, bool scrambled, bool radio)
 {
     // The first channel fixes the air mode; 255 reads as "none yet" (-1).
-    if (airMode == -1)
+    if (airMode == -1) {
         airMode = static_cast<int8_t>(airMode_);
+    }
 
     cNetwork* network = FindOrAddNetwork(networkId);
     network->SetName(networkName);
@@ -188,8 +195,9 @@ void cChannelList::SortChannels()
 {
     using Channel = std::unique_ptr<cChannel>;
     std::stable_sort(channels.begin(), channels.end(), [](const Channel& a, const Channel& b) {
-        if (a->GetNetworkId() != b->GetNetworkId())
+        if (a->GetNetworkId() != b->GetNetworkId()) {
             return a->GetNetworkId() < b->GetNetworkId();
+        }
         return a->GetChannelNumber() < b->GetChannelNumber();
     });
 }

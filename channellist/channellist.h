@@ -20,8 +20,8 @@ constexpr unsigned kFireDtvValueNameCount = 150;
 // One service, TV or radio. Never changes after construction.
 class cChannel {
 public:
-    cChannel(const std::string& name, int32_t channelNumber, int32_t networkId, int32_t frequency,
-             bool scrambled, bool radio);
+    cChannel(const std::string& name, int32_t channelNumber, int32_t networkId, int32_t frequency, bool scrambled,
+             bool radio);
     virtual ~cChannel() = default;
 
     const std::string& GetName() const { return name; }
@@ -50,7 +50,7 @@ public:
     // channels with equal numbers keep the order in which they were added.
     void AddChannel(const cChannel& channel);
 
-    const cChannel* GetChannel(unsigned index) const;  // nullptr past the end
+    const cChannel* GetChannel(unsigned index) const; // nullptr past the end
     unsigned GetChannelCount() const { return static_cast<unsigned>(channels.size()); }
     int32_t GetTvChannelCount() const;
     int32_t GetRadioChannelCount() const;
@@ -62,7 +62,7 @@ public:
     int32_t GetLowestChannelNumber() const { return lowestChannelNumber; }
 
 private:
-    friend class cNetwork;  // keeps lowestChannelNumber as channels arrive
+    friend class cNetwork; // keeps lowestChannelNumber as channels arrive
 
     int32_t lowestChannelNumber = 0;
     int32_t frequency;
@@ -93,13 +93,13 @@ public:
 
     // Counts one channel and returns the transport stream of that frequency,
     // created with the given settings when it is new.
-    cTransportStream* AddTransportStream(int32_t frequency, uint8_t modulation, int32_t symbolRate,
-                                         int32_t bandwidth, int32_t channelNumber);
+    cTransportStream* AddTransportStream(int32_t frequency, uint8_t modulation, int32_t symbolRate, int32_t bandwidth,
+                                         int32_t channelNumber);
     // Stable sort in place; the order stays until the next sort.
     void SortTransportStreams(eOrder order);
 
     const std::vector<std::unique_ptr<cTransportStream>>& GetTransportStreams() const { return transportStreams; }
-    const cTransportStream* GetTransportStream(unsigned index) const;  // nullptr past the end
+    const cTransportStream* GetTransportStream(unsigned index) const; // nullptr past the end
 
     // Writers of one network's transponder list. Each sorts the transport
     // streams in place and returns true only when the whole file was written.
@@ -143,7 +143,7 @@ public:
     cNetwork* FindOrAddNetwork(int32_t networkId);
 
     unsigned GetNetworkCount() const { return static_cast<unsigned>(networks.size()); }
-    cNetwork* GetNetwork(unsigned index) const;  // nullptr past the end
+    cNetwork* GetNetwork(unsigned index) const; // nullptr past the end
     unsigned GetChannelCount() const { return static_cast<unsigned>(channels.size()); }
     int8_t GetAirMode() const { return airMode; }
     // "DVB-T", "DVB-C", "Unknown" (no air mode yet) or "Undefined".

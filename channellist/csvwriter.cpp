@@ -15,14 +15,15 @@ void WriteCsvText(cTextOutput& out, const std::string& text)
     }
     out.Char('"');
     for (char c : text) {
-        if (c == '"')
+        if (c == '"') {
             out.Char('"');
+        }
         out.Char(c);
     }
     out.Char('"');
 }
 
-}  // namespace
+} // namespace
 
 bool cChannelList::WriteCsvFile(const std::string& path)
 {

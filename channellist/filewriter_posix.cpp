@@ -28,8 +28,9 @@ std::string ResolveTarget(const std::string& path)
 std::string FolderOf(const std::string& path)
 {
     const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
+    if (slash == std::string::npos) {
         return ".";
+    }
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
@@ -39,10 +40,12 @@ bool WriteAll(int fd, const std::string& content)
     std::size_t left = content.size();
     while (left > 0) {
         const ssize_t written = ::write(fd, data, left);
-        if (written < 0 && errno == EINTR)
+        if (written < 0 && errno == EINTR) {
             continue;
-        if (written <= 0)
+        }
+        if (written <= 0) {
             return false;
+        }
         data += written;
         left -= static_cast<std::size_t>(written);
     }
@@ -56,13 +59,14 @@ int CreateTemporary(const std::string& folder, std::string& tempPath)
     for (int attempt = 0; attempt < 100; ++attempt) {
         tempPath = folder + "/.kelvarro-" + std::to_string(getpid()) + "-" + std::to_string(++counter) + ".tmp";
         const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
+        if (fd >= 0 || errno != EEXIST) {
             return fd;
+        }
     }
     return -1;
 }
 
-}  // namespace
+} // namespace
 
 bool WriteFileReplacing(const std::string& path, const std::string& content)
 {
@@ -73,16 +77,18 @@ bool WriteFileReplacing(const std::string& path, const std::string& content)
     if (exists) {
         // Not a plain file, or read-only: leave it alone. The mode bits are
         // checked as well as access(), which always lets root write.
-        if (!S_ISREG(existing.st_mode) || (existing.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)
+        if (!S_ISREG(existing.st_mode) || (existing.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) {
             return false;
+        }
     } else if (errno != ENOENT) {
         return false;
     }
 
     std::string tempPath;
     const int fd = CreateTemporary(FolderOf(target), tempPath);
-    if (fd < 0)
+    if (fd < 0) {
         return false;
+    }
 
     bool ok = WriteAll(fd, content);
     if (ok && exists) {
@@ -95,9 +101,11 @@ bool WriteFileReplacing(const std::string& path, const std::string& content)
     }
     ok = ::fsync(fd) == 0 && ok;
     ok = ::close(fd) == 0 && ok;
-    if (ok)
+    if (ok) {
         ok = ::rename(tempPath.c_str(), target.c_str()) == 0;
-    if (!ok)
+    }
+    if (!ok) {
         ::unlink(tempPath.c_str());
+    }
     return ok;
 }

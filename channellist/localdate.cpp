@@ -15,7 +15,7 @@ std::optional<sLocalDate>& FixedDate()
     return date;
 }
 
-}  // namespace
+} // namespace
 
 void SetLocalDateForTests(std::optional<sLocalDate> date)
 {
@@ -24,8 +24,9 @@ void SetLocalDateForTests(std::optional<sLocalDate> date)
 
 sLocalDate GetLocalDate()
 {
-    if (FixedDate())
+    if (FixedDate()) {
         return *FixedDate();
+    }
 #ifdef _WIN32
     SYSTEMTIME now;
     GetLocalTime(&now);

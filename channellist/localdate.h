@@ -5,9 +5,9 @@
 #include <optional>
 
 struct sLocalDate {
-    uint16_t day;    // 1 to 31
-    uint16_t month;  // 1 to 12
-    uint16_t year;   // e.g. 2010
+    uint16_t day;   // 1 to 31
+    uint16_t month; // 1 to 12
+    uint16_t year;  // e.g. 2010
 };
 
 // The local date from the system clock, or the date fixed for tests.

@@ -8,8 +8,9 @@ bool WriteTransponderList(cNetwork& network, const sListFormat& format, const st
                           const sListDescription& list)
 {
     // A format with a fixed table of entry names refuses what it cannot name.
-    if (format.maxTransportStreams != 0 && network.GetTransportStreamCount() > format.maxTransportStreams)
+    if (format.maxTransportStreams != 0 && network.GetTransportStreamCount() > format.maxTransportStreams) {
         return false;
+    }
 
     const sLocalDate date = GetLocalDate();
     network.SortTransportStreams(format.order);
@@ -23,17 +24,18 @@ bool WriteTransponderList(cNetwork& network, const sListFormat& format, const st
     unsigned index = 0;
     for (const auto& stream : network.GetTransportStreams()) {
         format.writeEntry(out, *stream, index++, current);
-        for (unsigned i = 0; i < stream->GetChannelCount(); ++i)
+        for (unsigned i = 0; i < stream->GetChannelCount(); ++i) {
             WriteChannelComment(out, format.commentPrefix, *stream->GetChannel(i));
-        if (stream->GetChannelCount() > 0)
+        }
+        if (stream->GetChannelCount() > 0) {
             out.EndLine();
+        }
     }
     return WriteFileReplacing(path, out.GetContent());
 }
 
-bool cNetwork::WriteCnoTransponderList(const std::string& path, const std::string& source,
-                                       const std::string& version, const std::string& networkName_,
-                                       int32_t networkId_)
+bool cNetwork::WriteCnoTransponderList(const std::string& path, const std::string& source, const std::string& version,
+                                       const std::string& networkName_, int32_t networkId_)
 {
     return WriteTransponderList(*this, kCnoListFormat, path, {source, version, networkName_, networkId_});
 }

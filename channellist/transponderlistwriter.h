@@ -17,9 +17,9 @@ struct sEntrySettings {
 };
 
 struct sListFormat {
-    const char* commentPrefix;           // of the header block and the channel comment lines
-    cNetwork::eOrder order;              // the order the transport streams are written in
-    unsigned maxTransportStreams;        // 0: no limit
+    const char* commentPrefix;    // of the header block and the channel comment lines
+    cNetwork::eOrder order;       // the order the transport streams are written in
+    unsigned maxTransportStreams; // 0: no limit
     // Lines before the header block.
     void (*writeLead)(cTextOutput& out);
     // Lines between the header block and the first entry.

@@ -9,12 +9,12 @@
 #include "channellist/channellist.h"
 #include "channellist/localdate.h"
 #include "channellist/textoutput.h"
-#include "winsupport/filename.h"  // GetBaseName, shared with the window library
+#include "winsupport/filename.h" // GetBaseName, shared with the window library
 
 // What the caller tells a writer about the list it writes.
 struct sListDescription {
-    std::string source;       // e.g. "Anysee viewer"
-    std::string version;      // the program's version text
+    std::string source;  // e.g. "Anysee viewer"
+    std::string version; // the program's version text
     std::string networkName;
     int32_t networkId;
 };

@@ -33,31 +33,42 @@ using kdriver::SaveDialogInfo;
 namespace ids = kdriver::ids;
 
 // The program's texts are in the ANSI code page; the terminal wants UTF-8.
-std::string Utf8(const std::string& ansi) {
-    if (ansi.empty()) return ansi;
+std::string Utf8(const std::string& ansi)
+{
+    if (ansi.empty()) {
+        return ansi;
+    }
     const int wideLength = MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), nullptr, 0);
-    if (wideLength <= 0) return ansi;
+    if (wideLength <= 0) {
+        return ansi;
+    }
     std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
     MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), &wide[0], wideLength);
     const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
-    if (length <= 0) return ansi;
+    if (length <= 0) {
+        return ansi;
+    }
     std::string utf8(static_cast<std::size_t>(length), '\0');
     WideCharToMultiByte(CP_UTF8, 0, wide.data(), wideLength, &utf8[0], length, nullptr, nullptr);
     return utf8;
 }
 
 // Lines are indented to sit under the demo script's own headings.
-void Say(const std::string& ansiLine) {
+void Say(const std::string& ansiLine)
+{
     std::printf("   %s\n", Utf8(ansiLine).c_str());
     std::fflush(stdout);
 }
 
 // A message box's text, one indented line per line of the box.
-void SayBox(const MessageBoxInfo& box) {
+void SayBox(const MessageBoxInfo& box)
+{
     Say("  [" + box.title + ", " + kdriver::IconName(box.icon) + " icon]");
     std::istringstream lines(box.text);
     std::string line;
-    while (std::getline(lines, line, '\r')) Say("    " + line);
+    while (std::getline(lines, line, '\r')) {
+        Say("    " + line);
+    }
 }
 
 struct Options {
@@ -66,7 +77,8 @@ struct Options {
     std::string cnoLogUnix;
 };
 
-bool ParseOptions(int argc, char** argv, Options* options) {
+bool ParseOptions(int argc, char** argv, Options* options)
+{
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string name = argv[i];
         const std::string value = argv[i + 1];
@@ -80,15 +92,15 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             return false;
         }
     }
-    return argc % 2 == 1 && !options->kelvarro.empty() && !options->outUnix.empty() &&
-           !options->cnoLogUnix.empty();
+    return argc % 2 == 1 && !options->kelvarro.empty() && !options->outUnix.empty() && !options->cnoLogUnix.empty();
 }
 
 class Demo {
 public:
     explicit Demo(Options options) : options_(std::move(options)) {}
 
-    void Run() {
+    void Run()
+    {
         Step("Starting Kelvarro");
         App app(options_.kelvarro);
         Say("  caption \"" + app.Caption() + "\", window " + std::to_string(app.Width()) + " pixels wide (narrow)");
@@ -103,7 +115,9 @@ public:
         app.Answer(summary, ids::IdOk);
         const std::vector<std::string> networks = app.NetworkItems();
         Expect(networks.size() == 2, "the network box lists the sample scan's two networks");
-        for (std::size_t i = 0; i < networks.size(); ++i) Say("  network box item " + std::to_string(i) + ": " + networks[i]);
+        for (std::size_t i = 0; i < networks.size(); ++i) {
+            Say("  network box item " + std::to_string(i) + ": " + networks[i]);
+        }
         Expect(app.IsEnabled(ids::Button3) && app.IsEnabled(ids::Button4) && app.IsEnabled(ids::Button6),
                "the three transponder-list exports are enabled for a cable scan");
 
@@ -123,8 +137,8 @@ public:
         const bool restarted = kdriver::WaitUntil(
             [&] { return CountLines("start") > startsBefore && CountLines("end") >= 1; }, 10000, 100);
         Expect(restarted, "the stand-in CNO was ended and started again (cno-starts.log)");
-        Say("  CNO was ended and started again (cno-starts.log: " + std::to_string(CountLines("start")) +
-            " starts, " + std::to_string(CountLines("end")) + " end)");
+        Say("  CNO was ended and started again (cno-starts.log: " + std::to_string(CountLines("start")) + " starts, " +
+            std::to_string(CountLines("end")) + " end)");
 
         Step("Create Digital Everywhere .reg for " + networks.at(0));
         SaveExport(app, ids::Button4, true);
@@ -146,8 +160,8 @@ public:
 
         Step("About");
         const HWND about = app.OpenAbout();
-        Say("  " + kdriver::WindowText(about) + ": " + kdriver::WindowText(app.AboutControl(ids::AboutStaticText1)) + " " +
-            kdriver::WindowText(app.AboutControl(ids::AboutStaticText2)));
+        Say("  " + kdriver::WindowText(about) + ": " + kdriver::WindowText(app.AboutControl(ids::AboutStaticText1)) +
+            " " + kdriver::WindowText(app.AboutControl(ids::AboutStaticText2)));
         Shot(about, "about.png");
         PostMessageA(about, WM_CLOSE, 0, 0);
         kdriver::WaitUntil([&] { return !kdriver::IsVisible(about); }, 5000);
@@ -163,25 +177,29 @@ public:
 private:
     void Step(const std::string& title) { Say(std::to_string(++step_) + ". " + title); }
 
-    void Expect(bool good, const std::string& what) {
+    void Expect(bool good, const std::string& what)
+    {
         if (!good) {
             ++failures_;
             Say("  FAILED: " + what);
         }
     }
 
-    std::string OutWindows(const std::string& name) const {
+    std::string OutWindows(const std::string& name) const
+    {
         return kdriver::WindowsPathOfUnix(options_.outUnix + "/" + name);
     }
 
-    void Shot(HWND window, const std::string& name) {
+    void Shot(HWND window, const std::string& name)
+    {
         kdriver::Screenshot(window, options_.outUnix + "/" + name);
         Say("  screenshot: " + name);
     }
 
     // Clicks an export button, saves under the proposed name in the output
     // folder and, for the transponder lists, answers the success message.
-    void SaveExport(const App& app, int button, bool expectMessage) {
+    void SaveExport(const App& app, int button, bool expectMessage)
+    {
         app.Click(button);
         const SaveDialogInfo dialog = app.WaitForSaveDialog();
         Say("  save dialog proposes \"" + dialog.fileName + "\" (" + dialog.fileType + ")");
@@ -198,23 +216,31 @@ private:
         // The dialog adds the default extension; find the file by its name.
         const std::string written = FindWritten(dialog.fileName);
         Expect(!written.empty(), "the file was written to the output folder");
-        if (!written.empty()) Say("  written: " + written);
+        if (!written.empty()) {
+            Say("  written: " + written);
+        }
     }
 
-    std::string FindWritten(const std::string& baseName) const {
+    std::string FindWritten(const std::string& baseName) const
+    {
         WIN32_FIND_DATAA found{};
         const HANDLE search = FindFirstFileA(OutWindows(baseName + "*").c_str(), &found);
-        if (search == INVALID_HANDLE_VALUE) return std::string();
+        if (search == INVALID_HANDLE_VALUE) {
+            return std::string();
+        }
         FindClose(search);
         return found.cFileName;
     }
 
-    std::size_t CountLines(const std::string& prefix) const {
+    std::size_t CountLines(const std::string& prefix) const
+    {
         std::ifstream log(kdriver::WindowsPathOfUnix(options_.cnoLogUnix));
         std::size_t count = 0;
         std::string line;
         while (std::getline(log, line)) {
-            if (line.compare(0, prefix.size(), prefix) == 0) ++count;
+            if (line.compare(0, prefix.size(), prefix) == 0) {
+                ++count;
+            }
         }
         return count;
     }
@@ -224,14 +250,16 @@ private:
     int failures_ = 0;
 };
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     // Plain LF line ends on the terminal.
     _setmode(_fileno(stdout), _O_BINARY);
     Options options;
     if (!ParseOptions(argc, argv, &options)) {
-        std::fprintf(stderr, "usage: kelvarro_demo --kelvarro <Kelvarro.exe> --out <Unix folder> --cno-log <Unix file>\n");
+        std::fprintf(stderr,
+                     "usage: kelvarro_demo --kelvarro <Kelvarro.exe> --out <Unix folder> --cno-log <Unix file>\n");
         return 2;
     }
     Demo demo(options);

@@ -18,13 +18,13 @@ const char* UiFontNameForVersion(uint32_t major, uint32_t minor);
 // The running Windows version, asked once when the object is made.
 class cWindowsVersion {
 public:
-  cWindowsVersion();
+    cWindowsVersion();
 
-  bool IsVistaOrLater() const;
-  bool IsXpOrServer2003() const;
-  const char* GetUiFontName() const;
+    bool IsVistaOrLater() const;
+    bool IsXpOrServer2003() const;
+    const char* GetUiFontName() const;
 
 private:
-  OSVERSIONINFOEXA versionInfo;
+    OSVERSIONINFOEXA versionInfo;
 };
 #endif

@@ -16,7 +16,7 @@ protected:
     cChannelList list;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(GoldenFiles, CnoTransponderList)
 {

@@ -14,16 +14,18 @@ namespace {
 std::vector<std::string> ChannelNames(const cTransportStream& stream)
 {
     std::vector<std::string> names;
-    for (unsigned i = 0; i < stream.GetChannelCount(); ++i)
+    for (unsigned i = 0; i < stream.GetChannelCount(); ++i) {
         names.push_back(stream.GetChannel(i)->GetName());
+    }
     return names;
 }
 
 std::vector<int32_t> Frequencies(const cNetwork& network)
 {
     std::vector<int32_t> frequencies;
-    for (const auto& stream : network.GetTransportStreams())
+    for (const auto& stream : network.GetTransportStreams()) {
         frequencies.push_back(stream->GetFrequency());
+    }
     return frequencies;
 }
 
@@ -32,7 +34,7 @@ void AddWithAirMode(cChannelList& list, uint8_t airMode)
     list.AddChannel(1, "", airMode, 362000000, 4, 6900000, 8000000, "x", 1, false, false);
 }
 
-}  // namespace
+} // namespace
 
 TEST(ChannelModel, EmptyListHasNothing)
 {
@@ -112,8 +114,9 @@ TEST(ChannelModel, NetworkNameIsTheLastNonEmptyName)
     cChannelList list;
     const char* names[] = {"", "A", "", "B", ""};
     int number = 0;
-    for (const char* name : names)
+    for (const char* name : names) {
         list.AddChannel(1, name, 3, 362000000, 4, 6900000, 8000000, "x", ++number, false, false);
+    }
     list.AddChannel(2, "", 3, 362000000, 4, 6900000, 8000000, "x", 1, false, false);
     list.AddChannel(2, "", 3, 370000000, 4, 6900000, 8000000, "x", 2, false, false);
     EXPECT_EQ(list.GetNetwork(0)->GetName(), "B");
@@ -123,23 +126,19 @@ TEST(ChannelModel, NetworkNameIsTheLastNonEmptyName)
 TEST(ChannelModel, AirModeIsThatOfTheFirstChannel)
 {
     struct Case {
-        std::vector<unsigned> airModes;  // the imported values, before the cut to 8 bits
+        std::vector<unsigned> airModes; // the imported values, before the cut to 8 bits
         int8_t expected;
         const char* source;
     } cases[] = {
-        {{3, 0, 0}, 3, "DVB-C"},
-        {{0, 3}, 0, "DVB-T"},
-        {{255, 3, 0}, 3, "DVB-C"},  // 255 means "none yet": the next channel decides
-        {{255}, -1, "Unknown"},
-        {{256}, 0, "DVB-T"},
-        {{1}, 1, "Undefined"},
-        {{2}, 2, "Undefined"},
+        {{3, 0, 0}, 3, "DVB-C"},  {{0, 3}, 0, "DVB-T"}, {{255, 3, 0}, 3, "DVB-C"}, // 255 means "none yet": the next channel decides
+        {{255}, -1, "Unknown"},   {{256}, 0, "DVB-T"},  {{1}, 1, "Undefined"},     {{2}, 2, "Undefined"},
         {{4, 3}, 4, "Undefined"},
     };
     for (const Case& c : cases) {
         cChannelList list;
-        for (unsigned airMode : c.airModes)
+        for (unsigned airMode : c.airModes) {
             AddWithAirMode(list, static_cast<uint8_t>(airMode & 0xFFu));
+        }
         EXPECT_EQ(list.GetAirMode(), c.expected) << "first " << c.airModes[0];
         EXPECT_STREQ(list.GetSourceName(), c.source) << "first " << c.airModes[0];
     }
@@ -214,11 +213,11 @@ TEST(ChannelModel, TransportStreamOrdersAreStableAndBuildOnEachOther)
     cNetwork& network = *list.GetNetwork(0);
 
     network.SortTransportStreams(cNetwork::ByLowestChannelNumber);
-    EXPECT_EQ(Frequencies(network), (std::vector<int32_t>{200000000, 300000000, 100000000}));  // B, A, C
+    EXPECT_EQ(Frequencies(network), (std::vector<int32_t>{200000000, 300000000, 100000000})); // B, A, C
     network.SortTransportStreams(cNetwork::ByFrequency);
-    EXPECT_EQ(Frequencies(network), (std::vector<int32_t>{100000000, 200000000, 300000000}));  // C, B, A
+    EXPECT_EQ(Frequencies(network), (std::vector<int32_t>{100000000, 200000000, 300000000})); // C, B, A
     network.SortTransportStreams(cNetwork::ByLowestChannelNumber);
-    EXPECT_EQ(Frequencies(network), (std::vector<int32_t>{200000000, 100000000, 300000000}));  // B, C, A
+    EXPECT_EQ(Frequencies(network), (std::vector<int32_t>{200000000, 100000000, 300000000})); // B, C, A
 
     // A new transport stream joins at the end until the next sort.
     AddCableChannel(list, 1, 50000000, 1, "D");
@@ -248,8 +247,9 @@ TEST(ChannelModel, SortChannelsByNetworkIdThenNumberKeepsImportOrderOfTies)
     AddCableChannel(list, 20, 362000000, 1, "20/1 second");
     list.SortChannels();
     std::vector<std::string> names;
-    for (const auto& channel : list.GetChannels())
+    for (const auto& channel : list.GetChannels()) {
         names.push_back(channel->GetName());
+    }
     EXPECT_EQ(names, (std::vector<std::string>{"-3/9", "7/1", "20/1 first", "20/1 second", "20/2"}));
     // Networks keep their order of first appearance whatever the channels do.
     EXPECT_EQ(list.GetNetwork(0)->GetNetworkId(), 20);
@@ -259,14 +259,13 @@ TEST(ChannelModel, InvariantsHoldAfterARandomImport)
 {
     std::mt19937 random(20101004);
     cChannelList list;
-    std::vector<std::tuple<int32_t, int32_t, int32_t>> added;  // network, frequency, number
+    std::vector<std::tuple<int32_t, int32_t, int32_t>> added; // network, frequency, number
     for (int i = 0; i < 2000; ++i) {
         const auto networkId = static_cast<int32_t>(random() % 5);
         const auto frequency = static_cast<int32_t>(random() % 40) * 8000000;
         const auto number = static_cast<int32_t>(random() % 300) - 20;
-        list.AddChannel(networkId, "", 3, frequency, static_cast<uint8_t>(random() % 8),
-                        static_cast<int32_t>(random()), 8000000, std::to_string(i), number, random() % 2 == 0,
-                        random() % 3 == 0);
+        list.AddChannel(networkId, "", 3, frequency, static_cast<uint8_t>(random() % 8), static_cast<int32_t>(random()),
+                        8000000, std::to_string(i), number, random() % 2 == 0, random() % 3 == 0);
         added.emplace_back(networkId, frequency, number);
     }
 
@@ -292,7 +291,7 @@ TEST(ChannelModel, InvariantsHoldAfterARandomImport)
                 if (i > 0) {
                     const cChannel* before = stream->GetChannel(i - 1);
                     EXPECT_LE(before->GetChannelNumber(), channel->GetChannelNumber());
-                    if (before->GetChannelNumber() == channel->GetChannelNumber()) {  // names are the import order
+                    if (before->GetChannelNumber() == channel->GetChannelNumber()) { // names are the import order
                         EXPECT_LT(std::stoi(before->GetName()), std::stoi(channel->GetName()));
                     }
                 }
@@ -303,6 +302,7 @@ TEST(ChannelModel, InvariantsHoldAfterARandomImport)
         EXPECT_EQ(network.GetChannelCount(), sum);
     }
     EXPECT_EQ(channelsInStreams, list.GetChannelCount());
-    for (const auto& channel : list.GetChannels())
+    for (const auto& channel : list.GetChannels()) {
         EXPECT_EQ(seen[channel.get()], 1);
+    }
 }

@@ -33,7 +33,6 @@ public:
     void MakeFoldersFor(const std::string& path);
 
 private:
-
     std::vector<std::string> files;
     std::vector<std::string> folders;
 };

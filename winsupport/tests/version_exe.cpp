@@ -1,2 +1,5 @@
 // A program that does nothing: it exists for its version resource.
-int main() { return 0; }
+int main()
+{
+    return 0;
+}

@@ -29,21 +29,23 @@ struct Key {
 
     Key& Set(const std::string& name, const std::string& data)
     {
-        for (auto& value : values)
+        for (auto& value : values) {
             if (value.first == name) {
                 value.second = data;
                 return *this;
             }
+        }
         values.emplace_back(name, data);
         return *this;
     }
     Key& Remove(const std::string& name)
     {
-        for (auto it = values.begin(); it != values.end(); ++it)
+        for (auto it = values.begin(); it != values.end(); ++it) {
             if (it->first == name) {
                 values.erase(it);
                 break;
             }
+        }
         return *this;
     }
 };
@@ -89,12 +91,14 @@ void ImportScan(const std::vector<Key>& keys, bool withViewerKeys = true)
     ASSERT_TRUE(registry_fixture::DeleteTree("SOFTWARE\\anysee"));
     const std::string root = "HKEY_LOCAL_MACHINE\\SOFTWARE\\anysee";
     std::string text = "[-" + root + "]\n";
-    if (withViewerKeys)
+    if (withViewerKeys) {
         text += "\n[" + root + "\\anysee-T\\" + kTv + "]\n\n[" + root + "\\anysee-T\\" + kRadio + "]\n";
+    }
     for (const Key& key : keys) {
         text += "\n[" + root + "\\anysee-T\\" + key.path + "]\n";
-        for (const auto& value : key.values)
+        for (const auto& value : key.values) {
             text += Text(value.first) + "=" + value.second + "\n";
+        }
     }
     ASSERT_EQ(registry_fixture::ImportText(text), 0) << text;
 }
@@ -127,10 +131,11 @@ protected:
     std::vector<std::string> Channels() const
     {
         std::vector<std::string> result;
-        for (const auto& c : list.GetChannels())
+        for (const auto& c : list.GetChannels()) {
             result.push_back(c->GetName() + "/" + std::to_string(c->GetChannelNumber()) + "/" +
                              std::to_string(c->GetFrequency()) + "/" + std::to_string(c->GetNetworkId()) +
                              (c->IsScrambled() ? "/S" : "/-") + (c->IsRadio() ? "/R" : "/-"));
+        }
         return result;
     }
 
@@ -161,8 +166,8 @@ TEST_F(ViewerImportTest, RadioChannelsAloneGiveTheAirModeOfTheFirstRadioKey)
     ImportScan({Channel(kRadio, "r2", "Jazz Welle", 102, 370000000, 7, "Net", 0),
                 Channel(kRadio, "r1", "Klassik Radio", 101, 370000000, 7, "Net", 3)});
     EXPECT_TRUE(list.LoadFromViewer());
-    EXPECT_EQ(Channels(), (std::vector<std::string>{"Klassik Radio/101/370000000/7/-/R",
-                                                    "Jazz Welle/102/370000000/7/-/R"}));
+    EXPECT_EQ(Channels(),
+              (std::vector<std::string>{"Klassik Radio/101/370000000/7/-/R", "Jazz Welle/102/370000000/7/-/R"}));
     EXPECT_STREQ(list.GetSourceName(), "DVB-C");
 }
 
@@ -182,8 +187,8 @@ TEST_F(ViewerImportTest, ValuesArePassedOnAsTheModelTakesThem)
             .Remove("NETWORK_NAME"),
     });
     EXPECT_TRUE(list.LoadFromViewer());
-    EXPECT_EQ(Channels(), (std::vector<std::string>{"Kultur Kanal/-3/346000000/1234/S/-",
-                                                    "/5/346000000/1234/-/-", "%TEMP%/6/354000000/77/-/-"}));
+    EXPECT_EQ(Channels(), (std::vector<std::string>{"Kultur Kanal/-3/346000000/1234/S/-", "/5/346000000/1234/-/-",
+                                                    "%TEMP%/6/354000000/77/-/-"}));
     EXPECT_EQ(list.GetAirMode(), 3);
     EXPECT_STREQ(list.GetSourceName(), "DVB-C");
     ASSERT_EQ(list.GetNetworkCount(), 2u);
@@ -274,8 +279,9 @@ TEST_F(ViewerImportTest, RegistryErrorsEndTheImportAndKeepWhatWasRead)
 bool LockKey(const std::string& path, bool locked)
 {
     HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, WRITE_DAC | KEY_WOW64_32KEY, &key) != ERROR_SUCCESS)
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, WRITE_DAC | KEY_WOW64_32KEY, &key) != ERROR_SUCCESS) {
         return false;
+    }
     SECURITY_DESCRIPTOR descriptor;
     InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION);
     ACL acl;
@@ -332,14 +338,14 @@ TEST_F(ViewerImportTest, ValuesAreReadInTheirFixedOrder)
 {
     // From each value on, this value and all later ones are of a wrong kind:
     // the error names the first of them that is read.
-    const std::vector<std::string> order = {"SVC_NAME",  "CHANNEL_NUMBER", "FREQUENCY", "DUMMY5",
-                                            "BANDWIDTH", "INPUT",          "SCRAMBLED", "NETWORK_ID",
-                                            "NETWORK_NAME", "AIR_MODE"};
+    const std::vector<std::string> order = {"SVC_NAME", "CHANNEL_NUMBER", "FREQUENCY",  "DUMMY5",       "BANDWIDTH",
+                                            "INPUT",    "SCRAMBLED",      "NETWORK_ID", "NETWORK_NAME", "AIR_MODE"};
     for (size_t first = 0; first < order.size(); ++first) {
         SCOPED_TRACE(order[first]);
         Key key = Channel(kRadio, "1", "Radio Eins", 90, 362000000, 1234, "Kabel Net");
-        for (size_t i = first; i < order.size(); ++i)
+        for (size_t i = first; i < order.size(); ++i) {
             key.Set(order[i], order[i] == "SVC_NAME" || order[i] == "NETWORK_NAME" ? Dword(1) : "hex:01");
+        }
         ImportScan({key});
         EXPECT_EQ(LoadError(), "Invalid data type for '" + order[first] + "'");
         EXPECT_EQ(list.GetChannelCount(), 0u);
