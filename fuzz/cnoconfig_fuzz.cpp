@@ -35,7 +35,7 @@ std::vector<std::string> LinesOf(const std::string& content)
 
 void CheckLookUp(const cAnyseeConfigFile& file, const std::vector<std::string>& lines, const std::string& key)
 {
-    const std::string value = file.GetValue("CNO", key);
+    const std::string value = file.GetValue(key);
     FUZZ_CHECK(value.find('\n') == std::string::npos, "a value holds a line feed");
     FUZZ_CHECK(value.empty() || value[0] != ' ', "a value begins with a blank");
 
@@ -86,6 +86,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CheckLookUp(file, lines, extraKey);
 
     file.Clear();
-    FUZZ_CHECK(file.GetValue("CNO", "DVBC-TPList").empty(), "a value after Clear");
+    FUZZ_CHECK(file.GetValue("DVBC-TPList").empty(), "a value after Clear");
     return 0;
 }

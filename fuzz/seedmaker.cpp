@@ -22,6 +22,7 @@
 
 #include "fuzz/channelscript.h"
 #include "fuzz/keyscript.h"
+#include "testing/support/paths.h"
 
 namespace {
 
@@ -79,17 +80,7 @@ std::vector<sRegKey> ReadChannelKeys(const std::string& text)
 {
     std::vector<sRegKey> keys;
     bool inChannel = false;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) {
-            end = text.size();
-        }
-        std::string line = text.substr(start, end - start);
-        start = end + 1;
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
+    for (const std::string& line : testsupport::LinesOf(text)) {
         if (!line.empty() && line[0] == '[') {
             inChannel = false;
             for (const char* parent : {"\\CHANNEL_TV\\", "\\CHANNEL_RADIO\\"}) {
