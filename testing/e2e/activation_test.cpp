@@ -216,6 +216,26 @@ TEST_F(Activation, CnoThatCannotBeStartedAgainIsReported)
     EXPECT_FALSE(CnoWindowExists());
 }
 
+TEST_F(Activation, ListHeldOpenIsWrittenInPlaceReadBackAndActivated)
+{
+    // Another program reads the list and lets others write it but not delete
+    // or rename it (as a viewer of the file would): the list cannot be swapped
+    // for a new file, so it is overwritten in place and read back through the
+    // same path before CNO is restarted.
+    SetUpRunningCno("DVBC");
+    const auto question = AskToOverwrite();
+    winlib::KernelHandle holder(CreateFileA(listPath_.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                            nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(holder);
+    App().Answer(question, ids::IdYes);
+    ExpectFinalMessage(kActivatedText, Icon::Information);
+    holder.Close();
+    EXPECT_TRUE(FileIsGolden(listPath_, "kabel-net.tpl"));
+    const std::string folder = listPath_.substr(0, listPath_.find_last_of('\\'));
+    EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"KABEL.TPL"}) << "no temporary file is left";
+    ExpectRestarted();
+}
+
 TEST_F(Activation, ListThatCannotBeWrittenIsReportedAndNotActivated)
 {
     SetUpRunningCno("DVBC");
