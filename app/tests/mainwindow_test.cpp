@@ -23,6 +23,7 @@
 #include "winlib/paths.h"
 #include "winlib/exceptiondisplay.h"
 #include "winlib/handles.h"
+#include "winlib/window.h"
 #include "testing/support/boxanswerer.h"
 #include "testing/support/files.h"
 #include "testing/support/paths.h"
@@ -764,11 +765,10 @@ class StandInCno {
 public:
     StandInCno()
     {
-        WNDCLASSA windowClass{};
-        windowClass.lpfnWndProc = &StandInCno::WindowProc;
-        windowClass.hInstance = GetModuleHandleA(nullptr);
-        windowClass.lpszClassName = "KelvarroTestCno";
-        RegisterClassA(&windowClass);
+        winlib::WindowClassArgs windowClass;
+        windowClass.name = "KelvarroTestCno";
+        windowClass.windowProc = &StandInCno::WindowProc;
+        winlib::RegisterWindowClass(windowClass);
         endRequests = 0;
         window = CreateWindowExA(0, "KelvarroTestCno", "anysee CNO", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
                                  GetModuleHandleA(nullptr), nullptr);
