@@ -559,9 +559,10 @@ TEST_F(ImportTest, ANetworkNameOfHundredsOfCharactersKeepsTheSummaryNarrowerThan
     FMain.Button1Click(FMain.Button1);
     const auto& seen = answerer.Stop();
     ASSERT_EQ(seen.size(), 1u);
-    // Shown shortened in its middle ...
+    // Shown shortened: the summary keeps the name's first 200 characters, and
+    // the message shortens that word in its middle ...
     EXPECT_EQ(seen[0].box.text, "1 Network(s) found (DVB-C)\r\r1234: " + std::string(30, 'A') + "..." +
-                                    std::string(29, 'Z') + ", 1 channel(s) on 1 transponder(s)");
+                                    std::string(26, 'Z') + "..., 1 channel(s) on 1 transponder(s)");
     EXPECT_GT(boxWidth, 0);
     EXPECT_LT(boxWidth, GetSystemMetrics(SM_CXSCREEN));
     EXPECT_LT(boxWidth, Scale(700));
