@@ -22,16 +22,8 @@ namespace {
 // count of the start; "" when the line has no such field.
 std::string WithoutTickCount(const std::string& line)
 {
-    const std::size_t bar = line.find_last_of('|');
-    if (bar == std::string::npos || bar + 1 == line.size()) {
-        return std::string();
-    }
-    for (std::size_t i = bar + 1; i < line.size(); ++i) {
-        if (line[i] < '0' || line[i] > '9') {
-            return std::string();
-        }
-    }
-    return line.substr(0, bar);
+    const auto start = CnoStartLineOf(line);
+    return start ? start->withoutTick : std::string();
 }
 
 const std::string programFiles = ShellFolder(CSIDL_PROGRAM_FILES);

@@ -1,4 +1,5 @@
 #include "testing/e2e/e2e_fixture.h"
+#include "testing/support/paths.h"
 
 #include <algorithm>
 #include <sstream>
@@ -209,7 +210,7 @@ std::vector<std::string> WaitForCnoLog(size_t count, unsigned timeoutMs)
 
 bool IsStartLine(const std::string& line)
 {
-    return line.compare(0, 6, "start|") == 0;
+    return testsupport::CnoStartLineOf(line).has_value();
 }
 
 } // namespace e2e
@@ -218,15 +219,8 @@ namespace e2e {
 
 std::optional<DWORD> StartTickOf(const std::string& startLine)
 {
-    const size_t bar = startLine.rfind('|');
-    if (!IsStartLine(startLine) || bar == std::string::npos || bar + 1 == startLine.size()) {
-        return std::nullopt;
-    }
-    const std::string digits = startLine.substr(bar + 1);
-    if (digits.find_first_not_of("0123456789") != std::string::npos) {
-        return std::nullopt;
-    }
-    return static_cast<DWORD>(std::stoul(digits));
+    const auto start = testsupport::CnoStartLineOf(startLine);
+    return start ? std::optional<DWORD>(start->tick) : std::nullopt;
 }
 
 namespace {

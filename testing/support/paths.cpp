@@ -33,4 +33,14 @@ std::vector<std::string> LinesOf(const std::string& text)
     return lines;
 }
 
+std::optional<sCnoStartLine> CnoStartLineOf(const std::string& line)
+{
+    const std::size_t bar = line.rfind('|');
+    if (line.compare(0, 6, "start|") != 0 || bar < 6 || bar + 1 == line.size() ||
+        line.find_first_not_of("0123456789", bar + 1) != std::string::npos) {
+        return std::nullopt;
+    }
+    return sCnoStartLine{line.substr(0, bar), static_cast<uint32_t>(std::stoul(line.substr(bar + 1)))};
+}
+
 } // namespace testsupport

@@ -1,6 +1,8 @@
 // Paths and texts of the tests, the same in every lane.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,5 +16,14 @@ std::string WindowsPathOf(const std::string& unixPath);
 // The lines of a text; a line ends at LF, and a CR before the LF is dropped.
 // A last line without LF counts; an empty text has no lines.
 std::vector<std::string> LinesOf(const std::string& text);
+
+// A start line of the stand-in CNO's log, "start|<command line>|<current
+// directory>|<tick count>": the line without its last field, and the tick
+// count. None for any other line.
+struct sCnoStartLine {
+    std::string withoutTick;
+    uint32_t tick = 0;
+};
+std::optional<sCnoStartLine> CnoStartLineOf(const std::string& line);
 
 } // namespace testsupport

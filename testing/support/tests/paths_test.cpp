@@ -32,4 +32,15 @@ TEST(LinesOf, SplitsAtLineFeedsAndDropsTheCarriageReturnBeforeThem)
     EXPECT_EQ(testsupport::LinesOf("a\rb\n"), Lines{"a\rb"}) << "a lone CR stays in its line";
 }
 
+TEST(CnoStartLineOf, SplitsOffTheTickOfAStartLineOnly)
+{
+    const auto start = testsupport::CnoStartLineOf("start|\"C:\\a b\\CNO.EXE\" x|C:\\dir|123456");
+    ASSERT_TRUE(start);
+    EXPECT_EQ(start->withoutTick, "start|\"C:\\a b\\CNO.EXE\" x|C:\\dir");
+    EXPECT_EQ(start->tick, 123456u);
+    for (const char* other : {"end", "start|cmd|dir|", "start|cmd|dir|12a", "start|cmd|dir", "begin|cmd|dir|5"}) {
+        EXPECT_FALSE(testsupport::CnoStartLineOf(other)) << other;
+    }
+}
+
 } // namespace
