@@ -69,11 +69,8 @@ TFMain::TFMain(const sMainServices& services)
       windowsVersion(),
       channelList(),
       cnoConfiguration(ReadCnoConfiguration(services.cnoFolders)),
-      fullWidth(Width())
+      fullWidth(DesignWidth())
 {
-    // The window the user sees, the narrow one, is the one centred.
-    SetWidth(Resolution().Scale(kNarrowWidth));
-    CentreOnScreen();
     SetFontName(windowsVersion.GetUiFontName());
     SetCaption(Caption() + " V" + fileVersion.GetVersionText());
 

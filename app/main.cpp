@@ -18,8 +18,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
     try {
         winlib::Application application("Kelvarro");
         // Made in this order and destroyed in the reverse one: FMain is the
-        // main window, FAbout is owned by it.
+        // main window, FAbout is owned by it. The main window is shown before
+        // the hidden About window is made, so that the user sees it sooner.
         auto FMain = std::make_unique<TFMain>();
+        application.ShowMainForm();
         auto FAbout = std::make_unique<TFAbout>();
         FMain->SetAboutForm(FAbout.get());
         application.Run();

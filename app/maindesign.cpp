@@ -12,6 +12,8 @@ FormArgs MainFormArgs(const std::string& fontName)
     args.caption = "Kelvarro";
     args.clientWidth = 409;
     args.clientHeight = 297;
+    // The window opens narrow, and the narrow window is the one centred.
+    args.openingWidth = kNarrowWidth;
     args.iconId = IDI_KELVARRO;
     return args;
 }

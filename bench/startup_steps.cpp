@@ -58,10 +58,10 @@ int main()
     }
     auto FMain = std::make_unique<TFMain>();
     timer.Report("TFMain (form, controls, members)");
+    application.ShowMainForm();
+    timer.Report("main window shown and painted");
     auto FAbout = std::make_unique<TFAbout>();
-    timer.Report("TFAbout");
-    FMain->Show();
-    timer.Report("main window shown");
+    timer.Report("TFAbout (after the main window shows)");
     MSG message{};
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
         DispatchMessageA(&message);

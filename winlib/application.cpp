@@ -74,11 +74,17 @@ bool Application::PreTranslate(MSG& message)
     return false;
 }
 
-int Application::Run()
+void Application::ShowMainForm()
 {
     if (mainForm != nullptr && mainForm->Handle() != nullptr) {
         mainForm->Show();
+        UpdateWindow(mainForm->Handle());
     }
+}
+
+int Application::Run()
+{
+    ShowMainForm();
     MSG message{};
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {
         if (!PreTranslate(message)) {

@@ -58,7 +58,10 @@ Form::Form(const FormArgs& args, const std::vector<ControlArgs>& design)
     RECT outer{0, 0, dpi.Scale(args.clientWidth), dpi.Scale(args.clientHeight)};
     const DWORD exStyle = args.stayOnTop ? WS_EX_TOPMOST : 0;
     AdjustWindowRectEx(&outer, kFormStyle, FALSE, exStyle);
-    const int width = outer.right - outer.left;
+    designWidth = outer.right - outer.left;
+    // Opened at its final width and place at once: each later move of a
+    // top-level window costs a round trip to the window system.
+    const int width = args.openingWidth > 0 ? dpi.Scale(args.openingWidth) : designWidth;
     const int height = outer.bottom - outer.top;
     const int left = Centred(GetSystemMetrics(SM_CXSCREEN), width);
     const int top = Centred(GetSystemMetrics(SM_CYSCREEN), height);
@@ -175,15 +178,6 @@ void Form::SetWidth(int width)
     RECT rect{};
     GetWindowRect(handle, &rect);
     SetWindowPos(handle, nullptr, 0, 0, width, rect.bottom - rect.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-void Form::CentreOnScreen()
-{
-    RECT rect{};
-    GetWindowRect(handle, &rect);
-    SetWindowPos(handle, nullptr, Centred(GetSystemMetrics(SM_CXSCREEN), rect.right - rect.left),
-                 Centred(GetSystemMetrics(SM_CYSCREEN), rect.bottom - rect.top), 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Form::SetFontName(const std::string& name)

@@ -28,6 +28,9 @@ struct FormArgs {
     std::string caption;
     int clientWidth = 0; // at 96 dpi
     int clientHeight = 0;
+    // Outer width (frame included, at 96 dpi) that the window opens with, when
+    // it is not the design's; the controls keep their designed places.
+    int openingWidth = 0;
     FontArgs font; // for every control without a font of its own
     bool stayOnTop = false;
     bool hideOnClose = false; // closing hides the form instead of destroying it
@@ -70,10 +73,10 @@ public:
 
     // Outer width (frame included), screen pixels.
     int Width() const;
+    // The outer width that the design's client width gives, screen pixels.
+    int DesignWidth() const { return designWidth; }
     // Keeps the left edge where it is.
     void SetWidth(int width);
-    // Moves the window, at its present size, to the centre of the screen.
-    void CentreOnScreen();
     // The resolution the form and its controls are scaled to.
     const Dpi& Resolution() const { return dpi; }
 
@@ -104,6 +107,7 @@ private:
     bool destroying = false;
     HWND savedFocus = nullptr;
     Dpi dpi;
+    int designWidth = 0;
     std::unique_ptr<Font> font;
     std::vector<std::unique_ptr<Control>> controls;
 };

@@ -441,25 +441,38 @@ TEST_F(WinlibTest, TheProgramCanNameTheFunctionThatShowsTheBoxes)
     EXPECT_EQ(shownBoxes[0].style, static_cast<UINT>(MB_OK | MB_ICONERROR));
 }
 
-TEST_F(WinlibTest, FormCentresItselfOnTheScreenAtItsPresentSize)
+TEST_F(WinlibTest, FormOpensCentredAtItsOpeningWidthAndKnowsItsDesignWidth)
 {
-    Form form(TestFormArgs(), TestDesign());
-    const auto expectCentred = [&](const char* when) {
+    const auto expectCentred = [](const Form& form, const char* which) {
         RECT rect{};
         GetWindowRect(form.Handle(), &rect);
-        EXPECT_EQ(rect.left, (GetSystemMetrics(SM_CXSCREEN) - (rect.right - rect.left)) / 2) << when;
-        EXPECT_EQ(rect.top, (GetSystemMetrics(SM_CYSCREEN) - (rect.bottom - rect.top)) / 2) << when;
+        EXPECT_EQ(rect.left, (GetSystemMetrics(SM_CXSCREEN) - (rect.right - rect.left)) / 2) << which;
+        EXPECT_EQ(rect.top, (GetSystemMetrics(SM_CYSCREEN) - (rect.bottom - rect.top)) / 2) << which;
     };
-    expectCentred("as made");
+    RECT designed{0, 0, Scale(300), Scale(200)};
+    AdjustWindowRectEx(&designed, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU, FALSE, 0);
+    const int designWidth = designed.right - designed.left;
+
+    Form asDesigned(TestFormArgs(), TestDesign());
+    EXPECT_EQ(asDesigned.Width(), designWidth);
+    EXPECT_EQ(asDesigned.DesignWidth(), designWidth);
+    expectCentred(asDesigned, "as designed");
+
+    FormArgs narrowArgs = TestFormArgs();
+    narrowArgs.openingWidth = 150;
+    Form narrow(narrowArgs, TestDesign());
+    EXPECT_EQ(narrow.Width(), Scale(150));
+    EXPECT_EQ(narrow.DesignWidth(), designWidth);
+    expectCentred(narrow, "opened narrow");
+    EXPECT_EQ(narrow.Get<Button>(kSecond)->Bounds().left, Scale(170)) << "the controls keep their designed places";
+
     RECT before{};
-    GetWindowRect(form.Handle(), &before);
-    form.SetWidth(200);
-    RECT narrowed{};
-    GetWindowRect(form.Handle(), &narrowed);
-    EXPECT_EQ(narrowed.left, before.left) << "a new width keeps the left edge";
-    form.CentreOnScreen();
-    EXPECT_EQ(form.Width(), 200);
-    expectCentred("narrowed and centred");
+    GetWindowRect(narrow.Handle(), &before);
+    narrow.SetWidth(narrow.DesignWidth());
+    RECT widened{};
+    GetWindowRect(narrow.Handle(), &widened);
+    EXPECT_EQ(widened.left, before.left) << "a new width keeps the left edge";
+    EXPECT_EQ(narrow.Width(), designWidth);
 }
 
 TEST_F(WinlibTest, WaitCursorShowsTheHourglassAndPutsTheCursorBackOnEveryWayOut)
