@@ -22,15 +22,17 @@ std::vector<ControlArgs> MainFormDesign()
 {
     const Point96 import{8, 8};
     const Point96 exportBox{8, 80};
+    // What an empty list cannot use is made disabled, as the first refresh
+    // leaves it, so that the refresh has nothing to change.
     return {
         GroupBoxArgs(kGroupBox1, {8, 8, 217, 65}, "Import"),
         GroupBoxArgs(kGroupBox2, {8, 80, 217, 177}, "Export"),
         ButtonArgs(kButton1, Inside(import, {24, 24, 169, 25}), "Import from Anysee Viewer").Default(),
-        LabelArgs(kLabel1, Inside(exportBox, {16, 24, 43, 13}), "Network:"),
-        ComboBoxArgs(kComboBox1, Inside(exportBox, {16, 40, 185, 21})),
-        ButtonArgs(kButton3, Inside(exportBox, {24, 72, 169, 25}), "Create Anysee .tpl"),
-        ButtonArgs(kButton4, Inside(exportBox, {24, 104, 169, 25}), "Create Digital Everywhere .reg"),
-        ButtonArgs(kButton6, Inside(exportBox, {24, 136, 169, 25}), "Create DVBLogic .ini"),
+        LabelArgs(kLabel1, Inside(exportBox, {16, 24, 43, 13}), "Network:").Disabled(),
+        ComboBoxArgs(kComboBox1, Inside(exportBox, {16, 40, 185, 21})).Disabled(),
+        ButtonArgs(kButton3, Inside(exportBox, {24, 72, 169, 25}), "Create Anysee .tpl").Disabled(),
+        ButtonArgs(kButton4, Inside(exportBox, {24, 104, 169, 25}), "Create Digital Everywhere .reg").Disabled(),
+        ButtonArgs(kButton6, Inside(exportBox, {24, 136, 169, 25}), "Create DVBLogic .ini").Disabled(),
         ButtonArgs(kButton2, {88, 264, 65, 25}, "&About"),
         ButtonArgs(kButton7, {160, 264, 65, 25}, "E&xit").Default(),
         LabelArgs(kLabel4, {240, 16, 115, 13}, "Active broadcast system"),
@@ -39,7 +41,7 @@ std::vector<ControlArgs> MainFormDesign()
         StaticTextArgs(kStaticText1, {240, 72, 153, 17}, "-").Centred().WithBorder(Border::Single),
         LabelArgs(kLabel3, {240, 96, 63, 13}, "CNO version:"),
         StaticTextArgs(kStaticText2, {240, 112, 153, 17}, "-").Centred().WithBorder(Border::Single),
-        ButtonArgs(kButton5, {296, 144, 41, 25}, ".csv").NoTabStop(),
+        ButtonArgs(kButton5, {296, 144, 41, 25}, ".csv").NoTabStop().Disabled(),
         PanelArgs(kPanel1, {0, 288, 9, 9}),
     };
 }

@@ -13,8 +13,9 @@ Control::Control(HWND parent, const ControlArgs& args, const Dpi& dpi, const cha
     if (args.font) {
         ownFont = std::make_unique<Font>(*args.font, dpi);
     }
+    const DWORD state = WS_CHILD | WS_VISIBLE | (args.enabled ? 0 : WS_DISABLED);
     handle = CreateWindowExA(
-        0, windowClass, args.caption.c_str(), WS_CHILD | WS_VISIBLE | style, dpi.Scale(args.bounds.left),
+        0, windowClass, args.caption.c_str(), state | style, dpi.Scale(args.bounds.left),
         dpi.Scale(args.bounds.top), dpi.Scale(args.bounds.width), dpi.Scale(args.bounds.height), parent,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.id)), GetModuleHandleA(nullptr), nullptr);
     if (handle == nullptr) {
@@ -34,6 +35,9 @@ std::string Control::Text() const
 
 void Control::SetText(const std::string& text)
 {
+    if (text == Text()) {
+        return;
+    }
     SetWindowTextA(handle, text.c_str());
     FontChanged();
 }
@@ -45,7 +49,11 @@ bool Control::IsEnabled() const
 
 void Control::SetEnabled(bool enabled)
 {
-    EnableWindow(handle, enabled ? TRUE : FALSE);
+    // Each change is a round trip to the window system; most refreshes
+    // change nothing.
+    if (enabled != IsEnabled()) {
+        EnableWindow(handle, enabled ? TRUE : FALSE);
+    }
 }
 
 RECT Control::Bounds() const

@@ -49,6 +49,7 @@ struct ControlArgs {
     Border border = Border::None;
     bool isDefault = false;       // buttons: pressed by Enter when no other button has the focus
     bool tabStop = true;          // buttons and combo boxes
+    bool enabled = true;          // false: made disabled
     int pictureId = 0;            // images: the bitmap resource
     std::optional<FontArgs> font; // none: the form's font
 
@@ -60,6 +61,11 @@ struct ControlArgs {
     ControlArgs& NoTabStop()
     {
         tabStop = false;
+        return *this;
+    }
+    ControlArgs& Disabled()
+    {
+        enabled = false;
         return *this;
     }
     ControlArgs& Centred()

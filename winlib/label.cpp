@@ -58,7 +58,9 @@ void Label::FontChanged()
     RECT extent{0, 0, 0, 0};
     int margin = 0;
     {
-        const WindowDc dc(Handle());
+        // A memory DC measures as the screen's does, without the window
+        // system's round trip that a window's DC costs.
+        const CreatedDc dc(CreateCompatibleDC(nullptr));
         if (!dc) {
             return;
         }
@@ -71,8 +73,13 @@ void Label::FontChanged()
         GetTextMetricsA(dc.Get(), &metrics);
         margin = metrics.tmAveCharWidth / 2 + 1;
     }
-    SetWindowPos(Handle(), nullptr, 0, 0, extent.right - extent.left + margin, extent.bottom - extent.top,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const int width = extent.right - extent.left + margin;
+    const int height = extent.bottom - extent.top;
+    RECT bounds{};
+    GetWindowRect(Handle(), &bounds);
+    if (bounds.right - bounds.left != width || bounds.bottom - bounds.top != height) {
+        SetWindowPos(Handle(), nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     InvalidateRect(Handle(), nullptr, TRUE);
 }
 

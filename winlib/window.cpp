@@ -14,6 +14,16 @@ std::string WindowText(HWND window)
     return std::string(buffer.data(), static_cast<size_t>(copied > 0 ? copied : 0));
 }
 
+namespace {
+
+HICON LoadSharedIcon(HINSTANCE instance, int iconId, int widthMetric, int heightMetric)
+{
+    return static_cast<HICON>(LoadImageA(instance, MAKEINTRESOURCEA(iconId), IMAGE_ICON,
+                                         GetSystemMetrics(widthMetric), GetSystemMetrics(heightMetric), LR_SHARED));
+}
+
+} // namespace
+
 void RegisterWindowClass(const WindowClassArgs& args)
 {
     HINSTANCE instance = GetModuleHandleA(nullptr);
@@ -31,8 +41,11 @@ void RegisterWindowClass(const WindowClassArgs& args)
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = args.name;
     if (args.iconId != 0) {
-        // A shared icon of the program's resources: never destroyed by hand.
-        windowClass.hIcon = LoadIconA(instance, MAKEINTRESOURCEA(args.iconId));
+        // Shared icons of the program's resources: never destroyed by hand.
+        // The small one is loaded too: left to the system, it is made again
+        // from the resource while the class is registered, which is slower.
+        windowClass.hIcon = LoadSharedIcon(instance, args.iconId, SM_CXICON, SM_CYICON);
+        windowClass.hIconSm = LoadSharedIcon(instance, args.iconId, SM_CXSMICON, SM_CYSMICON);
     }
     if (RegisterClassExA(&windowClass) == 0) {
         throw Exception(std::string("Failed to register the window class ") + args.name);

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/fmain.h"
@@ -190,6 +191,18 @@ TEST_F(MainWindowTest, StartsNarrowWithExportsDisabledAndTheVersionInItsCaption)
     EXPECT_EQ(FMain.StaticText1->Text(), "KABEL.TPL");
     EXPECT_EQ(FMain.StaticText2->Text(), "0.0.0.0000");
     EXPECT_EQ(FMain.StaticText3->Text(), "DVB-C");
+
+    // The caption's icons, large and small, are the program's at the system's sizes.
+    for (const auto& [which, metric] : {std::pair{GCLP_HICON, SM_CXICON}, std::pair{GCLP_HICONSM, SM_CXSMICON}}) {
+        const auto icon = reinterpret_cast<HICON>(GetClassLongPtrA(FMain.Handle(), which));
+        ICONINFO info{};
+        ASSERT_TRUE(icon != nullptr && GetIconInfo(icon, &info)) << metric;
+        const winlib::BitmapHandle mask(info.hbmMask);
+        const winlib::BitmapHandle colour(info.hbmColor);
+        BITMAP bitmap{};
+        GetObjectA(colour.Get(), sizeof bitmap, &bitmap);
+        EXPECT_EQ(bitmap.bmWidth, GetSystemMetrics(metric));
+    }
 
     // The narrow window, the one the user sees, is centred on the screen.
     RECT outer{};

@@ -18,6 +18,7 @@
 #include "winlib/exception.h"
 #include "winlib/exceptiondisplay.h"
 #include "winlib/form.h"
+#include "winlib/handles.h"
 #include "winlib/image.h"
 #include "winlib/label.h"
 #include "winlib/panel.h"
@@ -71,7 +72,7 @@ std::vector<ControlArgs> TestDesign()
         LabelArgs(kLabel, Inside(group, {10, 50, 40, 13}), "A label"),
         ComboBoxArgs(kCombo, Inside(group, {10, 66, 120, 21})),
         ButtonArgs(kSecond, {170, 160, 60, 25}, "Second").Default(),
-        ButtonArgs(kHidden, {240, 160, 50, 25}, "No tab").NoTabStop(),
+        ButtonArgs(kHidden, {240, 160, 50, 25}, "No tab").NoTabStop().Disabled(),
         StaticTextArgs(kText, {170, 20, 120, 17}, "-").Centred().WithBorder(Border::Single),
         LinkLabelArgs(kLink, {170, 50, 60, 13}, "a link"),
         StaticTextArgs(kOwnFont, {170, 70, 120, 33}, "Big").RightAligned().WithFont(BigBold()),
@@ -157,6 +158,9 @@ TEST_F(WinlibTest, FormHasDesignedClientSizeAndControlsInDesignOrder)
                  (WS_EX_STATICEDGE | WS_EX_CLIENTEDGE));
     EXPECT_FALSE(form.Get<Image>(kImage)->HasPicture());
     EXPECT_THROW(form.Get<Button>(kLabel), Exception);
+    // Made disabled when the design says so; enabled otherwise.
+    EXPECT_FALSE(form.FindControl(kHidden)->IsEnabled());
+    EXPECT_TRUE(form.FindControl(kSecond)->IsEnabled());
 }
 
 TEST_F(WinlibTest, FormFontAppliesToControlsWithoutTheirOwnAndFollowsItsFaceName)
@@ -190,10 +194,20 @@ TEST_F(WinlibTest, LabelSizeFollowsItsText)
     Form form(TestFormArgs(), TestDesign());
     Label* label = form.Get<Label>(kLabel);
     const RECT before = label->Bounds();
-    label->SetText("A much longer label than before");
+    const std::string text = "A much longer label than before";
+    label->SetText(text);
     const RECT after = label->Bounds();
     EXPECT_EQ(after.left, before.left);
     EXPECT_GT(after.right - after.left, before.right - before.left);
+    // As the label's own window draws the text: its extent and a little room.
+    const WindowDc dc(label->Handle());
+    const SelectedObject font(dc.Get(), reinterpret_cast<HGDIOBJ>(SendMessageA(label->Handle(), WM_GETFONT, 0, 0)));
+    SIZE extent{};
+    GetTextExtentPoint32A(dc.Get(), text.c_str(), static_cast<int>(text.size()), &extent);
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(dc.Get(), &metrics);
+    EXPECT_EQ(after.right - after.left, extent.cx + metrics.tmAveCharWidth / 2 + 1);
+    EXPECT_EQ(after.bottom - after.top, metrics.tmHeight);
 }
 
 TEST_F(WinlibTest, ComboBoxKeepsAnObjectPerItem)
