@@ -1,11 +1,13 @@
 #include "winlib/control.h"
 
 #include "winlib/exception.h"
+#include "winlib/handles.h"
 #include "winlib/window.h"
 
 namespace winlib {
 
-Control::Control(HWND parent, const ControlArgs& args, const Dpi& dpi, const char* windowClass, DWORD style)
+Control::Control(HWND parent, const ControlArgs& args, const Dpi& dpi, const char* windowClass, DWORD style,
+                 Sizing sizing)
     : id(args.id),
       resolution(dpi),
       handle(nullptr)
@@ -13,17 +15,42 @@ Control::Control(HWND parent, const ControlArgs& args, const Dpi& dpi, const cha
     if (args.font) {
         ownFont = std::make_unique<Font>(*args.font, dpi);
     }
+    HFONT font = ownFont ? ownFont->Handle() : reinterpret_cast<HFONT>(SendMessageA(parent, WM_GETFONT, 0, 0));
+    // Made at its final size in its final font: each later change of a
+    // window costs a round trip to the window system.
+    SIZE size{dpi.Scale(args.bounds.width), dpi.Scale(args.bounds.height)};
+    if (sizing == Sizing::ToText) {
+        size = FittedSize(font, args.caption, (style & SS_NOPREFIX) != 0);
+    }
     const DWORD state = WS_CHILD | WS_VISIBLE | (args.enabled ? 0 : WS_DISABLED);
-    handle = CreateWindowExA(
-        0, windowClass, args.caption.c_str(), state | style, dpi.Scale(args.bounds.left),
-        dpi.Scale(args.bounds.top), dpi.Scale(args.bounds.width), dpi.Scale(args.bounds.height), parent,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.id)), GetModuleHandleA(nullptr), nullptr);
+    handle = CreateWindowExA(0, windowClass, args.caption.c_str(), state | style, dpi.Scale(args.bounds.left),
+                             dpi.Scale(args.bounds.top), size.cx, size.cy, parent,
+                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.id)), GetModuleHandleA(nullptr), nullptr);
     if (handle == nullptr) {
         throw Exception("Failed to create the control " + std::to_string(args.id));
     }
-    if (ownFont) {
-        ApplyFont(ownFont->Handle());
+    if (font != nullptr) {
+        ApplyFont(font);
     }
+}
+
+SIZE Control::FittedSize(HFONT font, const std::string& text, bool noPrefix)
+{
+    // A memory DC measures as the screen's does, without the window system's
+    // round trip that a window's DC costs.
+    const CreatedDc dc(CreateCompatibleDC(nullptr));
+    if (!dc) {
+        return SIZE{0, 0};
+    }
+    const SelectedObject selected(dc.Get(), font != nullptr ? font : GetStockObject(SYSTEM_FONT));
+    RECT extent{0, 0, 0, 0};
+    DrawTextA(dc.Get(), text.empty() ? " " : text.c_str(), -1, &extent,
+              DT_CALCRECT | DT_SINGLELINE | (noPrefix ? DT_NOPREFIX : 0));
+    // Some glyphs (a final 'g' in an underlined font) reach past their
+    // advance width: a little room keeps them from being clipped.
+    TEXTMETRICA metrics{};
+    GetTextMetricsA(dc.Get(), &metrics);
+    return SIZE{extent.right - extent.left + metrics.tmAveCharWidth / 2 + 1, extent.bottom - extent.top};
 }
 
 Control::~Control() = default;
@@ -98,7 +125,8 @@ void Control::OnCommand(WORD)
 
 void Control::ApplyFont(HFONT font)
 {
-    SendMessageA(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    // A control not on screen yet is painted in its new font when it shows.
+    SendMessageA(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), IsWindowVisible(handle));
     FontChanged();
 }
 

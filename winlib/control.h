@@ -51,7 +51,15 @@ public:
     virtual bool HasHandCursor() const { return false; }
 
 protected:
-    Control(HWND parent, const ControlArgs& args, const Dpi& dpi, const char* windowClass, DWORD style);
+    // How the window is sized when it is made: as designed, or to fit its
+    // caption on one line in its font.
+    enum class Sizing { Designed, ToText };
+    // The control is made in its own font, or else in its parent's (the
+    // parent answers WM_GETFONT).
+    Control(HWND parent, const ControlArgs& args, const Dpi& dpi, const char* windowClass, DWORD style,
+            Sizing sizing = Sizing::Designed);
+    // The size that fits the text on one line in that font, with a little room.
+    static SIZE FittedSize(HFONT font, const std::string& text, bool noPrefix);
     // After every change of font (labels follow the text's size).
     virtual void FontChanged() {}
 

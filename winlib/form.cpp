@@ -98,9 +98,9 @@ Form::~Form()
 
 void Form::CreateControls(const std::vector<ControlArgs>& design)
 {
+    // Each control takes the form's font (WM_GETFONT) when it is made.
     for (const ControlArgs& args : design) {
         controls.push_back(MakeControl(handle, args, dpi));
-        controls.back()->UseFormFont(font->Handle());
     }
 }
 
@@ -238,6 +238,7 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         break;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(font->Handle());
     case DM_GETDEFID: {
         const int id = DefaultButtonId();
         return id != 0 ? MAKELRESULT(id, DC_HASDEFID) : 0;

@@ -3,7 +3,8 @@
 // with its controls made from a design table (see controlargs.h). The form owns
 // its controls; it destroys its window, and with it theirs, when it is
 // destroyed. The first form made while an Application exists is the main form;
-// every later form is owned by the main form's window.
+// every later form is owned by the main form's window. The form's window
+// answers WM_GETFONT with the form's font, which its controls are made in.
 //
 // Events (std::function, empty = none): onShow runs each time the window is
 // about to be shown.

@@ -169,7 +169,11 @@ TEST_F(WinlibTest, FormFontAppliesToControlsWithoutTheirOwnAndFollowsItsFaceName
     EXPECT_EQ(form.FindControl(kFirst)->FontName(), "MS Sans Serif");
     EXPECT_EQ(form.FindControl(kOwnFont)->FontName(), "MS Sans Serif");
 
+    // The form answers WM_GETFONT with the font its controls follow.
+    EXPECT_EQ(SendMessageA(form.Handle(), WM_GETFONT, 0, 0), SendMessageA(form.FindControl(kFirst)->Handle(), WM_GETFONT, 0, 0));
+
     form.SetFontName("Tahoma");
+    EXPECT_EQ(FaceNameOf(reinterpret_cast<HFONT>(SendMessageA(form.Handle(), WM_GETFONT, 0, 0))), "Tahoma");
     for (int id : {kGroup, kFirst, kLabel, kCombo, kText}) {
         EXPECT_EQ(form.FindControl(id)->FontName(), "Tahoma") << id;
     }
@@ -193,21 +197,29 @@ TEST_F(WinlibTest, LabelSizeFollowsItsText)
 {
     Form form(TestFormArgs(), TestDesign());
     Label* label = form.Get<Label>(kLabel);
+    // As the label's own window draws its text: the extent and a little room.
+    const auto expectFitted = [label](const char* when) {
+        const std::string text = label->Text();
+        const WindowDc dc(label->Handle());
+        const SelectedObject font(dc.Get(),
+                                  reinterpret_cast<HGDIOBJ>(SendMessageA(label->Handle(), WM_GETFONT, 0, 0)));
+        SIZE extent{};
+        GetTextExtentPoint32A(dc.Get(), text.c_str(), static_cast<int>(text.size()), &extent);
+        TEXTMETRICA metrics{};
+        GetTextMetricsA(dc.Get(), &metrics);
+        const RECT bounds = label->Bounds();
+        EXPECT_EQ(bounds.right - bounds.left, extent.cx + metrics.tmAveCharWidth / 2 + 1) << when;
+        EXPECT_EQ(bounds.bottom - bounds.top, metrics.tmHeight) << when;
+    };
+    expectFitted("as made");
     const RECT before = label->Bounds();
-    const std::string text = "A much longer label than before";
-    label->SetText(text);
+    label->SetText("A much longer label than before");
     const RECT after = label->Bounds();
     EXPECT_EQ(after.left, before.left);
     EXPECT_GT(after.right - after.left, before.right - before.left);
-    // As the label's own window draws the text: its extent and a little room.
-    const WindowDc dc(label->Handle());
-    const SelectedObject font(dc.Get(), reinterpret_cast<HGDIOBJ>(SendMessageA(label->Handle(), WM_GETFONT, 0, 0)));
-    SIZE extent{};
-    GetTextExtentPoint32A(dc.Get(), text.c_str(), static_cast<int>(text.size()), &extent);
-    TEXTMETRICA metrics{};
-    GetTextMetricsA(dc.Get(), &metrics);
-    EXPECT_EQ(after.right - after.left, extent.cx + metrics.tmAveCharWidth / 2 + 1);
-    EXPECT_EQ(after.bottom - after.top, metrics.tmHeight);
+    expectFitted("with a new text");
+    form.SetFontName("Tahoma");
+    expectFitted("in a new font");
 }
 
 TEST_F(WinlibTest, ComboBoxKeepsAnObjectPerItem)
