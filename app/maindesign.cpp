@@ -23,7 +23,9 @@ std::vector<ControlArgs> MainFormDesign()
     const Point96 import{8, 8};
     const Point96 exportBox{8, 80};
     // What an empty list cannot use is made disabled, as the first refresh
-    // leaves it, so that the refresh has nothing to change.
+    // leaves it, so that the refresh has nothing to change. The right-hand
+    // column lies outside the narrow window that opens: its windows are made
+    // right after the window first shows, so that it shows sooner.
     return {
         GroupBoxArgs(kGroupBox1, {8, 8, 217, 65}, "Import"),
         GroupBoxArgs(kGroupBox2, {8, 80, 217, 177}, "Export"),
@@ -35,13 +37,13 @@ std::vector<ControlArgs> MainFormDesign()
         ButtonArgs(kButton6, Inside(exportBox, {24, 136, 169, 25}), "Create DVBLogic .ini").Disabled(),
         ButtonArgs(kButton2, {88, 264, 65, 25}, "&About"),
         ButtonArgs(kButton7, {160, 264, 65, 25}, "E&xit").Default(),
-        LabelArgs(kLabel4, {240, 16, 115, 13}, "Active broadcast system"),
-        StaticTextArgs(kStaticText3, {240, 32, 153, 17}, "-").Centred().WithBorder(Border::Single),
-        LabelArgs(kLabel2, {240, 56, 104, 13}, "Active transponderlist:"),
-        StaticTextArgs(kStaticText1, {240, 72, 153, 17}, "-").Centred().WithBorder(Border::Single),
-        LabelArgs(kLabel3, {240, 96, 63, 13}, "CNO version:"),
-        StaticTextArgs(kStaticText2, {240, 112, 153, 17}, "-").Centred().WithBorder(Border::Single),
-        ButtonArgs(kButton5, {296, 144, 41, 25}, ".csv").NoTabStop().Disabled(),
+        LabelArgs(kLabel4, {240, 16, 115, 13}, "Active broadcast system").WindowWhenShown(),
+        StaticTextArgs(kStaticText3, {240, 32, 153, 17}, "-").Centred().WithBorder(Border::Single).WindowWhenShown(),
+        LabelArgs(kLabel2, {240, 56, 104, 13}, "Active transponderlist:").WindowWhenShown(),
+        StaticTextArgs(kStaticText1, {240, 72, 153, 17}, "-").Centred().WithBorder(Border::Single).WindowWhenShown(),
+        LabelArgs(kLabel3, {240, 96, 63, 13}, "CNO version:").WindowWhenShown(),
+        StaticTextArgs(kStaticText2, {240, 112, 153, 17}, "-").Centred().WithBorder(Border::Single).WindowWhenShown(),
+        ButtonArgs(kButton5, {296, 144, 41, 25}, ".csv").NoTabStop().Disabled().WindowWhenShown(),
         PanelArgs(kPanel1, {0, 288, 9, 9}),
     };
 }

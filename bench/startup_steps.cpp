@@ -59,7 +59,7 @@ int main()
     auto FMain = std::make_unique<TFMain>();
     timer.Report("TFMain (form, controls, members)");
     application.ShowMainForm();
-    timer.Report("main window shown and painted");
+    timer.Report("main window shown, painted, then its right column");
     auto FAbout = std::make_unique<TFAbout>();
     timer.Report("TFAbout (after the main window shows)");
     MSG message{};

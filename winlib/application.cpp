@@ -78,7 +78,6 @@ void Application::ShowMainForm()
 {
     if (mainForm != nullptr && mainForm->Handle() != nullptr) {
         mainForm->Show();
-        UpdateWindow(mainForm->Handle());
     }
 }
 

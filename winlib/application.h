@@ -31,7 +31,8 @@ public:
     Form* MainForm() const;
 
     // Shows the main form and paints it at once, without waiting for the
-    // message loop: what is made after it no longer delays the first sight.
+    // message loop (Form::Show): what is made after it no longer delays the
+    // first sight.
     void ShowMainForm();
     // Shows the main form and handles messages until it is closed (WM_QUIT).
     // Keyboard navigation (Tab, Enter, Escape, mnemonics) goes through

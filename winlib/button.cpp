@@ -18,6 +18,9 @@ Button::Button(HWND parent, const ControlArgs& args, const Dpi& dpi)
 
 void Button::ShowAsDefault(bool asDefault)
 {
+    if (Handle() == nullptr) {
+        return;
+    }
     const LONG_PTR style = GetWindowLongPtrA(Handle(), GWL_STYLE);
     const bool shown = (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
     if (shown != asDefault) {
@@ -27,7 +30,7 @@ void Button::ShowAsDefault(bool asDefault)
 
 void Button::Click()
 {
-    if (IsEnabled()) {
+    if (Handle() != nullptr && IsEnabled()) {
         SendMessageA(GetParent(Handle()), WM_COMMAND, MAKEWPARAM(Id(), BN_CLICKED), reinterpret_cast<LPARAM>(Handle()));
     }
 }

@@ -15,23 +15,45 @@ Control::Control(HWND parent, const ControlArgs& args, const Dpi& dpi, const cha
     if (args.font) {
         ownFont = std::make_unique<Font>(*args.font, dpi);
     }
-    HFONT font = ownFont ? ownFont->Handle() : reinterpret_cast<HFONT>(SendMessageA(parent, WM_GETFONT, 0, 0));
+    WaitingWindow how{parent, args, windowClass, style, sizing};
+    if (args.windowWhenShown) {
+        waiting = std::make_unique<WaitingWindow>(std::move(how));
+        return;
+    }
+    MakeWindow(how);
+}
+
+void Control::MakeWindow(const WaitingWindow& how)
+{
+    const ControlArgs& args = how.args;
+    HFONT font = ownFont ? ownFont->Handle() : reinterpret_cast<HFONT>(SendMessageA(how.parent, WM_GETFONT, 0, 0));
     // Made at its final size in its final font: each later change of a
     // window costs a round trip to the window system.
-    SIZE size{dpi.Scale(args.bounds.width), dpi.Scale(args.bounds.height)};
-    if (sizing == Sizing::ToText) {
-        size = FittedSize(font, args.caption, (style & SS_NOPREFIX) != 0);
+    SIZE size{resolution.Scale(args.bounds.width), resolution.Scale(args.bounds.height)};
+    if (how.sizing == Sizing::ToText) {
+        size = FittedSize(font, args.caption, (how.style & SS_NOPREFIX) != 0);
     }
     const DWORD state = WS_CHILD | WS_VISIBLE | (args.enabled ? 0 : WS_DISABLED);
-    handle = CreateWindowExA(0, windowClass, args.caption.c_str(), state | style, dpi.Scale(args.bounds.left),
-                             dpi.Scale(args.bounds.top), size.cx, size.cy, parent,
-                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.id)), GetModuleHandleA(nullptr), nullptr);
+    handle = CreateWindowExA(0, how.windowClass.c_str(), args.caption.c_str(), state | how.style,
+                             resolution.Scale(args.bounds.left), resolution.Scale(args.bounds.top), size.cx, size.cy,
+                             how.parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.id)),
+                             GetModuleHandleA(nullptr), nullptr);
     if (handle == nullptr) {
         throw Exception("Failed to create the control " + std::to_string(args.id));
     }
     if (font != nullptr) {
         ApplyFont(font);
     }
+}
+
+bool Control::MakeWaitingWindow()
+{
+    if (!waiting) {
+        return false;
+    }
+    const std::unique_ptr<WaitingWindow> how = std::move(waiting);
+    MakeWindow(*how);
+    return true;
 }
 
 SIZE Control::FittedSize(HFONT font, const std::string& text, bool noPrefix)
@@ -57,11 +79,15 @@ Control::~Control() = default;
 
 std::string Control::Text() const
 {
-    return WindowText(handle);
+    return waiting ? waiting->args.caption : WindowText(handle);
 }
 
 void Control::SetText(const std::string& text)
 {
+    if (waiting) {
+        waiting->args.caption = text;
+        return;
+    }
     if (text == Text()) {
         return;
     }
@@ -71,11 +97,15 @@ void Control::SetText(const std::string& text)
 
 bool Control::IsEnabled() const
 {
-    return IsWindowEnabled(handle) != FALSE;
+    return waiting ? waiting->args.enabled : IsWindowEnabled(handle) != FALSE;
 }
 
 void Control::SetEnabled(bool enabled)
 {
+    if (waiting) {
+        waiting->args.enabled = enabled;
+        return;
+    }
     // Each change is a round trip to the window system; most refreshes
     // change nothing.
     if (enabled != IsEnabled()) {
@@ -86,6 +116,9 @@ void Control::SetEnabled(bool enabled)
 RECT Control::Bounds() const
 {
     RECT rect{};
+    if (handle == nullptr) {
+        return rect;
+    }
     GetWindowRect(handle, &rect);
     MapWindowPoints(nullptr, GetParent(handle), reinterpret_cast<POINT*>(&rect), 2);
     return rect;
@@ -93,6 +126,10 @@ RECT Control::Bounds() const
 
 std::string Control::FontName() const
 {
+    if (waiting) {
+        return ownFont ? ownFont->Args().name
+                       : FaceNameOf(reinterpret_cast<HFONT>(SendMessageA(waiting->parent, WM_GETFONT, 0, 0)));
+    }
     return FaceNameOf(reinterpret_cast<HFONT>(SendMessageA(handle, WM_GETFONT, 0, 0)));
 }
 
@@ -104,7 +141,9 @@ void Control::SetFontName(const std::string& name)
     FontArgs args = ownFont->Args();
     args.name = name;
     auto font = std::make_unique<Font>(args, resolution);
-    ApplyFont(font->Handle());
+    if (handle != nullptr) {
+        ApplyFont(font->Handle());
+    }
     ownFont = std::move(font);
 }
 
@@ -115,7 +154,8 @@ COLORREF Control::TextColor() const
 
 void Control::UseFormFont(HFONT font)
 {
-    if (!ownFont) {
+    // A waiting window takes the form's font when it is made.
+    if (!ownFont && handle != nullptr) {
         ApplyFont(font);
     }
 }

@@ -23,6 +23,7 @@ public:
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
 
+    // nullptr while the window waits for the form's first showing.
     HWND Handle() const { return handle; }
     int Id() const { return id; }
 
@@ -31,7 +32,8 @@ public:
     bool IsEnabled() const;
     void SetEnabled(bool enabled);
 
-    // Position and size in the form's client area, in screen pixels.
+    // Position and size in the form's client area, in screen pixels; empty
+    // while the window waits.
     RECT Bounds() const;
 
     // The control's own font; nullptr when it follows the form's font.
@@ -45,6 +47,9 @@ public:
 
     // Called by the form.
     void UseFormFont(HFONT font);
+    // Makes the window of a control made with windowWhenShown, with the text
+    // and enabled state it has now; true when it made one.
+    bool MakeWaitingWindow();
     virtual void OnCommand(WORD notification);
     // Owner-drawn controls paint themselves here (WM_DRAWITEM of the form).
     virtual void Draw(HDC, const RECT&) {}
@@ -64,12 +69,22 @@ protected:
     virtual void FontChanged() {}
 
 private:
+    // What a control whose window waits needs to make it.
+    struct WaitingWindow {
+        HWND parent;
+        ControlArgs args; // its caption and enabled state follow SetText and SetEnabled
+        std::string windowClass;
+        DWORD style;
+        Sizing sizing;
+    };
+    void MakeWindow(const WaitingWindow& how);
     void ApplyFont(HFONT font);
 
     int id;
     Dpi resolution;
     HWND handle;
     std::unique_ptr<Font> ownFont;
+    std::unique_ptr<WaitingWindow> waiting;
 };
 
 // The click of a "STATIC" control with SS_NOTIFY: runs onClick, if any, for

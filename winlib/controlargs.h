@@ -47,9 +47,13 @@ struct ControlArgs {
     std::string caption;
     TextAlign align = TextAlign::Left;
     Border border = Border::None;
-    bool isDefault = false;       // buttons: pressed by Enter when no other button has the focus
-    bool tabStop = true;          // buttons and combo boxes
-    bool enabled = true;          // false: made disabled
+    bool isDefault = false; // buttons: pressed by Enter when no other button has the focus
+    bool tabStop = true;    // buttons and combo boxes
+    bool enabled = true;    // false: made disabled
+    // Labels, static texts and buttons: the window is made right after the
+    // form first shows (Form::Show); until then the control keeps its text
+    // and enabled state itself. For controls out of view at start.
+    bool windowWhenShown = false;
     int pictureId = 0;            // images: the bitmap resource
     std::optional<FontArgs> font; // none: the form's font
 
@@ -66,6 +70,11 @@ struct ControlArgs {
     ControlArgs& Disabled()
     {
         enabled = false;
+        return *this;
+    }
+    ControlArgs& WindowWhenShown()
+    {
+        windowWhenShown = true;
         return *this;
     }
     ControlArgs& Centred()

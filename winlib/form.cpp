@@ -136,9 +136,25 @@ void Form::Show()
 {
     if (!IsWindowVisible(handle)) {
         ShowWindow(handle, SW_SHOWNORMAL);
+        // Painted at once, without waiting for the message loop, and before
+        // the windows that wait for this first showing are made.
+        UpdateWindow(handle);
     }
     SetForegroundWindow(handle);
     BringWindowToTop(handle);
+    MakeWaitingWindows();
+}
+
+void Form::MakeWaitingWindows()
+{
+    HWND previous = HWND_TOP;
+    for (const auto& control : controls) {
+        if (control->MakeWaitingWindow()) {
+            // Back to its place in the design's order, the tab order and z-order.
+            SetWindowPos(control->Handle(), previous, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        }
+        previous = control->Handle();
+    }
 }
 
 void Form::Hide()

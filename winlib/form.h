@@ -62,7 +62,8 @@ public:
     Control* FindControl(HWND window) const;
     const std::vector<std::unique_ptr<Control>>& Controls() const { return controls; }
 
-    // Shows the form (and brings a visible one to the front); not modal.
+    // Shows and paints the form (and brings a visible one to the front); not
+    // modal. Then makes the windows of the controls designed to wait for it.
     void Show();
     void Hide();
     bool IsVisible() const;
@@ -100,6 +101,7 @@ private:
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     [[noreturn]] static void ThrowNoControl(int id);
     void CreateControls(const std::vector<ControlArgs>& design);
+    void MakeWaitingWindows();
     LRESULT ControlColor(HDC dc, HWND control, UINT message, WPARAM wParam, LPARAM lParam);
 
     HWND handle = nullptr;

@@ -1,6 +1,5 @@
 #include "winlib/label.h"
 
-
 namespace winlib {
 
 namespace {
@@ -49,8 +48,7 @@ void Label::FontChanged()
         return;
     }
     const bool noPrefix = (GetWindowLongPtrA(Handle(), GWL_STYLE) & SS_NOPREFIX) != 0;
-    const SIZE size =
-        FittedSize(reinterpret_cast<HFONT>(SendMessageA(Handle(), WM_GETFONT, 0, 0)), Text(), noPrefix);
+    const SIZE size = FittedSize(reinterpret_cast<HFONT>(SendMessageA(Handle(), WM_GETFONT, 0, 0)), Text(), noPrefix);
     RECT bounds{};
     GetWindowRect(Handle(), &bounds);
     if (bounds.right - bounds.left != size.cx || bounds.bottom - bounds.top != size.cy) {

@@ -250,6 +250,7 @@ TEST_F(MainWindowTest, StatusColumnShowsCnoAsFoundInItsFolders)
 
 TEST_F(MainWindowTest, ControlsSitWhereTheyAreDesignedAsDirectChildren)
 {
+    FMain.Show();
     struct Expected {
         int id;
         int left, top, width, height;
@@ -300,6 +301,16 @@ TEST_F(MainWindowTest, ControlsSitWhereTheyAreDesignedAsDirectChildren)
     // The group boxes are behind everything else.
     EXPECT_EQ(GetWindow(FMain.Handle(), GW_CHILD), Item(kGroupBox1));
     EXPECT_EQ(GetWindow(Item(kGroupBox1), GW_HWNDNEXT), Item(kGroupBox2));
+    // The windows made after the first showing are in the design's order too.
+    std::vector<int> zOrder;
+    for (HWND child = GetWindow(FMain.Handle(), GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        zOrder.push_back(GetDlgCtrlID(child));
+    }
+    std::vector<int> designed;
+    for (const winlib::ControlArgs& args : MainFormDesign()) {
+        designed.push_back(args.id);
+    }
+    EXPECT_EQ(zOrder, designed);
 }
 
 TEST_F(MainWindowTest, TabOrderAndDefaultButton)
@@ -337,6 +348,7 @@ TEST_F(MainWindowTest, RefreshEnablesTheExportsByAirMode)
             AddChannel(list, 7, "Net", static_cast<uint8_t>(mode), 346000000, number++);
         }
         FMain.RefreshWindow();
+        FMain.Show();
         EXPECT_EQ(Exports(), c.exports) << c.what;
         EXPECT_EQ(std::string(list.GetSourceName()), c.source) << c.what;
         EXPECT_EQ(Enabled(kComboBox1), !c.airModes.empty()) << c.what;

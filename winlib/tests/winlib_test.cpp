@@ -26,6 +26,7 @@
 #include "testing/support/boxanswerer.h"
 #include "testing/support/tempfolder.h"
 #include "winlib/waitcursor.h"
+#include "winlib/window.h"
 
 using namespace winlib;
 
@@ -170,7 +171,8 @@ TEST_F(WinlibTest, FormFontAppliesToControlsWithoutTheirOwnAndFollowsItsFaceName
     EXPECT_EQ(form.FindControl(kOwnFont)->FontName(), "MS Sans Serif");
 
     // The form answers WM_GETFONT with the font its controls follow.
-    EXPECT_EQ(SendMessageA(form.Handle(), WM_GETFONT, 0, 0), SendMessageA(form.FindControl(kFirst)->Handle(), WM_GETFONT, 0, 0));
+    EXPECT_EQ(SendMessageA(form.Handle(), WM_GETFONT, 0, 0),
+              SendMessageA(form.FindControl(kFirst)->Handle(), WM_GETFONT, 0, 0));
 
     form.SetFontName("Tahoma");
     EXPECT_EQ(FaceNameOf(reinterpret_cast<HFONT>(SendMessageA(form.Handle(), WM_GETFONT, 0, 0))), "Tahoma");
@@ -201,8 +203,7 @@ TEST_F(WinlibTest, LabelSizeFollowsItsText)
     const auto expectFitted = [label](const char* when) {
         const std::string text = label->Text();
         const WindowDc dc(label->Handle());
-        const SelectedObject font(dc.Get(),
-                                  reinterpret_cast<HGDIOBJ>(SendMessageA(label->Handle(), WM_GETFONT, 0, 0)));
+        const SelectedObject font(dc.Get(), reinterpret_cast<HGDIOBJ>(SendMessageA(label->Handle(), WM_GETFONT, 0, 0)));
         SIZE extent{};
         GetTextExtentPoint32A(dc.Get(), text.c_str(), static_cast<int>(text.size()), &extent);
         TEXTMETRICA metrics{};
@@ -499,6 +500,66 @@ TEST_F(WinlibTest, FormOpensCentredAtItsOpeningWidthAndKnowsItsDesignWidth)
     GetWindowRect(narrow.Handle(), &widened);
     EXPECT_EQ(widened.left, before.left) << "a new width keeps the left edge";
     EXPECT_EQ(narrow.Width(), designWidth);
+}
+
+TEST_F(WinlibTest, WindowsThatWaitForTheFirstShowingAreMadeThenInTheirStateFontAndPlace)
+{
+    enum : int { kBefore = 31, kWaitingLabel = 32, kWaitingText = 33, kWaitingButton = 34, kAfter = 35 };
+    const std::vector<ControlArgs> design = {
+        ButtonArgs(kBefore, {10, 10, 60, 25}, "Before"),
+        LabelArgs(kWaitingLabel, {200, 10, 40, 13}, "Waiting").WindowWhenShown(),
+        StaticTextArgs(kWaitingText, {200, 30, 80, 17}, "-").Centred().WindowWhenShown(),
+        ButtonArgs(kWaitingButton, {200, 60, 60, 25}, "Later").NoTabStop().WindowWhenShown(),
+        ButtonArgs(kAfter, {10, 60, 60, 25}, "After"),
+    };
+    FormArgs args = TestFormArgs();
+    args.openingWidth = 150;
+    Form form(args, design);
+    Label* label = form.Get<Label>(kWaitingLabel);
+    Button* button = form.Get<Button>(kWaitingButton);
+    StaticText* text = form.Get<StaticText>(kWaitingText);
+
+    // Until the form shows, the controls keep their state themselves.
+    for (int id : {kWaitingLabel, kWaitingText, kWaitingButton}) {
+        EXPECT_EQ(form.FindControl(id)->Handle(), nullptr) << id;
+        EXPECT_EQ(GetDlgItem(form.Handle(), id), nullptr) << id;
+    }
+    text->SetText("DVB-C");
+    label->SetText("Waiting longer");
+    button->SetEnabled(false);
+    button->Click(); // no window to click: nothing happens
+    form.SetFontName("Tahoma");
+    EXPECT_EQ(text->Text(), "DVB-C");
+    EXPECT_FALSE(button->IsEnabled());
+    EXPECT_EQ(label->FontName(), "Tahoma");
+    EXPECT_NE(GetDlgItem(form.Handle(), kBefore), nullptr) << "the others are made at once";
+
+    form.Show();
+    EXPECT_EQ(WindowText(GetDlgItem(form.Handle(), kWaitingText)), "DVB-C");
+    EXPECT_EQ(WindowText(GetDlgItem(form.Handle(), kWaitingLabel)), "Waiting longer");
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(form.Handle(), kWaitingButton)));
+    for (int id : {kWaitingLabel, kWaitingText, kWaitingButton}) {
+        EXPECT_EQ(form.FindControl(id)->FontName(), "Tahoma") << id;
+        EXPECT_TRUE(IsWindowVisible(GetDlgItem(form.Handle(), id))) << id;
+    }
+    EXPECT_EQ(text->Bounds().left, Scale(200));
+    EXPECT_EQ(text->Bounds().bottom, Scale(47));
+    // The label is sized to its text as one made at once would be.
+    Form atOnce(TestFormArgs(), {LabelArgs(kWaitingLabel, {200, 10, 40, 13}, "Waiting longer")});
+    atOnce.SetFontName("Tahoma");
+    EXPECT_EQ(label->Bounds().right - label->Bounds().left,
+              atOnce.FindControl(kWaitingLabel)->Bounds().right - atOnce.FindControl(kWaitingLabel)->Bounds().left);
+    // The design's order is the z-order and tab order.
+    std::vector<int> zOrder;
+    for (HWND child = GetWindow(form.Handle(), GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        zOrder.push_back(GetDlgCtrlID(child));
+    }
+    EXPECT_EQ(zOrder, (std::vector<int>{kBefore, kWaitingLabel, kWaitingText, kWaitingButton, kAfter}));
+    // Showing again makes nothing twice.
+    HWND made = text->Handle();
+    form.Hide();
+    form.Show();
+    EXPECT_EQ(text->Handle(), made);
 }
 
 TEST_F(WinlibTest, WaitCursorShowsTheHourglassAndPutsTheCursorBackOnEveryWayOut)
