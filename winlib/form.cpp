@@ -19,6 +19,12 @@ const DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
 
 std::unique_ptr<Control> MakeControl(HWND parent, const ControlArgs& args, const Dpi& dpi)
 {
+    // Only these keep all their state without a window (see ControlArgs).
+    const bool canWait =
+        args.kind == ControlKind::Label || args.kind == ControlKind::StaticText || args.kind == ControlKind::Button;
+    if (args.windowWhenShown && !canWait) {
+        throw Exception("The control " + std::to_string(args.id) + " cannot wait for its window");
+    }
     switch (args.kind) {
     case ControlKind::Button: return std::make_unique<Button>(parent, args, dpi);
     case ControlKind::GroupBox: return std::make_unique<GroupBox>(parent, args, dpi);

@@ -560,6 +560,8 @@ TEST_F(WinlibTest, WindowsThatWaitForTheFirstShowingAreMadeThenInTheirStateFontA
     form.Hide();
     form.Show();
     EXPECT_EQ(text->Handle(), made);
+    // A kind whose state lives in its window cannot wait.
+    EXPECT_THROW(Form(TestFormArgs(), {ComboBoxArgs(kCombo, {10, 10, 100, 21}).WindowWhenShown()}), Exception);
 }
 
 TEST_F(WinlibTest, WaitCursorShowsTheHourglassAndPutsTheCursorBackOnEveryWayOut)
