@@ -15,29 +15,27 @@ Control::Control(HWND parent, const ControlArgs& args, const Dpi& dpi, const cha
     if (args.font) {
         ownFont = std::make_unique<Font>(*args.font, dpi);
     }
-    WaitingWindow how{parent, args, windowClass, style, sizing};
     if (args.windowWhenShown) {
-        waiting = std::make_unique<WaitingWindow>(std::move(how));
+        waiting = std::make_unique<WaitingWindow>(WaitingWindow{parent, args, windowClass, style, sizing});
         return;
     }
-    MakeWindow(how);
+    MakeWindow(parent, args, windowClass, style, sizing);
 }
 
-void Control::MakeWindow(const WaitingWindow& how)
+void Control::MakeWindow(HWND parent, const ControlArgs& args, const char* windowClass, DWORD style, Sizing sizing)
 {
-    const ControlArgs& args = how.args;
-    HFONT font = ownFont ? ownFont->Handle() : reinterpret_cast<HFONT>(SendMessageA(how.parent, WM_GETFONT, 0, 0));
+    HFONT font = ownFont ? ownFont->Handle() : reinterpret_cast<HFONT>(SendMessageA(parent, WM_GETFONT, 0, 0));
     // Made at its final size in its final font: each later change of a
     // window costs a round trip to the window system.
     SIZE size{resolution.Scale(args.bounds.width), resolution.Scale(args.bounds.height)};
-    if (how.sizing == Sizing::ToText) {
-        size = FittedSize(font, args.caption, (how.style & SS_NOPREFIX) != 0);
+    if (sizing == Sizing::ToText) {
+        size = FittedSize(font, args.caption, (style & SS_NOPREFIX) != 0);
     }
     const DWORD state = WS_CHILD | WS_VISIBLE | (args.enabled ? 0 : WS_DISABLED);
-    handle = CreateWindowExA(0, how.windowClass.c_str(), args.caption.c_str(), state | how.style,
-                             resolution.Scale(args.bounds.left), resolution.Scale(args.bounds.top), size.cx, size.cy,
-                             how.parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.id)),
-                             GetModuleHandleA(nullptr), nullptr);
+    handle =
+        CreateWindowExA(0, windowClass, args.caption.c_str(), state | style, resolution.Scale(args.bounds.left),
+                        resolution.Scale(args.bounds.top), size.cx, size.cy, parent,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(args.id)), GetModuleHandleA(nullptr), nullptr);
     if (handle == nullptr) {
         throw Exception("Failed to create the control " + std::to_string(args.id));
     }
@@ -52,7 +50,7 @@ bool Control::MakeWaitingWindow()
         return false;
     }
     const std::unique_ptr<WaitingWindow> how = std::move(waiting);
-    MakeWindow(*how);
+    MakeWindow(how->parent, how->args, how->windowClass.c_str(), how->style, how->sizing);
     return true;
 }
 

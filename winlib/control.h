@@ -77,7 +77,7 @@ private:
         DWORD style;
         Sizing sizing;
     };
-    void MakeWindow(const WaitingWindow& how);
+    void MakeWindow(HWND parent, const ControlArgs& args, const char* windowClass, DWORD style, Sizing sizing);
     void ApplyFont(HFONT font);
 
     int id;

@@ -14,11 +14,17 @@ DWORD AlignStyle(TextAlign align)
     return SS_LEFT;
 }
 
+// A left-aligned label is one line whose size follows its text.
+bool FitsItsText(const ControlArgs& args)
+{
+    return args.align == TextAlign::Left;
+}
+
 DWORD LabelStyle(const ControlArgs& args)
 {
-    // A left-aligned label never wraps: a word that does not fit would vanish
-    // below the control's single line.
-    return args.align == TextAlign::Left ? SS_LEFTNOWORDWRAP : AlignStyle(args.align);
+    // A label that fits its text never wraps: a word that does not fit would
+    // vanish below the control's single line.
+    return FitsItsText(args) ? SS_LEFTNOWORDWRAP : AlignStyle(args.align);
 }
 
 DWORD StaticTextStyle(const ControlArgs& args)
@@ -38,8 +44,8 @@ Label::Label(HWND parent, const ControlArgs& args, const Dpi& dpi) : Label(paren
 
 Label::Label(HWND parent, const ControlArgs& args, const Dpi& dpi, DWORD extraStyle)
     : Control(parent, args, dpi, "STATIC", LabelStyle(args) | extraStyle,
-              args.align == TextAlign::Left ? Sizing::ToText : Sizing::Designed),
-      autoSize(args.align == TextAlign::Left)
+              FitsItsText(args) ? Sizing::ToText : Sizing::Designed),
+      autoSize(FitsItsText(args))
 {}
 
 void Label::FontChanged()
