@@ -1,5 +1,6 @@
 // Writes every channel of the list as a comma-separated table.
 #include "channellist/channellist.h"
+#include "channellist/csvwriter.h"
 #include "channellist/filewriter.h"
 #include "channellist/textoutput.h"
 
@@ -25,13 +26,16 @@ void WriteCsvText(cTextOutput& out, const std::string& text)
 
 } // namespace
 
-bool cChannelList::WriteCsvFile(const std::string& path)
+std::string CsvFileText(cChannelList& list, const sChannelFilter& filter)
 {
-    SortChannels();
+    list.SortChannels();
 
     cTextOutput out;
     out.Text("Network,ID,Name,Frequency,Encrypted,Type").EndLine();
-    for (const auto& channel : channels) {
+    for (const auto& channel : list.GetChannels()) {
+        if (!filter.Accepts(*channel)) {
+            continue;
+        }
         out.Signed(channel->GetNetworkId()).Char(',');
         out.Signed(channel->GetChannelNumber()).Char(',');
         WriteCsvText(out, channel->GetName());
@@ -39,5 +43,10 @@ bool cChannelList::WriteCsvFile(const std::string& path)
         out.Text(channel->IsScrambled() ? "yes" : "no").Char(',');
         out.Text(channel->IsRadio() ? "radio" : "TV").EndLine();
     }
-    return WriteFileReplacing(path, out.GetContent());
+    return out.GetContent();
+}
+
+bool cChannelList::WriteCsvFile(const std::string& path)
+{
+    return WriteFileReplacing(path, CsvFileText(*this, sChannelFilter()));
 }

@@ -1,5 +1,6 @@
 // Builds the text of an exported file in memory: 8-bit text as it stands,
-// plain decimal numbers and CR LF line ends.
+// plain decimal numbers and CR LF line ends (LF alone for the files of Linux
+// programs).
 #pragma once
 
 #include <cstdint>
@@ -7,6 +8,8 @@
 
 class cTextOutput {
 public:
+    explicit cTextOutput(const char* lineEnd_ = "\r\n") : lineEnd(lineEnd_) {}
+
     cTextOutput& Text(const std::string& text)
     {
         content += text;
@@ -30,15 +33,16 @@ public:
     cTextOutput& Signed(int32_t value);
     // The 32 bits read as unsigned (-1 prints as 4294967295).
     cTextOutput& Unsigned(uint32_t value);
-    // Ends the current line (CR LF); an empty line is just EndLine().
+    // Ends the current line; an empty line is just EndLine().
     cTextOutput& EndLine()
     {
-        content += "\r\n";
+        content += lineEnd;
         return *this;
     }
 
     const std::string& GetContent() const { return content; }
 
 private:
+    const char* lineEnd;
     std::string content;
 };

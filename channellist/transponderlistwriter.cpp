@@ -4,15 +4,14 @@
 #include "channellist/filewriter.h"
 #include "channellist/localdate.h"
 
-bool WriteTransponderList(cNetwork& network, const sListFormat& format, const std::string& path,
-                          const sListDescription& list)
+std::optional<std::string> TransponderListText(cNetwork& network, const sListFormat& format, const std::string& path,
+                                               const sListDescription& list, const sLocalDate& date)
 {
     // A format with a fixed table of entry names refuses what it cannot name.
     if (format.maxTransportStreams != 0 && network.GetTransportStreamCount() > format.maxTransportStreams) {
-        return false;
+        return std::nullopt;
     }
 
-    const sLocalDate date = GetLocalDate();
     network.SortTransportStreams(format.order);
 
     cTextOutput out;
@@ -31,7 +30,14 @@ bool WriteTransponderList(cNetwork& network, const sListFormat& format, const st
             out.EndLine();
         }
     }
-    return WriteFileReplacing(path, out.GetContent());
+    return out.GetContent();
+}
+
+bool WriteTransponderList(cNetwork& network, const sListFormat& format, const std::string& path,
+                          const sListDescription& list)
+{
+    const std::optional<std::string> content = TransponderListText(network, format, path, list, GetLocalDate());
+    return content && WriteFileReplacing(path, *content);
 }
 
 bool cNetwork::WriteCnoTransponderList(const std::string& path, const std::string& source, const std::string& version,

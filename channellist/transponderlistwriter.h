@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "channellist/channellist.h"
@@ -33,7 +34,13 @@ extern const sListFormat kCnoListFormat;
 extern const sListFormat kFireDtvListFormat;
 extern const sListFormat kDvbLogicListFormat;
 
-// Sorts the network's transport streams as the format wants and writes the
-// whole file; true only when it was written completely.
+// Sorts the network's transport streams as the format wants and returns the
+// whole file's text for that date; nothing when the format cannot hold the
+// network. `path` is where the file goes (the ".ini" names itself after it).
+std::optional<std::string> TransponderListText(cNetwork& network, const sListFormat& format, const std::string& path,
+                                               const sListDescription& list, const sLocalDate& date);
+
+// TransponderListText for today, written to path; true only when it was
+// written completely.
 bool WriteTransponderList(cNetwork& network, const sListFormat& format, const std::string& path,
                           const sListDescription& list);

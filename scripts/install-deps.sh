@@ -2,9 +2,10 @@
 # Installs what the build and the tests need on a Debian 12 machine, as root.
 # Does nothing when everything is already there.
 set -euo pipefail
-# clang and its runtime libraries (libFuzzer, sanitizers) build the fuzz lane.
+# clang and its runtime libraries (libFuzzer, sanitizers) build the fuzz lane; dvb-tools has
+# dvb-format-convert, the reader the tests check the Linux tuning files with.
 packages=(cmake g++ make libgtest-dev g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine32:i386 wine64 fonts-wine
-          xvfb xauth imagemagick zip unzip clang libclang-rt-14-dev)
+          xvfb xauth imagemagick zip unzip clang libclang-rt-14-dev dvb-tools)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,0 +1,240 @@
+// The tuning files read by the dvbv5 library's own reader: each file is
+// converted with dvb-format-convert (Debian's dvb-tools) into the other
+// format and back, and what comes back must be the scan's frequencies, symbol
+// rates, modulations, bandwidths and names.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <sstream>
+#include <tuple>
+
+#include "channellist/tests/testsupport.h"
+#include "channellist/tuningfilewriter.h"
+
+namespace {
+
+const sLocalDate kDate{4, 10, 2010};
+
+// One entry of a dvbv5 file: the name between the brackets and the keys.
+struct sDvbv5Entry {
+    std::string name;
+    std::map<std::string, std::string> keys;
+};
+
+std::vector<sDvbv5Entry> ParseDvbv5(const std::string& text)
+{
+    std::vector<sDvbv5Entry> entries;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line[0] == '[') {
+            entries.push_back({line.substr(1, line.rfind(']') - 1), {}});
+            continue;
+        }
+        const std::size_t equals = line.find(" = ");
+        if (equals != std::string::npos && !entries.empty()) {
+            const std::size_t start = line.find_first_not_of(" \t");
+            entries.back().keys[line.substr(start, equals - start)] = line.substr(equals + 3);
+        }
+    }
+    return entries;
+}
+
+// The lines of an initial-tuning file that are not comments.
+std::vector<std::string> TuningLines(const std::string& text)
+{
+    std::vector<std::string> result;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line[0] != '#') {
+            result.push_back(line);
+        }
+    }
+    return result;
+}
+
+class DvbFormatConvert : public ::testing::Test {
+protected:
+    // Converts the text with dvb-format-convert and returns the result.
+    std::string Convert(const std::string& text, const char* from, const char* to)
+    {
+        const std::string in = folder.Write(std::string("in.") + from, text);
+        const std::string out = folder.File(std::string("out.") + to);
+        const std::string command = std::string("dvb-format-convert -I ") + from + " -O " + to + " '" + in + "' '" +
+                                    out + "' >'" + folder.File("log") + "' 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0)
+            << command << "\n"
+            << ReadWholeFile(folder.File("log")).value_or("") << "(dvb-format-convert comes with dvb-tools: "
+            << "scripts/install-deps.sh installs it)";
+        return ReadWholeFile(out).value_or("<nothing written>");
+    }
+
+    std::string Write(const sTuningFormat& format)
+    {
+        cNetwork& network = *list.GetNetwork(0);
+        std::vector<const cTransportStream*> leftOut;
+        const auto text = TuningFileText(network, list.GetAirMode(), format,
+                                         {"Anysee viewer", "1.00", network.GetName(), network.GetNetworkId()}, kDate,
+                                         sChannelFilter(), leftOut);
+        return text.value_or("<refused>");
+    }
+
+    // The scan's transponders by frequency, and its channels in the order
+    // the channel file writes them.
+    const std::vector<std::unique_ptr<cTransportStream>>& Streams()
+    {
+        list.GetNetwork(0)->SortTransportStreams(cNetwork::ByFrequency);
+        return list.GetNetwork(0)->GetTransportStreams();
+    }
+
+    cTempFolder folder;
+    cChannelList list;
+};
+
+class CableRoundTrip : public DvbFormatConvert {
+protected:
+    // Every modulation code the scan may hold, two symbol rates, and names
+    // with the characters the formats treat specially.
+    CableRoundTrip()
+    {
+        const std::tuple<int32_t, uint8_t, int32_t, const char*, bool> channels[] = {
+            {450000000, 6, 6900000, "Das Erste HD", false},
+            {330000000, 2, 6875000, "Sixteen # QAM", false},
+            {338000000, 3, 6900000, "Thirty-two", true},
+            {346000000, 4, 6900000, "[Sixty-four]", false},
+            {354000000, 5, 6111000, "a]b", true},
+            {362000000, 0, 6900000, "No code", false},
+            {370000000, 9, 6900000, "Code 9 ; x = y", true},
+            {450000000, 6, 6900000, "  Spaces  ", false},
+            {378000000, 6, 6900000, "caf\xe9", false},
+        };
+        int32_t number = 1;
+        for (const auto& [frequency, modulation, symbolRate, name, radio] : channels) {
+            list.AddChannel(1234, "Kabel", 3, frequency, modulation, symbolRate, 8000000, name, number++, false, radio);
+        }
+    }
+};
+
+// The initial-tuning spelling of what the scan holds.
+std::string CableLine(const cTransportStream& stream)
+{
+    return "C " + std::to_string(stream.GetFrequency()) + " " + std::to_string(stream.GetSymbolRate()) + " NONE " +
+           InitialTuningModulationName(stream.GetModulation());
+}
+
+TEST_F(CableRoundTrip, ScanFileToInitialTuningAndBack)
+{
+    const std::string channelFormat = Convert(Write(kDvbv5ScanFormat), "dvbv5", "channel");
+    const std::vector<std::string> lines = TuningLines(channelFormat);
+    ASSERT_EQ(lines.size(), Streams().size()) << channelFormat;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i], CableLine(*Streams()[i]));
+    }
+
+    const std::vector<sDvbv5Entry> back = ParseDvbv5(Convert(channelFormat, "channel", "dvbv5"));
+    ASSERT_EQ(back.size(), Streams().size());
+    for (std::size_t i = 0; i < back.size(); ++i) {
+        const cTransportStream& stream = *Streams()[i];
+        EXPECT_EQ(back[i].keys.at("DELIVERY_SYSTEM"), "DVBC/ANNEX_A");
+        EXPECT_EQ(back[i].keys.at("FREQUENCY"), std::to_string(stream.GetFrequency()));
+        EXPECT_EQ(back[i].keys.at("SYMBOL_RATE"), std::to_string(stream.GetSymbolRate()));
+        EXPECT_EQ(back[i].keys.at("MODULATION"), Dvbv5ModulationName(stream.GetModulation()));
+    }
+}
+
+TEST_F(CableRoundTrip, InitialTuningFileToScanFile)
+{
+    const std::vector<sDvbv5Entry> read = ParseDvbv5(Convert(Write(kInitialTuningFormat), "channel", "dvbv5"));
+    ASSERT_EQ(read.size(), Streams().size());
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        const cTransportStream& stream = *Streams()[i];
+        EXPECT_EQ(read[i].keys.at("FREQUENCY"), std::to_string(stream.GetFrequency()));
+        EXPECT_EQ(read[i].keys.at("SYMBOL_RATE"), std::to_string(stream.GetSymbolRate()));
+        EXPECT_EQ(read[i].keys.at("MODULATION"), Dvbv5ModulationName(stream.GetModulation()));
+        EXPECT_EQ(read[i].keys.at("INNER_FEC"), "NONE");
+    }
+}
+
+// Blanks before a name are not kept by the reader; everything else is.
+std::string WithoutLeadingBlanks(const std::string& name)
+{
+    const std::size_t first = name.find_first_not_of(' ');
+    return first == std::string::npos ? "" : name.substr(first);
+}
+
+TEST_F(CableRoundTrip, ChannelFileReadAndWrittenByTheLibrary)
+{
+    const std::vector<sDvbv5Entry> read = ParseDvbv5(Convert(Write(kDvbv5ChannelFormat), "dvbv5", "dvbv5"));
+    std::vector<const cChannel*> channels;
+    for (const auto& stream : Streams()) {
+        for (unsigned i = 0; i < stream->GetChannelCount(); ++i) {
+            channels.push_back(stream->GetChannel(i));
+        }
+    }
+    ASSERT_EQ(read.size(), channels.size());
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        const cChannel& channel = *channels[i];
+        EXPECT_EQ(read[i].name, Dvbv5ChannelName(WithoutLeadingBlanks(channel.GetName())));
+        EXPECT_EQ(read[i].keys.at("FREQUENCY"), std::to_string(channel.GetFrequency()));
+        EXPECT_EQ(read[i].keys.at("VCHANNEL"), std::to_string(channel.GetChannelNumber()));
+        EXPECT_EQ(read[i].keys.at("NETWORK_ID"), "1234");
+    }
+    // The channel file's tuning keys are those of the scan file.
+    const std::vector<std::string> lines = TuningLines(Convert(Write(kDvbv5ChannelFormat), "dvbv5", "channel"));
+    ASSERT_EQ(lines.size(), channels.size());
+    std::size_t line = 0;
+    for (const auto& stream : Streams()) {
+        for (unsigned i = 0; i < stream->GetChannelCount(); ++i) {
+            EXPECT_EQ(lines[line++], CableLine(*stream));
+        }
+    }
+}
+
+class AntennaRoundTrip : public DvbFormatConvert {
+protected:
+    AntennaRoundTrip()
+    {
+        const std::tuple<int32_t, int32_t, const char*> channels[] = {
+            {474000000, 8000000, "Erstes"},  {482000000, 7000000, "Zweites"}, {490000000, 6000000, "Drittes"},
+            {498000000, 5000000, "Viertes"}, {506000000, 0, "Ohne"},
+        };
+        int32_t number = 1;
+        for (const auto& [frequency, bandwidth, name] : channels) {
+            list.AddChannel(8468, "Antenne", 0, frequency, 4, 0, bandwidth, name, number++, false, false);
+        }
+    }
+};
+
+TEST_F(AntennaRoundTrip, EveryFormatGivesTheScansFrequenciesAndBandwidths)
+{
+    for (const sTuningFormat* format : {&kDvbv5ScanFormat, &kDvbv5ChannelFormat, &kInitialTuningFormat}) {
+        SCOPED_TRACE(format->name);
+        const char* from = format == &kInitialTuningFormat ? "channel" : "dvbv5";
+        const std::vector<sDvbv5Entry> read = ParseDvbv5(Convert(Write(*format), from, "dvbv5"));
+        ASSERT_EQ(read.size(), Streams().size());
+        for (std::size_t i = 0; i < read.size(); ++i) {
+            const cTransportStream& stream = *Streams()[i];
+            EXPECT_EQ(read[i].keys.at("DELIVERY_SYSTEM"), "DVBT");
+            EXPECT_EQ(read[i].keys.at("FREQUENCY"), std::to_string(stream.GetFrequency()));
+            EXPECT_EQ(read[i].keys.at("BANDWIDTH_HZ"), std::to_string(AntennaBandwidth(stream.GetBandwidth())));
+            EXPECT_EQ(read[i].keys.at("MODULATION"), "QAM/AUTO");
+            if (format == &kDvbv5ChannelFormat) {
+                EXPECT_EQ(read[i].name, stream.GetChannel(0)->GetName());
+            }
+        }
+    }
+}
+
+TEST_F(AntennaRoundTrip, ScanFileAndInitialTuningLinesAgree)
+{
+    const std::vector<std::string> fromScan = TuningLines(Convert(Write(kDvbv5ScanFormat), "dvbv5", "channel"));
+    const std::vector<std::string> written = TuningLines(Write(kInitialTuningFormat));
+    ASSERT_EQ(fromScan.size(), written.size());
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        EXPECT_EQ(fromScan[i], written[i]);
+    }
+}
+
+} // namespace

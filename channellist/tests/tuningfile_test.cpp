@@ -1,0 +1,195 @@
+// The tuning files of Linux DVB programs: golden files of a small cable and a
+// small antenna scan, the spelling tables, the channel names, the transponders
+// left out and the copy of a scan without them.
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+#include "channellist/tests/testsupport.h"
+#include "channellist/tunablecopy.h"
+#include "channellist/tuningfilewriter.h"
+
+namespace {
+
+const sLocalDate kDate{4, 10, 2010};
+const sListDescription kExample{"Anysee viewer", "1.00", "Example", 1234};
+
+// The example network and, below its frequencies, a transponder of unknown
+// modulation with a name that holds the dvbv5 reader's ']' and '#', and an
+// untunable transponder at 0 Hz.
+void AddCableScan(cChannelList& list)
+{
+    AddExampleChannels(list);
+    list.AddChannel(1234, "Example", 3, 306000000, 0, 6875000, 8000000, "[Delta] # 1", 9, true, false);
+    list.AddChannel(1234, "Example", 3, 0, 4, 6900000, 8000000, "Nowhere", 10, false, false);
+}
+
+// Three antenna transponders of 8, 7 and 5 MHz, the last written as automatic.
+void AddAntennaScan(cChannelList& list)
+{
+    list.AddChannel(8468, "Antenne", 0, 714000000, 0, 0, 7000000, "Radio Eins", 20, false, true);
+    list.AddChannel(8468, "Antenne", 0, 522000000, 0, 0, 8000000, "Erstes", 1, false, false);
+    list.AddChannel(8468, "Antenne", 0, 538000000, 0, 0, 5000000, "Zweites", 2, false, false);
+}
+
+std::string Write(cChannelList& list, const sTuningFormat& format, std::vector<const cTransportStream*>& leftOut,
+                  const sChannelFilter& filter = sChannelFilter())
+{
+    const sListDescription description{"Anysee viewer", "1.00", list.GetNetwork(0)->GetName(),
+                                       list.GetNetwork(0)->GetNetworkId()};
+    const auto text =
+        TuningFileText(*list.GetNetwork(0), list.GetAirMode(), format, description, kDate, filter, leftOut);
+    return text.value_or("<refused>");
+}
+
+class CableTuningFiles : public ::testing::TestWithParam<std::tuple<const sTuningFormat*, const char*>> {};
+
+TEST_P(CableTuningFiles, MatchGoldenFileAndLeaveOutTheTransponderAtZeroHertz)
+{
+    cChannelList list;
+    AddCableScan(list);
+    std::vector<const cTransportStream*> leftOut;
+    EXPECT_EQ(Write(list, *std::get<0>(GetParam()), leftOut), ReadGolden(std::get<1>(GetParam())));
+    ASSERT_EQ(leftOut.size(), 1u);
+    EXPECT_EQ(leftOut[0]->GetFrequency(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, CableTuningFiles,
+                         ::testing::Values(std::make_tuple(&kDvbv5ScanFormat, "cable-scan.conf"),
+                                           std::make_tuple(&kDvbv5ChannelFormat, "cable-channels.conf"),
+                                           std::make_tuple(&kInitialTuningFormat, "cable-initial.conf")));
+
+class AntennaTuningFiles : public ::testing::TestWithParam<std::tuple<const sTuningFormat*, const char*>> {};
+
+TEST_P(AntennaTuningFiles, MatchGoldenFile)
+{
+    cChannelList list;
+    AddAntennaScan(list);
+    std::vector<const cTransportStream*> leftOut;
+    EXPECT_EQ(Write(list, *std::get<0>(GetParam()), leftOut), ReadGolden(std::get<1>(GetParam())));
+    EXPECT_TRUE(leftOut.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, AntennaTuningFiles,
+                         ::testing::Values(std::make_tuple(&kDvbv5ScanFormat, "antenna-scan.conf"),
+                                           std::make_tuple(&kDvbv5ChannelFormat, "antenna-channels.conf"),
+                                           std::make_tuple(&kInitialTuningFormat, "antenna-initial.conf")));
+
+TEST(TuningFiles, ChannelFileTakesOnlyTheChannelsTheFilterAccepts)
+{
+    cChannelList list;
+    AddCableScan(list);
+    std::vector<const cTransportStream*> leftOut;
+    sChannelFilter freeTv;
+    freeTv.radio = false;
+    freeTv.freeToAirOnly = true;
+    const std::string text = Write(list, kDvbv5ChannelFormat, leftOut, freeTv);
+    EXPECT_NE(text.find("[Alpha]\n"), std::string::npos);
+    EXPECT_EQ(text.find("[Beta]"), std::string::npos);  // encrypted
+    EXPECT_EQ(text.find("[Gamma]"), std::string::npos); // radio
+    EXPECT_EQ(text.find("Delta"), std::string::npos);   // encrypted
+}
+
+TEST(TuningFiles, ScansOfNeitherCableNorAntennaAreRefused)
+{
+    for (const int airMode : {1, 2, 4}) {
+        cChannelList list;
+        list.AddChannel(1, "N", static_cast<uint8_t>(airMode), 362000000, 4, 6900000, 8000000, "A", 1, false, false);
+        std::vector<const cTransportStream*> leftOut;
+        EXPECT_EQ(Write(list, kDvbv5ScanFormat, leftOut), "<refused>") << airMode;
+    }
+}
+
+TEST(TuningFiles, UntunableTransponders)
+{
+    struct sCase {
+        int32_t frequency;
+        int32_t symbolRate;
+        int8_t airMode;
+        bool tunable;
+    };
+    const sCase cases[] = {
+        {362000000, 6900000, kAirModeCable, true},
+        {0, 6900000, kAirModeCable, false},
+        {-8, 6900000, kAirModeCable, false},
+        {362000000, 0, kAirModeCable, false},
+        {362000000, -1, kAirModeCable, false},
+        {474000000, 0, kAirModeAntenna, true},
+        {0, 0, kAirModeAntenna, false},
+        {INT32_MIN, 6900000, kAirModeAntenna, false},
+    };
+    for (const sCase& c : cases) {
+        const cTransportStream stream(c.frequency, 4, c.symbolRate, 8000000);
+        EXPECT_EQ(IsTunable(stream, c.airMode), c.tunable) << c.frequency << " " << c.symbolRate;
+    }
+}
+
+TEST(TuningFiles, SpellingOfModulationAndBandwidth)
+{
+    const char* const dvbv5[] = {"QAM/AUTO", "QAM/AUTO", "QAM/16",  "QAM/32",
+                                 "QAM/64",   "QAM/128",  "QAM/256", "QAM/AUTO"};
+    const char* const initial[] = {"AUTO", "AUTO", "QAM16", "QAM32", "QAM64", "QAM128", "QAM256", "AUTO"};
+    for (uint8_t code = 0; code < 8; ++code) {
+        EXPECT_STREQ(Dvbv5ModulationName(code), dvbv5[code]);
+        EXPECT_STREQ(InitialTuningModulationName(code), initial[code]);
+    }
+    EXPECT_STREQ(Dvbv5ModulationName(255), "QAM/AUTO");
+    EXPECT_EQ(AntennaBandwidth(6000000), 6000000);
+    EXPECT_EQ(AntennaBandwidth(8000000), 8000000);
+    EXPECT_EQ(AntennaBandwidth(8), 0);
+    EXPECT_EQ(AntennaBandwidth(-7000000), 0);
+}
+
+TEST(TuningFiles, ChannelNamesKeepTheirLineAndTheirBracket)
+{
+    EXPECT_EQ(Dvbv5ChannelName("Das Erste HD"), "Das Erste HD");
+    EXPECT_EQ(Dvbv5ChannelName("a]b[c]"), "a)b[c)");
+    EXPECT_EQ(Dvbv5ChannelName("one\r\ntwo\nthree"), "one  two three");
+    EXPECT_EQ(Dvbv5ChannelName(std::string("z\0y", 3)), std::string("z\0y", 3));
+}
+
+TEST(TunableCopy, LeavesOutUntunableTranspondersAndKeepsEveryOrder)
+{
+    cChannelList scan;
+    AddCableChannel(scan, 7, 378000000, 5, "Late");
+    AddCableChannel(scan, 1234, 362000000, 2, "Beta");
+    scan.AddChannel(7, "Seven", 3, 0, 4, 6900000, 8000000, "Zero Hz", 1, false, false);
+    scan.AddChannel(1234, "", 3, 370000000, 5, 0, 8000000, "No rate", 3, false, true);
+    AddCableChannel(scan, 1234, 362000000, 1, "Alpha");
+    scan.AddChannel(99, "Gone", 3, -5, 4, 6900000, 8000000, "Negative", 4, false, false);
+
+    cChannelList copy;
+    const std::vector<sLeftOutTransponder> leftOut = CopyTunableChannels(scan, copy);
+    ASSERT_EQ(leftOut.size(), 3u);
+    EXPECT_EQ(std::make_tuple(leftOut[0].networkId, leftOut[0].frequency, leftOut[0].channelCount),
+              std::make_tuple(7, 0, 1u));
+    EXPECT_EQ(std::make_tuple(leftOut[1].networkId, leftOut[1].symbolRate), std::make_tuple(1234, 0));
+    EXPECT_EQ(leftOut[2].networkId, 99);
+
+    EXPECT_EQ(copy.GetAirMode(), 3);
+    ASSERT_EQ(copy.GetNetworkCount(), 2u); // network 99 had no tunable transponder
+    EXPECT_EQ(copy.GetNetwork(0)->GetNetworkId(), 7);
+    EXPECT_EQ(copy.GetNetwork(0)->GetName(), "Seven");
+    EXPECT_EQ(copy.GetNetwork(1)->GetNetworkId(), 1234);
+    EXPECT_EQ(copy.GetNetwork(1)->GetTransportStreamCount(), 1u);
+    ASSERT_EQ(copy.GetChannelCount(), 3u);
+    EXPECT_EQ(copy.GetChannels()[0]->GetName(), "Late");
+    EXPECT_EQ(copy.GetChannels()[1]->GetName(), "Beta");
+    EXPECT_EQ(copy.GetChannels()[2]->GetName(), "Alpha");
+    const cTransportStream& stream = *copy.GetNetwork(1)->GetTransportStream(0);
+    EXPECT_EQ(stream.GetLowestChannelNumber(), 1);
+    EXPECT_EQ(stream.GetModulation(), 4);
+    EXPECT_EQ(stream.GetSymbolRate(), 6900000);
+}
+
+TEST(TunableCopy, UnknownAirModeStaysUnknown)
+{
+    cChannelList scan;
+    scan.AddChannel(1, "N", 255, 362000000, 4, 6900000, 8000000, "A", 1, false, false);
+    cChannelList copy;
+    EXPECT_TRUE(CopyTunableChannels(scan, copy).empty());
+    EXPECT_EQ(copy.GetAirMode(), -1);
+    EXPECT_EQ(copy.GetChannelCount(), 1u);
+}
+
+} // namespace

@@ -1,0 +1,23 @@
+// The scan without the transponders no program can tune to, for exports that
+// must not write them.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "channellist/channellist.h"
+
+// A transponder left out of a copy, and how many channels went with it.
+struct sLeftOutTransponder {
+    int32_t networkId;
+    int32_t frequency;
+    int32_t symbolRate;
+    unsigned channelCount;
+};
+
+// Fills the empty list `to` with every channel of `from` whose transport
+// stream is tunable (IsTunable, for `from`'s air mode), in `from`'s order, so
+// that networks, transport streams and their orders stay as they were (a
+// network with no tunable transponder is left out); returns the transponders
+// left out, network by network in `from`'s order.
+std::vector<sLeftOutTransponder> CopyTunableChannels(const cChannelList& from, cChannelList& to);
