@@ -16,7 +16,6 @@ namespace {
 
 const char* const kTitle = "Kelvarro";
 const char* const kSource = "Anysee viewer";
-const char* const kWrittenText = "Transponderlist successfully written.";
 
 const char* const kFilterTpl = "Anysee CNO Transponderlist (*.TPL)|*.TPL";
 const char* const kFilterReg = "D.E. FireDTV MCE Plugin Transponderlist (*.reg)|*.reg";
@@ -140,14 +139,11 @@ void TFMain::Button1Click(winlib::Control*)
             loaded = channelList.LoadFromViewer();
         }
         if (!loaded) {
-            Message("The Anysee viewer is not installed or no channel scan was made yet.", "Import failed",
-                    MB_OK | MB_ICONERROR);
+            Message(kNoScanText, kImportFailedTitle, MB_OK | MB_ICONERROR);
         } else if (channelList.GetAirMode() == 0) {
-            Message("Currently The Anysee Viewer is configured for antenna (DVB-T) use.\r"
-                    "This type of transponderlist is not suported by this tool.",
-                    "Import successful", MB_OK | MB_ICONINFORMATION);
+            Message(kAntennaScanText, kImportSuccessfulTitle, MB_OK | MB_ICONINFORMATION);
         } else {
-            Message(ImportSummary(channelList), "Import successful", MB_OK | MB_ICONINFORMATION);
+            Message(ImportSummary(channelList), kImportSuccessfulTitle, MB_OK | MB_ICONINFORMATION);
         }
     } catch (...) {
         // A half-read scan (a missing or mistyped registry value) is not kept:
@@ -292,7 +288,7 @@ void TFMain::Button6Click(winlib::Control*)
     if (network == nullptr) {
         return;
     }
-    ExportNetworkToChosenFile(*network, "ini", kFilterIni, "5999", &cNetwork::WriteDvbLogicIni);
+    ExportNetworkToChosenFile(*network, "ini", kFilterIni, kDvbLogicProposedName, &cNetwork::WriteDvbLogicIni);
 }
 
 void TFMain::ExportNetworkToChosenFile(cNetwork& network, const char* defaultExt, const char* filter,

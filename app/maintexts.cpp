@@ -7,33 +7,6 @@ std::string NetworkItemText(const cNetwork& network)
     return network.GetName() + " (" + std::to_string(network.GetNetworkId()) + ")";
 }
 
-namespace {
-
-// The summary shows a name whole up to the 200 characters of the Viewer's own
-// name fields; a longer one is cut there and marked, so that the box stays
-// within the screen (the network box and the files keep the name whole).
-constexpr std::size_t kSummaryNameLength = 200;
-
-std::string SummaryName(const std::string& name)
-{
-    return name.size() <= kSummaryNameLength ? name : name.substr(0, kSummaryNameLength) + "...";
-}
-
-} // namespace
-
-std::string ImportSummary(const cChannelList& channelList)
-{
-    std::string summary =
-        std::to_string(channelList.GetNetworkCount()) + " Network(s) found (" + channelList.GetSourceName() + ")\r";
-    for (unsigned i = 0; i < channelList.GetNetworkCount(); ++i) {
-        const cNetwork* network = channelList.GetNetwork(i);
-        summary += "\r" + std::to_string(network->GetNetworkId()) + ": " + SummaryName(network->GetName()) + ", " +
-                   std::to_string(network->GetChannelCount()) + " channel(s) on " +
-                   std::to_string(network->GetTransportStreamCount()) + " transponder(s)";
-    }
-    return summary;
-}
-
 std::string DatedFileName(const std::string& networkName, int32_t networkId, const sLocalDate& date)
 {
     char day[16];
@@ -46,18 +19,6 @@ std::string OverwriteQuestion(const std::string& listName)
 {
     return "Overwrite the currently active transponderlist (" + listName +
            ")?\r\rChoose \"No\" to use a different filename.";
-}
-
-std::string WriteFailedText(const std::string& path)
-{
-    return "The file could not be written:\r" + path;
-}
-
-std::string TooManyTranspondersText(const std::string& networkName, unsigned transportStreamCount)
-{
-    return "The network " + networkName + " has " + std::to_string(transportStreamCount) +
-           " transponders, but a FireDTV transponderlist holds at most " + std::to_string(kFireDtvValueNameCount) +
-           " transponders.\rNo file was written.";
 }
 
 std::string ShortenLongWords(const std::string& text, std::size_t longest)

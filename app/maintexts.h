@@ -1,4 +1,6 @@
-// Texts the main window composes, and the file names it proposes.
+// Texts the main window composes, and the file names it proposes. The texts of
+// the import and of the exports it shares with the command line are in
+// channellist/scantexts.h.
 #pragma once
 
 #include <cstddef>
@@ -7,24 +9,16 @@
 
 #include "channellist/channellist.h"
 #include "channellist/localdate.h"
+#include "channellist/scantexts.h"
 
 // "Kabel Net (1234)": the network box's item for a network.
 std::string NetworkItemText(const cNetwork& network);
-
-// The import's summary: "2 Network(s) found (DVB-C)", an empty line, then one
-// line per network ("1234: Kabel Net, 25 channel(s) on 6 transponder(s)");
-// lines are separated by single carriage returns. A name of more than 200
-// characters shows its first 200 and "...".
-std::string ImportSummary(const cChannelList& channelList);
 
 // "Kabel Net_1234_20101004": name, id as an unsigned number, date yyyymmdd.
 std::string DatedFileName(const std::string& networkName, int32_t networkId, const sLocalDate& date);
 
 // The overwrite question for CNO's list file of that name.
 std::string OverwriteQuestion(const std::string& listName);
-
-// "The file could not be written:", a carriage return and the path.
-std::string WriteFailedText(const std::string& path);
 
 // The text as a message box shows it: every word (a run of characters without
 // blank or line break) of more than `longest` characters keeps its first and
@@ -34,6 +28,3 @@ std::string WriteFailedText(const std::string& path);
 // files and the network box keep names whole.
 constexpr std::size_t kLongestWordInMessage = 60;
 std::string ShortenLongWords(const std::string& text, std::size_t longest = kLongestWordInMessage);
-
-// Why a network with that many transport streams gives no FireDTV file.
-std::string TooManyTranspondersText(const std::string& networkName, unsigned transportStreamCount);
