@@ -15,7 +15,6 @@
 namespace {
 
 const char* const kTitle = "Kelvarro";
-const char* const kSource = "Anysee viewer";
 
 const char* const kFilterTpl = "Anysee CNO Transponderlist (*.TPL)|*.TPL";
 const char* const kFilterReg = "D.E. FireDTV MCE Plugin Transponderlist (*.reg)|*.reg";
@@ -198,7 +197,7 @@ void TFMain::Button3Click(winlib::Control*)
         if (answer == IDYES) {
             attempted = true;
             const winlib::WaitCursor hourglass;
-            written = network->WriteCnoTransponderList(listPath, kSource, version, network->GetName(),
+            written = network->WriteCnoTransponderList(listPath, kListSourceText, version, network->GetName(),
                                                        network->GetNetworkId());
         }
     }
@@ -209,7 +208,7 @@ void TFMain::Button3Click(winlib::Control*)
         if (SaveDialog1.Execute(Handle())) {
             attempted = true;
             const winlib::WaitCursor hourglass;
-            written = network->WriteCnoTransponderList(SaveDialog1.fileName, kSource, version, network->GetName(),
+            written = network->WriteCnoTransponderList(SaveDialog1.fileName, kListSourceText, version, network->GetName(),
                                                        network->GetNetworkId());
         }
     }
@@ -304,7 +303,7 @@ void TFMain::ExportNetworkToChosenFile(cNetwork& network, const char* defaultExt
     bool written = false;
     {
         const winlib::WaitCursor hourglass;
-        written = (network.*write)(SaveDialog1.fileName, kSource, fileVersion.GetVersionText(), network.GetName(),
+        written = (network.*write)(SaveDialog1.fileName, kListSourceText, fileVersion.GetVersionText(), network.GetName(),
                                    network.GetNetworkId());
     }
     if (CheckWritten(written, SaveDialog1.fileName)) {

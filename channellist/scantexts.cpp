@@ -5,6 +5,7 @@ const char* const kImportSuccessfulTitle = "Import successful";
 const char* const kNoScanText = "The Anysee viewer is not installed or no channel scan was made yet.";
 const char* const kAntennaScanText = "Currently The Anysee Viewer is configured for antenna (DVB-T) use.\r"
                                      "This type of transponderlist is not suported by this tool.";
+const char* const kListSourceText = "Anysee viewer";
 const char* const kDvbLogicProposedName = "5999";
 const char* const kWrittenText = "Transponderlist successfully written.";
 

@@ -15,6 +15,8 @@ extern const char* const kImportSuccessfulTitle; // "Import successful"
 extern const char* const kNoScanText;
 // The scan is an antenna (DVB-T) scan: no transponder list can be made of it.
 extern const char* const kAntennaScanText;
+// The source the transponder lists name in their header.
+extern const char* const kListSourceText; // "Anysee viewer"
 // The name the ".ini" export proposes (the list names itself after its file).
 extern const char* const kDvbLogicProposedName; // "5999"
 // A transponder list was written.

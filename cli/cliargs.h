@@ -1,0 +1,46 @@
+// The command line of kelvarro-cli, read into what a run does.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "channellist/localdate.h"
+#include "cli/cliformats.h"
+
+enum class eCliCommand { Help, List, Export };
+enum class eListLayout { Table, Tsv };
+
+// One file to write: a format and where it goes (none: standard output).
+struct sCliOutput {
+    const sCliFormat* format = nullptr;
+    std::optional<std::string> path;
+
+    bool ToStandardOutput() const { return !path || *path == "-"; }
+};
+
+struct sCliArgs {
+    eCliCommand command = eCliCommand::Help;
+    bool registry = false;              // --registry
+    std::optional<std::string> regFile; // --reg FILE
+    eListLayout layout = eListLayout::Table;
+    std::vector<sCliOutput> outputs;
+    std::optional<int32_t> networkId;
+    std::optional<std::string> versionText;
+    std::optional<sLocalDate> date;
+    bool tv = false;
+    bool radio = false;
+    bool freeToAirOnly = false;
+};
+
+// Reads the arguments after the program's name. False on a usage error, with
+// `error` saying what is wrong.
+bool ParseCliArgs(const std::vector<std::string>& args, sCliArgs& parsed, std::string& error);
+
+// "20101004" as a date; none unless it is eight digits of a real day.
+std::optional<sLocalDate> ParseDate(const std::string& text);
+
+// A network id as `list` shows it (signed) or as the files' headers write it
+// (unsigned 32 bits); none for anything else.
+std::optional<int32_t> ParseNetworkId(const std::string& text);

@@ -1,0 +1,324 @@
+#include "cli/clirun.h"
+
+#include <exception>
+#include <optional>
+
+#include "buildsettings.h"
+#include "channellist/csvwriter.h"
+#include "channellist/scantexts.h"
+#include "channellist/tunablecopy.h"
+#include "channellist/viewer/viewerimport.h"
+#include "cli/cliargs.h"
+#include "winsupport/fileversion.h"
+
+namespace {
+
+const char* const kProgram = "kelvarro-cli";
+
+// The program's texts break lines with single carriage returns (message boxes);
+// a console wants line feeds.
+void Tell(const sCliEnvironment& environment, const std::string& text)
+{
+    std::string line = std::string(kProgram) + ": " + text;
+    for (char& c : line) {
+        if (c == '\r') {
+            c = '\n';
+        }
+    }
+    environment.writeMessage(line);
+}
+
+int UsageError(const sCliEnvironment& environment, const std::string& text)
+{
+    Tell(environment, text + " (kelvarro-cli --help shows how to use it)");
+    return kExitUsage;
+}
+
+// The version the window writes into its files' headers: its own file version,
+// whose numbers are the build's, as "%d.%02d".
+std::string ProgramVersionText()
+{
+    return FormatVersionText(
+        "%d.%02d", {KELVARRO_VERSION_MAJOR, KELVARRO_VERSION_MINOR, KELVARRO_VERSION_RELEASE, KELVARRO_VERSION_BUILD});
+}
+
+// ---- import -----------------------------------------------------------------
+
+int ImportFromRegFile(const std::string& path, const sCliEnvironment& environment, cChannelList& scan)
+{
+    std::string bytes;
+    if (!environment.readFile(path, bytes)) {
+        Tell(environment, std::string(kImportFailedTitle) + ": " + path + " cannot be read.");
+        return kExitFailure;
+    }
+    cMemoryKeySource keys;
+    int line = 0;
+    std::string text;
+    if (!environment.readRegFile(bytes, keys, line, text)) {
+        const std::string where = line > 0 ? path + ", line " + std::to_string(line) : path;
+        Tell(environment, std::string(kImportFailedTitle) + ": " + where + ": " + text);
+        return kExitFailure;
+    }
+    if (!ImportViewerScan(scan, keys)) {
+        Tell(environment, std::string(kImportFailedTitle) + ": " + path +
+                              " holds no channel of the Viewer's scan (keys below HKEY_LOCAL_MACHINE\\" + kViewerTvKey +
+                              " and ...\\CHANNEL_RADIO).");
+        return kExitFailure;
+    }
+    return kExitSuccess;
+}
+
+int ImportScan(const sCliArgs& args, const sCliEnvironment& environment, cChannelList& scan)
+{
+    if (!args.regFile && !environment.importRegistry) {
+        return UsageError(environment, args.registry
+                                           ? "--registry reads the Windows registry: give a registry export of the "
+                                             "Viewer's scan with --reg FILE"
+                                           : "no scan: give a registry export of the Viewer's scan with --reg FILE");
+    }
+    try {
+        if (args.regFile) {
+            return ImportFromRegFile(*args.regFile, environment, scan);
+        }
+        if (!environment.importRegistry(scan)) {
+            Tell(environment, std::string(kImportFailedTitle) + ": " + kNoScanText);
+            return kExitFailure;
+        }
+    } catch (const std::exception& error) {
+        // A half-read scan (a missing or mistyped value) is not kept: it could
+        // be exported as if it were complete.
+        scan.Clear();
+        Tell(environment, std::string(kImportFailedTitle) + ": " + error.what());
+        return kExitFailure;
+    }
+    return kExitSuccess;
+}
+
+// ---- list -------------------------------------------------------------------
+
+// A text that stands in one field of one line.
+std::string InField(const std::string& text)
+{
+    std::string field = text;
+    for (char& c : field) {
+        if (c == '\t' || c == '\r' || c == '\n') {
+            c = ' ';
+        }
+    }
+    return field;
+}
+
+std::string Padded(const std::string& text, std::size_t width, bool right)
+{
+    const std::string padding(text.size() < width ? width - text.size() : 0, ' ');
+    return right ? padding + text : text + padding;
+}
+
+std::string NetworkTable(const cChannelList& scan, eListLayout layout)
+{
+    std::vector<std::vector<std::string>> rows;
+    if (layout == eListLayout::Table) {
+        rows.push_back({"ID", "Name", "Air mode", "Transponders", "Channels"});
+    }
+    for (unsigned i = 0; i < scan.GetNetworkCount(); ++i) {
+        const cNetwork& network = *scan.GetNetwork(i);
+        rows.push_back({std::to_string(network.GetNetworkId()), InField(network.GetName()), scan.GetSourceName(),
+                        std::to_string(network.GetTransportStreamCount()), std::to_string(network.GetChannelCount())});
+    }
+    std::string text;
+    if (layout == eListLayout::Tsv) {
+        for (const auto& row : rows) {
+            text += row[0] + '\t' + row[1] + '\t' + row[2] + '\t' + row[3] + '\t' + row[4] + '\n';
+        }
+        return text;
+    }
+    std::vector<std::size_t> widths(5, 0);
+    for (const auto& row : rows) {
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            widths[c] = std::max(widths[c], row[c].size());
+        }
+    }
+    for (const auto& row : rows) {
+        std::string line = Padded(row[0], widths[0], true) + "  " + Padded(row[1], widths[1], false) + "  " +
+                           Padded(row[2], widths[2], false) + "  " + Padded(row[3], widths[3], true) + "  " +
+                           Padded(row[4], widths[4], true);
+        line.erase(line.find_last_not_of(' ') + 1);
+        text += line + '\n';
+    }
+    return text;
+}
+
+// ---- export -----------------------------------------------------------------
+
+struct sExportSettings {
+    std::string version;
+    sLocalDate date;
+    sChannelFilter filter;
+};
+
+// The network a network format writes: the one --network names, or the
+// scan's only one. Returns an exit code other than success on a fault.
+int ChooseNetwork(const sCliArgs& args, const sCliEnvironment& environment, const cChannelList& scan,
+                  const cChannelList& tunable, cNetwork*& chosen)
+{
+    std::string ids;
+    std::optional<int32_t> id = args.networkId;
+    for (unsigned i = 0; i < scan.GetNetworkCount(); ++i) {
+        ids += (i == 0 ? "" : ", ") + std::to_string(scan.GetNetwork(i)->GetNetworkId());
+        if (!args.networkId && scan.GetNetworkCount() == 1) {
+            id = scan.GetNetwork(i)->GetNetworkId();
+        }
+    }
+    if (!id) {
+        return UsageError(environment, "the scan holds " + std::to_string(scan.GetNetworkCount()) + " networks (ids " +
+                                           ids + "): choose one with --network ID");
+    }
+    bool known = false;
+    for (unsigned i = 0; i < scan.GetNetworkCount(); ++i) {
+        known = known || scan.GetNetwork(i)->GetNetworkId() == *id;
+    }
+    if (!known) {
+        return UsageError(environment,
+                          "the scan holds no network " + std::to_string(*id) + " (its networks: ids " + ids + ")");
+    }
+    for (unsigned i = 0; i < tunable.GetNetworkCount(); ++i) {
+        if (tunable.GetNetwork(i)->GetNetworkId() == *id) {
+            chosen = tunable.GetNetwork(i);
+            return kExitSuccess;
+        }
+    }
+    Tell(environment,
+         "the network " + std::to_string(*id) + " has no transponder that can be tuned to. No file was written.");
+    return kExitFailure;
+}
+
+// The text of one output, or why the format refuses the scan.
+bool ExportText(const sCliOutput& output, cChannelList& list, cNetwork* network, const sExportSettings& settings,
+                std::string& content, std::string& refusal)
+{
+    const sCliFormat& format = *output.format;
+    const int8_t airMode = list.GetAirMode();
+    switch (format.kind) {
+    case eFormatKind::ChannelTable: content = CsvFileText(list, settings.filter); return true;
+    case eFormatKind::TransponderList: {
+        if (airMode != kAirModeCable) {
+            refusal = airMode == kAirModeAntenna ? std::string(kAntennaScanText)
+                                                 : std::string("Transponder lists are made from cable (DVB-C) scans "
+                                                               "only; this scan is ") +
+                                                       list.GetSourceName() + ".";
+            return false;
+        }
+        // The ".ini" names itself after its file; on standard output after
+        // the name the window proposes.
+        const std::string path = output.ToStandardOutput() ? std::string(kDvbLogicProposedName) : *output.path;
+        const std::optional<std::string> text = TransponderListText(
+            *network, *format.listFormat, path,
+            {kListSourceText, settings.version, network->GetName(), network->GetNetworkId()}, settings.date);
+        if (!text) {
+            refusal = TooManyTranspondersText(network->GetName(), network->GetTransportStreamCount());
+            return false;
+        }
+        content = *text;
+        return true;
+    }
+    case eFormatKind::TuningFile: {
+        std::vector<const cTransportStream*> leftOut; // none: the list holds tunable transponders only
+        const std::optional<std::string> text =
+            TuningFileText(*network, airMode, *format.tuningFormat,
+                           {kListSourceText, settings.version, network->GetName(), network->GetNetworkId()},
+                           settings.date, settings.filter, leftOut);
+        if (!text) {
+            refusal = std::string("Tuning files are made from cable (DVB-C) and antenna (DVB-T) scans only; this "
+                                  "scan is ") +
+                      list.GetSourceName() + ".";
+            return false;
+        }
+        content = *text;
+        return true;
+    }
+    }
+    return false;
+}
+
+int Export(const sCliArgs& args, const sCliEnvironment& environment, const cChannelList& scan)
+{
+    // Transponders no program can tune to are never written, in no format.
+    cChannelList tunable;
+    for (const sLeftOutTransponder& left : CopyTunableChannels(scan, tunable)) {
+        Tell(environment, "warning: left out the transponder of network " + std::to_string(left.networkId) + " at " +
+                              std::to_string(left.frequency) + " Hz, symbol rate " + std::to_string(left.symbolRate) +
+                              ", with its " + std::to_string(left.channelCount) +
+                              " channel(s): it cannot be tuned to.");
+    }
+
+    bool networkFormat = false;
+    for (const sCliOutput& output : args.outputs) {
+        networkFormat = networkFormat || output.format->kind != eFormatKind::ChannelTable;
+    }
+    cNetwork* network = nullptr;
+    if (networkFormat) {
+        const int chosen = ChooseNetwork(args, environment, scan, tunable, network);
+        if (chosen != kExitSuccess) {
+            return chosen;
+        }
+    }
+
+    sExportSettings settings{args.versionText.value_or(ProgramVersionText()),
+                             args.date ? *args.date : environment.today(), sChannelFilter()};
+    if (args.tv || args.radio) {
+        settings.filter.tv = args.tv;
+        settings.filter.radio = args.radio;
+    }
+    settings.filter.freeToAirOnly = args.freeToAirOnly;
+    settings.filter.networkId = args.networkId;
+
+    // Every text is made before anything is written: a refusal writes nothing.
+    std::vector<std::string> contents(args.outputs.size());
+    bool refused = false;
+    for (std::size_t i = 0; i < args.outputs.size(); ++i) {
+        std::string refusal;
+        if (!ExportText(args.outputs[i], tunable, network, settings, contents[i], refusal)) {
+            Tell(environment, std::string(args.outputs[i].format->name) + ": " + refusal);
+            refused = true;
+        }
+    }
+    if (refused) {
+        return kExitFailure;
+    }
+
+    int exitCode = kExitSuccess;
+    for (std::size_t i = 0; i < args.outputs.size(); ++i) {
+        const sCliOutput& output = args.outputs[i];
+        const bool written = output.ToStandardOutput() ? environment.writeStandardOutput(contents[i])
+                                                       : environment.writeFile(*output.path, contents[i]);
+        if (!written) {
+            Tell(environment, WriteFailedText(output.ToStandardOutput() ? "(standard output)" : *output.path));
+            exitCode = kExitFailure;
+        }
+    }
+    return exitCode;
+}
+
+} // namespace
+
+int RunCli(const std::vector<std::string>& args, const sCliEnvironment& environment)
+{
+    sCliArgs parsed;
+    std::string error;
+    if (!ParseCliArgs(args, parsed, error)) {
+        return UsageError(environment, error);
+    }
+    if (parsed.command == eCliCommand::Help) {
+        return environment.writeStandardOutput(CliHelpText()) ? kExitSuccess : kExitFailure;
+    }
+
+    cChannelList scan;
+    const int imported = ImportScan(parsed, environment, scan);
+    if (imported != kExitSuccess) {
+        return imported;
+    }
+    if (parsed.command == eCliCommand::List) {
+        return environment.writeStandardOutput(NetworkTable(scan, parsed.layout)) ? kExitSuccess : kExitFailure;
+    }
+    return Export(parsed, environment, scan);
+}

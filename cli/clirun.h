@@ -1,0 +1,43 @@
+// One run of kelvarro-cli: read the command line, import the scan, list its
+// networks or write the files asked for. Everything the run takes from the
+// machine comes in through the environment, so that tests can run it whole.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "channellist/channellist.h"
+#include "channellist/localdate.h"
+#include "channellist/viewer/memorykeysource.h"
+
+// Exit codes.
+constexpr int kExitSuccess = 0;
+constexpr int kExitFailure = 1; // the import or a write failed, or a format refused the scan
+constexpr int kExitUsage = 2;   // the command line is wrong
+
+struct sCliEnvironment {
+    // Results; false when they could not be written.
+    std::function<bool(const std::string& bytes)> writeStandardOutput;
+    // Messages, one line each, without the line end.
+    std::function<void(const std::string& line)> writeMessage;
+    // Today, for the files' headers when --date is not given.
+    std::function<sLocalDate()> today = GetLocalDate;
+    // The window's import from the Viewer's registry keys into the list (it
+    // raises the registry's errors); none where there is no registry.
+    std::function<bool(cChannelList& list)> importRegistry;
+    // Reads a registry export's bytes into the keys; false with the line
+    // (0: none) and the text of what is wrong.
+    std::function<bool(const std::string& bytes, cMemoryKeySource& keys, int& line, std::string& text)> readRegFile;
+    // Reads a whole file; false when it cannot be read.
+    std::function<bool(const std::string& path, std::string& bytes)> readFile;
+    // Writes a whole file through the program's safe output (the old file
+    // stays when writing fails).
+    std::function<bool(const std::string& path, const std::string& content)> writeFile;
+};
+
+// Runs the command line (the arguments after the program's name); returns the exit code.
+int RunCli(const std::vector<std::string>& args, const sCliEnvironment& environment);
+
+// The text of --help.
+std::string CliHelpText();

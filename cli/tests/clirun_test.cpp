@@ -1,0 +1,318 @@
+// kelvarro-cli run whole over scans in memory: the network table, the
+// window's four formats byte for byte as the window's writers make them, the
+// tuning files, the refusals, the untunable transponders, the import's
+// failures and the exit codes.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "buildsettings.h"
+#include "channellist/localdate.h"
+#include "channellist/scantexts.h"
+#include "channellist/viewer/viewerimport.h"
+#include "cli/clirun.h"
+#include "winlib/registryvalue.h"
+
+namespace {
+
+const std::string kTv = kViewerTvKey;
+const std::string kRadio = kViewerRadioKey;
+
+struct sChannel {
+    std::string name;
+    uint32_t number;
+    uint32_t frequency;
+    uint32_t networkId;
+    std::string networkName;
+    bool radio = false;
+    bool scrambled = false;
+    uint32_t symbolRate = 6900000;
+    uint32_t airMode = 3;
+};
+
+// A scan in the Viewer's keys, the files written, what went to standard
+// output and the messages: the machine as the run sees it.
+class CliRun : public ::testing::Test {
+protected:
+    CliRun()
+    {
+        environment.writeStandardOutput = [this](const std::string& bytes) {
+            standardOutput += bytes;
+            return standardOutputWorks;
+        };
+        environment.writeMessage = [this](const std::string& line) { messages += line + "\n"; };
+        environment.today = [] { return sLocalDate{4, 10, 2010}; };
+        environment.importRegistry = [this](cChannelList& list) { return ImportViewerScan(list, keys); };
+        environment.readFile = [this](const std::string& path, std::string& bytes) {
+            const auto found = files.find(path);
+            if (found == files.end()) {
+                return false;
+            }
+            bytes = found->second;
+            return true;
+        };
+        environment.writeFile = [this](const std::string& path, const std::string& content) {
+            if (path.find("unwritable") != std::string::npos) {
+                return false;
+            }
+            files[path] = content;
+            return true;
+        };
+        environment.readRegFile = [](const std::string&, cMemoryKeySource&, int& line, std::string& text) {
+            line = 3;
+            text = "no registry files in this test";
+            return false;
+        };
+    }
+
+    void Add(const sChannel& c)
+    {
+        const std::string key = (c.radio ? kRadio : kTv) + "\\" + std::to_string(++keyCount);
+        keys.SetString(key, "SVC_NAME", c.name);
+        keys.SetDword(key, "CHANNEL_NUMBER", c.number);
+        keys.SetDword(key, "FREQUENCY", c.frequency);
+        keys.SetDword(key, "DUMMY5", c.symbolRate);
+        keys.SetDword(key, "BANDWIDTH", 8000000);
+        keys.SetDword(key, "INPUT", 4);
+        keys.SetDword(key, "SCRAMBLED", c.scrambled ? 1 : 0);
+        keys.SetDword(key, "NETWORK_ID", c.networkId);
+        keys.SetString(key, "NETWORK_NAME", c.networkName);
+        keys.SetDword(key, "AIR_MODE", c.airMode);
+    }
+
+    // Network 1234 "Kabel Net": two TV channels on 362 MHz, a radio channel on 370 MHz.
+    void AddKabelNet(uint32_t airMode = 3)
+    {
+        Add({"Alpha", 1, 362000000, 1234, "Kabel Net", false, false, 6900000, airMode});
+        Add({"Beta", 2, 362000000, 1234, "Kabel Net", false, true, 6900000, airMode});
+        Add({"Gamma", 3, 370000000, 1234, "Kabel Net", true, false, 6900000, airMode});
+    }
+
+    // The same scan as a channel model, written by the window's writers.
+    std::string WindowFile(const char* format, const std::string& path)
+    {
+        cChannelList list;
+        ImportViewerScan(list, keys);
+        SetLocalDateForTests(sLocalDate{4, 10, 2010});
+        cNetwork& network = *list.GetNetwork(0);
+        const std::string version = "1.00";
+        bool written = false;
+        const std::string file = folder + path;
+        const std::string name(format);
+        if (name == "tpl") {
+            written = network.WriteCnoTransponderList(file, "Anysee viewer", version, network.GetName(),
+                                                      network.GetNetworkId());
+        } else if (name == "reg") {
+            written =
+                network.WriteFireDtvRegFile(file, "Anysee viewer", version, network.GetName(), network.GetNetworkId());
+        } else if (name == "ini") {
+            written =
+                network.WriteDvbLogicIni(file, "Anysee viewer", version, network.GetName(), network.GetNetworkId());
+        } else {
+            written = list.WriteCsvFile(file);
+        }
+        SetLocalDateForTests(std::nullopt);
+        EXPECT_TRUE(written);
+        std::string bytes;
+        FILE* f = std::fopen(file.c_str(), "rb");
+        if (f != nullptr) {
+            char buffer[4096];
+            std::size_t got = 0;
+            while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
+                bytes.append(buffer, got);
+            }
+            std::fclose(f);
+            std::remove(file.c_str());
+        }
+        return bytes;
+    }
+
+    int Run(const std::vector<std::string>& args) { return RunCli(args, environment); }
+
+    cMemoryKeySource keys;
+    unsigned keyCount = 0;
+    sCliEnvironment environment;
+    std::map<std::string, std::string> files;
+    std::string standardOutput;
+    bool standardOutputWorks = true;
+    std::string messages;
+    std::string folder = ::testing::TempDir();
+};
+
+TEST_F(CliRun, ListsTheNetworksInTheWindowsOrder)
+{
+    Add({"Late", 9, 450000000, 77, "Other\tNet"});
+    AddKabelNet();
+    ASSERT_EQ(Run({"--registry", "list"}), kExitSuccess) << messages;
+    EXPECT_EQ(standardOutput, "  ID  Name       Air mode  Transponders  Channels\n"
+                              "  77  Other Net  DVB-C                1         1\n"
+                              "1234  Kabel Net  DVB-C                2         3\n");
+    standardOutput.clear();
+    ASSERT_EQ(Run({"list", "--format", "tsv"}), kExitSuccess);
+    EXPECT_EQ(standardOutput, "77\tOther Net\tDVB-C\t1\t1\n1234\tKabel Net\tDVB-C\t2\t3\n");
+    EXPECT_EQ(messages, "");
+}
+
+TEST_F(CliRun, TheWindowsFourFormatsByteForByte)
+{
+    AddKabelNet();
+    ASSERT_EQ(Run({"export", "-O",     "tpl",     "-o",           "k.tpl", "-O",  "reg", "-o",    "k.reg",
+                   "-O",     "ini",    "-o",      "dir/5999.ini", "-O",    "csv", "-o",  "k.csv", "--version-text",
+                   "1.00",   "--date", "20101004"}),
+              kExitSuccess)
+        << messages;
+    EXPECT_EQ(files["k.tpl"], WindowFile("tpl", "k.tpl"));
+    EXPECT_EQ(files["k.reg"], WindowFile("reg", "k.reg"));
+    EXPECT_EQ(files["dir/5999.ini"], WindowFile("ini", "5999.ini"));
+    EXPECT_EQ(files["k.csv"], WindowFile("csv", "k.csv"));
+    EXPECT_NE(files["k.tpl"].find("// Generated                : 4-10-2010\r\n"), std::string::npos);
+    EXPECT_EQ(messages, "");
+    EXPECT_EQ(standardOutput, "");
+}
+
+TEST_F(CliRun, HeaderTakesTheBuildsVersionAndTodayByDefault)
+{
+    AddKabelNet();
+    environment.today = [] { return sLocalDate{31, 12, 2025}; };
+    ASSERT_EQ(Run({"export", "tpl"}), kExitSuccess) << messages;
+    char version[32];
+    std::snprintf(version, sizeof version, "%d.%02d", KELVARRO_VERSION_MAJOR, KELVARRO_VERSION_MINOR);
+    EXPECT_EQ(standardOutput.find("\r\n// Generated by Kelvarro v" + std::string(version) + "\r\n"), 0u);
+    EXPECT_NE(standardOutput.find("// Generated                : 31-12-2025\r\n"), std::string::npos);
+}
+
+TEST_F(CliRun, IniOnStandardOutputNamesItselfAsTheWindowProposes)
+{
+    AddKabelNet();
+    ASSERT_EQ(Run({"export", "ini", "-o", "-"}), kExitSuccess);
+    EXPECT_NE(standardOutput.find("[SATTYPE]\r\n1=5999\r\n2=Kabel Net (1234)\r\n"), std::string::npos);
+}
+
+TEST_F(CliRun, SeveralNetworksNeedOneChosen)
+{
+    AddKabelNet();
+    Add({"Late", 9, 450000000, 77, "Other"});
+    EXPECT_EQ(Run({"export", "dvbv5"}), kExitUsage);
+    EXPECT_NE(messages.find("the scan holds 2 networks (ids 1234, 77): choose one with --network ID"),
+              std::string::npos)
+        << messages;
+    EXPECT_EQ(Run({"export", "dvbv5", "--network", "5"}), kExitUsage);
+    EXPECT_EQ(standardOutput, "");
+
+    ASSERT_EQ(Run({"export", "channels", "--network", "77"}), kExitSuccess);
+    EXPECT_NE(standardOutput.find("\nC 450000000 6900000 NONE QAM64\n"), std::string::npos);
+    EXPECT_EQ(standardOutput.find("362000000"), std::string::npos);
+
+    // The channel table is the whole scan's, or one network's when one is named.
+    standardOutput.clear();
+    ASSERT_EQ(Run({"export", "csv"}), kExitSuccess);
+    EXPECT_NE(standardOutput.find("77,9,Late"), std::string::npos);
+    EXPECT_NE(standardOutput.find("1234,1,Alpha"), std::string::npos);
+    standardOutput.clear();
+    ASSERT_EQ(Run({"export", "csv", "--network", "1234", "--tv", "--free"}), kExitSuccess);
+    EXPECT_EQ(standardOutput, "Network,ID,Name,Frequency,Encrypted,Type\r\n1234,1,Alpha,362000000,no,TV\r\n");
+}
+
+TEST_F(CliRun, ChannelFileFilters)
+{
+    AddKabelNet();
+    ASSERT_EQ(Run({"export", "dvbv5-channels", "--radio"}), kExitSuccess);
+    EXPECT_NE(standardOutput.find("[Gamma]\n"), std::string::npos);
+    EXPECT_EQ(standardOutput.find("[Alpha]"), std::string::npos);
+    EXPECT_EQ(standardOutput.find("[Beta]"), std::string::npos);
+}
+
+TEST_F(CliRun, RefusalsWriteNothing)
+{
+    // 151 transponders: too many for a FireDTV list; the other file of the run is not written either.
+    for (uint32_t i = 0; i < 151; ++i) {
+        Add({"C" + std::to_string(i), i + 1, 100000000 + i * 1000000, 1234, "Big"});
+    }
+    EXPECT_EQ(Run({"export", "-O", "tpl", "-o", "big.tpl", "-O", "reg", "-o", "big.reg"}), kExitFailure);
+    EXPECT_TRUE(files.empty());
+    EXPECT_EQ(messages, "kelvarro-cli: reg: The network Big has 151 transponders, but a FireDTV transponderlist "
+                        "holds at most 150 transponders.\nNo file was written.\n");
+}
+
+TEST_F(CliRun, AntennaScansGiveTuningFilesButNoTransponderLists)
+{
+    AddKabelNet(0);
+    EXPECT_EQ(Run({"export", "tpl", "-o", "a.tpl"}), kExitFailure);
+    EXPECT_EQ(messages, "kelvarro-cli: tpl: Currently The Anysee Viewer is configured for antenna (DVB-T) use.\n"
+                        "This type of transponderlist is not suported by this tool.\n");
+    EXPECT_TRUE(files.empty());
+    ASSERT_EQ(Run({"export", "channels"}), kExitSuccess);
+    EXPECT_NE(standardOutput.find("\nT 362000000 8MHz AUTO AUTO AUTO AUTO AUTO NONE\n"), std::string::npos);
+}
+
+TEST_F(CliRun, UntunableTranspondersAreLeftOutWithAWarningInEveryFormat)
+{
+    AddKabelNet();
+    Add({"Nowhere", 4, 0, 1234, "Kabel Net"});
+    Add({"No rate", 5, 378000000, 1234, "Kabel Net", false, false, 0});
+    ASSERT_EQ(Run({"export", "-O", "tpl", "-o", "k.tpl", "-O", "csv", "-o", "k.csv", "--date", "20101004",
+                   "--version-text", "1.00"}),
+              kExitSuccess);
+    EXPECT_EQ(messages, "kelvarro-cli: warning: left out the transponder of network 1234 at 0 Hz, symbol rate "
+                        "6900000, with its 1 channel(s): it cannot be tuned to.\n"
+                        "kelvarro-cli: warning: left out the transponder of network 1234 at 378000000 Hz, symbol "
+                        "rate 0, with its 1 channel(s): it cannot be tuned to.\n");
+    EXPECT_EQ(files["k.tpl"].find("Nowhere"), std::string::npos);
+    EXPECT_EQ(files["k.csv"].find("No rate"), std::string::npos);
+    EXPECT_NE(files["k.tpl"].find("// Number of transponders   : 2\r\n"), std::string::npos);
+}
+
+TEST_F(CliRun, ImportFailures)
+{
+    EXPECT_EQ(Run({"list"}), kExitFailure);
+    EXPECT_EQ(messages, "kelvarro-cli: Import failed: " + std::string(kNoScanText) + "\n");
+
+    AddKabelNet();
+    keys.SetValue(kTv + "\\2", "FREQUENCY", winlib::registry_type::kString, std::string("362\0", 4));
+    messages.clear();
+    EXPECT_EQ(Run({"export", "csv", "-o", "k.csv"}), kExitFailure);
+    EXPECT_EQ(messages, "kelvarro-cli: Import failed: Invalid data type for 'FREQUENCY'\n");
+    EXPECT_TRUE(files.empty());
+
+    messages.clear();
+    EXPECT_EQ(Run({"--reg", "missing.reg", "list"}), kExitFailure);
+    EXPECT_EQ(messages, "kelvarro-cli: Import failed: missing.reg cannot be read.\n");
+    files["bad.reg"] = "REGEDIT4";
+    messages.clear();
+    EXPECT_EQ(Run({"--reg", "bad.reg", "list"}), kExitFailure);
+    EXPECT_EQ(messages, "kelvarro-cli: Import failed: bad.reg, line 3: no registry files in this test\n");
+}
+
+TEST_F(CliRun, WithoutARegistryTheScanComesFromAFile)
+{
+    AddKabelNet();
+    environment.importRegistry = nullptr;
+    EXPECT_EQ(Run({"list"}), kExitUsage);
+    EXPECT_EQ(Run({"--registry", "list"}), kExitUsage);
+    EXPECT_NE(messages.find("--registry reads the Windows registry"), std::string::npos);
+    EXPECT_EQ(standardOutput, "");
+}
+
+TEST_F(CliRun, FailedWritesAreReportedAndTheOthersStillWritten)
+{
+    AddKabelNet();
+    EXPECT_EQ(Run({"export", "-O", "tpl", "-o", "unwritable/k.tpl", "-O", "reg", "-o", "k.reg"}), kExitFailure);
+    EXPECT_EQ(messages, "kelvarro-cli: The file could not be written:\nunwritable/k.tpl\n");
+    EXPECT_EQ(files.count("k.reg"), 1u);
+
+    standardOutputWorks = false;
+    messages.clear();
+    EXPECT_EQ(Run({"export", "tpl"}), kExitFailure);
+    EXPECT_NE(messages.find("could not be written"), std::string::npos);
+}
+
+TEST_F(CliRun, HelpAndUsageErrors)
+{
+    EXPECT_EQ(Run({"--help"}), kExitSuccess);
+    EXPECT_NE(standardOutput.find("Examples:"), std::string::npos);
+    EXPECT_EQ(messages, "");
+    EXPECT_EQ(Run({"export", "xml"}), kExitUsage);
+    EXPECT_EQ(messages, "kelvarro-cli: unknown format \"xml\" (kelvarro-cli --help shows how to use it)\n");
+}
+
+} // namespace
