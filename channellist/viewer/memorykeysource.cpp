@@ -55,6 +55,22 @@ void cMemoryKeySource::RemoveValue(const std::string& path, const std::string& n
     Key(path).values.erase(name);
 }
 
+bool cMemoryKeySource::GetValue(const std::string& path, const std::string& name, uint32_t& type,
+                                std::string& bytes) const
+{
+    const auto key = keys.find(path);
+    if (key == keys.end()) {
+        return false;
+    }
+    const auto value = key->second.values.find(name);
+    if (value == key->second.values.end()) {
+        return false;
+    }
+    type = value->second.type;
+    bytes = value->second.bytes;
+    return true;
+}
+
 void cMemoryKeySource::DenyOpening(const std::string& path)
 {
     Key(path).openable = false;

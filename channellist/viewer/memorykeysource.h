@@ -22,6 +22,8 @@ public:
     void SetString(const std::string& path, const std::string& name, const std::string& text);
     void SetDword(const std::string& path, const std::string& name, uint32_t number);
     void RemoveValue(const std::string& path, const std::string& name);
+    // The kind and data of a value; false when the key or the value is missing.
+    bool GetValue(const std::string& path, const std::string& name, uint32_t& type, std::string& bytes) const;
     // Makes the key at `path` (adding it) one that is listed but cannot be
     // opened, as a key whose access list refuses the reader.
     void DenyOpening(const std::string& path);
