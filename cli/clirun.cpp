@@ -108,9 +108,25 @@ std::string InField(const std::string& text)
     return field;
 }
 
+// The columns a text takes on the console: on Windows one per byte (the ANSI
+// code page), elsewhere one per UTF-8 character.
+std::size_t DisplayWidth(const std::string& text)
+{
+#ifdef _WIN32
+    return text.size();
+#else
+    std::size_t width = 0;
+    for (unsigned char c : text) {
+        width += (c & 0xC0u) != 0x80u ? 1 : 0;
+    }
+    return width;
+#endif
+}
+
 std::string Padded(const std::string& text, std::size_t width, bool right)
 {
-    const std::string padding(text.size() < width ? width - text.size() : 0, ' ');
+    const std::size_t used = DisplayWidth(text);
+    const std::string padding(used < width ? width - used : 0, ' ');
     return right ? padding + text : text + padding;
 }
 
@@ -135,7 +151,7 @@ std::string NetworkTable(const cChannelList& scan, eListLayout layout)
     std::vector<std::size_t> widths(5, 0);
     for (const auto& row : rows) {
         for (std::size_t c = 0; c < row.size(); ++c) {
-            widths[c] = std::max(widths[c], row[c].size());
+            widths[c] = std::max(widths[c], DisplayWidth(row[c]));
         }
     }
     for (const auto& row : rows) {
@@ -255,8 +271,9 @@ int Export(const sCliArgs& args, const sCliEnvironment& environment, const cChan
     for (const sCliOutput& output : args.outputs) {
         networkFormat = networkFormat || output.format->kind != eFormatKind::ChannelTable;
     }
+    // A network named for the channel table alone must exist as well.
     cNetwork* network = nullptr;
-    if (networkFormat) {
+    if (networkFormat || args.networkId) {
         const int chosen = ChooseNetwork(args, environment, scan, tunable, network);
         if (chosen != kExitSuccess) {
             return chosen;

@@ -2,7 +2,8 @@
 # scripts/release.sh [--verify]
 #
 # Builds the release archive out/release/Kelvarro-<version>-win32.zip:
-#   Kelvarro.exe  the 32-bit (i686) build, stripped
+#   Kelvarro.exe      the 32-bit (i686) build, stripped
+#   kelvarro-cli.exe  the command-line program of the same build, stripped
 #   README.txt    packaging/README.txt with the version filled in, CR LF lines
 # The archive is the same byte for byte whenever it is built from the same
 # commit: a clean build in its own folder, no time stamp in the PE header, no
@@ -10,7 +11,7 @@
 # times (the commit's date), fixed permissions and no extra fields.
 #
 # --verify  builds everything twice, in two clean folders, and fails unless
-#           both programs and both archives are identical (sha256).
+#           both builds' programs and both archives are identical (sha256).
 # The version is the CMake project version (project(... VERSION ...)).
 # Builds in build/release-win32 (and build/release-win32-check), or in the
 # folder KELVARRO_RELEASE_BUILD names (relative to the repository).
@@ -51,13 +52,15 @@ build_zip() {
          -DCMAKE_BUILD_TYPE=Release \
          -DCMAKE_C_FLAGS="-ffile-prefix-map=$root=. -ffile-prefix-map=$build=." \
          -DCMAKE_CXX_FLAGS="-ffile-prefix-map=$root=. -ffile-prefix-map=$build=." >"$log" 2>&1 ||
-     ! cmake --build "$build" --target Kelvarro -j "$jobs" >>"$log" 2>&1; then
+     ! cmake --build "$build" --target Kelvarro kelvarro-cli -j "$jobs" >>"$log" 2>&1; then
     echo "release: the 32-bit build failed; the last lines of $log:" >&2
     tail -n 25 "$log" >&2
     exit 1
   fi
   exe=$(find "$build" -name Kelvarro.exe -type f | head -n 1)
   [ -n "$exe" ] || { echo "release: the build made no Kelvarro.exe." >&2; exit 1; }
+  cli=$(find "$build" -name kelvarro-cli.exe -type f | head -n 1)
+  [ -n "$cli" ] || { echo "release: the build made no kelvarro-cli.exe." >&2; exit 1; }
   version=$(sed -n 's/^#define KELVARRO_VERSION_STRING *"\(.*\)"/\1/p' "$build/generated/buildsettings.h")
   [ -n "$version" ] || { echo "release: no version in $build/generated/buildsettings.h." >&2; exit 1; }
 
@@ -67,14 +70,16 @@ build_zip() {
   # strip writes the current time into the PE header unless SOURCE_DATE_EPOCH
   # says otherwise: 0 keeps the header without a time stamp, as linked.
   SOURCE_DATE_EPOCH=0 i686-w64-mingw32-strip --strip-all -o "$stage/Kelvarro.exe" "$exe"
+  SOURCE_DATE_EPOCH=0 i686-w64-mingw32-strip --strip-all -o "$stage/kelvarro-cli.exe" "$cli"
   sed "s/@VERSION@/$version/g; s/\r\$//; s/\$/\r/" "$root/packaging/README.txt" >"$stage/README.txt"
-  chmod 0644 "$stage/Kelvarro.exe" "$stage/README.txt"
-  touch -h -d "@$epoch" "$stage/Kelvarro.exe" "$stage/README.txt"
+  chmod 0644 "$stage/Kelvarro.exe" "$stage/kelvarro-cli.exe" "$stage/README.txt"
+  touch -h -d "@$epoch" "$stage/Kelvarro.exe" "$stage/kelvarro-cli.exe" "$stage/README.txt"
   rm -f "$zip"
   # -X: no extra fields (no uid/gid, no extended times); -D: no folder entries.
-  (cd "$stage" && zip -q -X -D -9 "$zip" Kelvarro.exe README.txt)
+  (cd "$stage" && zip -q -X -D -9 "$zip" Kelvarro.exe kelvarro-cli.exe README.txt)
   RELEASE_VERSION=$version
   RELEASE_EXE=$stage/Kelvarro.exe
+  RELEASE_CLI=$stage/kelvarro-cli.exe
 }
 
 # Imported functions that Windows XP does not have (a list of the usual
@@ -89,39 +94,48 @@ release_build=$root/${KELVARRO_RELEASE_BUILD:-build/release-win32}
 build_zip "$release_build" "$out/Kelvarro-build.zip"
 version=$RELEASE_VERSION
 exe=$RELEASE_EXE
+cli=$RELEASE_CLI
 zip_path=$out/Kelvarro-$version-win32.zip
 mv -f "$out/Kelvarro-build.zip" "$zip_path"
 
 if [ $verify = 1 ]; then
   build_zip "$release_build-check" "$out/Kelvarro-check.zip"
   a=$(sha256sum <"$exe" | cut -d' ' -f1); b=$(sha256sum <"$RELEASE_EXE" | cut -d' ' -f1)
+  e=$(sha256sum <"$cli" | cut -d' ' -f1); f=$(sha256sum <"$RELEASE_CLI" | cut -d' ' -f1)
   c=$(sha256sum <"$zip_path" | cut -d' ' -f1); d=$(sha256sum <"$out/Kelvarro-check.zip" | cut -d' ' -f1)
-  echo "Kelvarro.exe  build 1: $a"
-  echo "Kelvarro.exe  build 2: $b"
-  echo "archive       build 1: $c"
-  echo "archive       build 2: $d"
+  echo "Kelvarro.exe      build 1: $a"
+  echo "Kelvarro.exe      build 2: $b"
+  echo "kelvarro-cli.exe  build 1: $e"
+  echo "kelvarro-cli.exe  build 2: $f"
+  echo "archive           build 1: $c"
+  echo "archive           build 2: $d"
   rm -f "$out/Kelvarro-check.zip"
-  if [ "$a" != "$b" ] || [ "$c" != "$d" ]; then
+  if [ "$a" != "$b" ] || [ "$e" != "$f" ] || [ "$c" != "$d" ]; then
     echo "release: the two builds DIFFER: the build is not reproducible." >&2
     cmp -l "$exe" "$RELEASE_EXE" | head -n 20 >&2 || true
+    cmp -l "$cli" "$RELEASE_CLI" | head -n 20 >&2 || true
     exit 1
   fi
   echo "Both builds are identical."
 fi
 
-newer=$(post_xp_imports "$exe")
-if [ -n "$newer" ]; then
-  echo "release: Kelvarro.exe imports functions that Windows XP does not have; it would not start there:" >&2
-  echo "$newer" | sed 's/^/  /' >&2
-  if [ "${KELVARRO_RELEASE_ALLOW_POST_XP:-0}" != 1 ]; then
-    rm -f "$zip_path"
-    echo "release: no archive made (KELVARRO_RELEASE_ALLOW_POST_XP=1 makes it all the same)." >&2
-    exit 1
+# Both programs must start on Windows XP.
+for program in "$exe" "$cli"; do
+  newer=$(post_xp_imports "$program")
+  if [ -n "$newer" ]; then
+    echo "release: $(basename "$program") imports functions that Windows XP does not have; it would not start there:" >&2
+    echo "$newer" | sed 's/^/  /' >&2
+    if [ "${KELVARRO_RELEASE_ALLOW_POST_XP:-0}" != 1 ]; then
+      rm -f "$zip_path"
+      echo "release: no archive made (KELVARRO_RELEASE_ALLOW_POST_XP=1 makes it all the same)." >&2
+      exit 1
+    fi
   fi
-fi
+done
 
 echo
 echo "Release archive: ${zip_path#"$root"/}"
 echo "  sha256  $(sha256sum <"$zip_path" | cut -d' ' -f1)"
-unzip -l "$zip_path" | sed -n '4,5p' | awk '{printf "  %-14s %9s bytes\n", $4, $1}'
+unzip -l "$zip_path" | sed -n '4,6p' | awk '{printf "  %-18s %9s bytes\n", $4, $1}'
 echo "  Kelvarro.exe imports: $(i686-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p' | tr '\n' ' ')"
+echo "  kelvarro-cli.exe imports: $(i686-w64-mingw32-objdump -p "$cli" | sed -n 's/^\s*DLL Name: //p' | tr '\n' ' ')"

@@ -197,6 +197,7 @@ TEST_F(CliRun, SeveralNetworksNeedOneChosen)
               std::string::npos)
         << messages;
     EXPECT_EQ(Run({"export", "dvbv5", "--network", "5"}), kExitUsage);
+    EXPECT_EQ(Run({"export", "csv", "--network", "5"}), kExitUsage);
     EXPECT_EQ(standardOutput, "");
 
     ASSERT_EQ(Run({"export", "channels", "--network", "77"}), kExitSuccess);

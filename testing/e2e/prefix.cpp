@@ -392,4 +392,13 @@ std::string KelvarroExe()
 #endif
 }
 
+std::string KelvarroCliExe()
+{
+#ifdef KELVARRO_CLI_EXE_PATH
+    return testsupport::WindowsPathOf(KELVARRO_CLI_EXE_PATH);
+#else
+    throw std::runtime_error("kelvarro-cli.exe is not part of this build");
+#endif
+}
+
 } // namespace e2e

@@ -105,5 +105,7 @@ std::vector<DWORD> CnoProcesses();
 
 // Paths of the programs built with the tests.
 std::string KelvarroExe();
+// The command-line program of the same build.
+std::string KelvarroCliExe();
 
 } // namespace e2e
