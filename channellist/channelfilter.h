@@ -1,9 +1,6 @@
-// Which channels a channel file takes: TV, radio, free-to-air only, one
-// network only. The default takes every channel.
+// Which channels a channel file takes: TV, radio, free-to-air only. The
+// default takes every channel.
 #pragma once
-
-#include <cstdint>
-#include <optional>
 
 #include "channellist/channellist.h"
 
@@ -11,16 +8,12 @@ struct sChannelFilter {
     bool tv = true;
     bool radio = true;
     bool freeToAirOnly = false;
-    std::optional<int32_t> networkId; // none: every network
 
     bool Accepts(const cChannel& channel) const
     {
         if (channel.IsRadio() ? !radio : !tv) {
             return false;
         }
-        if (freeToAirOnly && channel.IsScrambled()) {
-            return false;
-        }
-        return !networkId || channel.GetNetworkId() == *networkId;
+        return !freeToAirOnly || !channel.IsScrambled();
     }
 };

@@ -215,6 +215,7 @@ bool ExportText(const sCliOutput& output, cChannelList& list, cNetwork* network,
     const sCliFormat& format = *output.format;
     const int8_t airMode = list.GetAirMode();
     switch (format.kind) {
+    // Every network's channels, whichever network is chosen, as the window's ".csv".
     case eFormatKind::ChannelTable: content = CsvFileText(list, settings.filter); return true;
     case eFormatKind::TransponderList: {
         if (airMode != kAirModeCable) {
@@ -271,7 +272,7 @@ int Export(const sCliArgs& args, const sCliEnvironment& environment, const cChan
     for (const sCliOutput& output : args.outputs) {
         networkFormat = networkFormat || output.format->kind != eFormatKind::ChannelTable;
     }
-    // A network named for the channel table alone must exist as well.
+    // A network named must exist, also when only the channel table is written.
     cNetwork* network = nullptr;
     if (networkFormat || args.networkId) {
         const int chosen = ChooseNetwork(args, environment, scan, tunable, network);
@@ -287,7 +288,6 @@ int Export(const sCliArgs& args, const sCliEnvironment& environment, const cChan
         settings.filter.radio = args.radio;
     }
     settings.filter.freeToAirOnly = args.freeToAirOnly;
-    settings.filter.networkId = args.networkId;
 
     // Every text is made before anything is written: a refusal writes nothing.
     std::vector<std::string> contents(args.outputs.size());

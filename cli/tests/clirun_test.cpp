@@ -204,14 +204,12 @@ TEST_F(CliRun, SeveralNetworksNeedOneChosen)
     EXPECT_NE(standardOutput.find("\nC 450000000 6900000 NONE QAM64\n"), std::string::npos);
     EXPECT_EQ(standardOutput.find("362000000"), std::string::npos);
 
-    // The channel table is the whole scan's, or one network's when one is named.
-    standardOutput.clear();
-    ASSERT_EQ(Run({"export", "csv"}), kExitSuccess);
-    EXPECT_NE(standardOutput.find("77,9,Late"), std::string::npos);
-    EXPECT_NE(standardOutput.find("1234,1,Alpha"), std::string::npos);
+    // The channel table is the whole scan's, as the window's, whichever network is named.
     standardOutput.clear();
     ASSERT_EQ(Run({"export", "csv", "--network", "1234", "--tv", "--free"}), kExitSuccess);
-    EXPECT_EQ(standardOutput, "Network,ID,Name,Frequency,Encrypted,Type\r\n1234,1,Alpha,362000000,no,TV\r\n");
+    EXPECT_EQ(
+        standardOutput,
+        "Network,ID,Name,Frequency,Encrypted,Type\r\n77,9,Late,450000000,no,TV\r\n1234,1,Alpha,362000000,no,TV\r\n");
 }
 
 TEST_F(CliRun, ChannelFileFilters)
