@@ -9,6 +9,7 @@
 #include "fuzz/fuzzcheck.h"
 #include "fuzz/fuzzfolder.h"
 #include "fuzz/fuzzinput.h"
+#include "fuzz/tuningcheck.h"
 
 namespace {
 
@@ -44,5 +45,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     CheckExports(list, folder, script.fileName);
+    CheckTuningFiles(list);
     return 0;
 }

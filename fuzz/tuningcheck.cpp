@@ -1,0 +1,148 @@
+#include "fuzz/tuningcheck.h"
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "channellist/localdate.h"
+#include "channellist/tuningfilewriter.h"
+#include "fuzz/fuzzcheck.h"
+
+namespace {
+
+constexpr unsigned kNetworksWritten = 8;
+
+std::vector<std::string> LfLines(const std::string& text)
+{
+    FUZZ_CHECK(text.find('\r') == std::string::npos, "tuning file: a CR");
+    FUZZ_CHECK(!text.empty() && text.back() == '\n', "tuning file: the last line has no line end");
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The lines after the 11-line comment header, which must hold only comments
+// and its two empty lines.
+std::vector<std::string> AfterHeader(const std::vector<std::string>& lines)
+{
+    FUZZ_CHECK(lines.size() >= 11, "tuning file: header cut short");
+    for (std::size_t i = 0; i < 11; ++i) {
+        FUZZ_CHECK(i == 2 || i == 10 ? lines[i].empty() : lines[i].compare(0, 2, "# ") == 0,
+                   "tuning file: a header line that is no comment");
+    }
+    return std::vector<std::string>(lines.begin() + 11, lines.end());
+}
+
+std::string KeyLine(const char* key, const std::string& value)
+{
+    return std::string("\t") + key + " = " + value;
+}
+
+// The tuning keys a transponder's entry must hold, in order.
+std::vector<std::string> TuningKeys(const cTransportStream& stream, int8_t airMode)
+{
+    const std::string frequency = std::to_string(stream.GetFrequency());
+    if (airMode == kAirModeCable) {
+        return {KeyLine("DELIVERY_SYSTEM", "DVBC/ANNEX_A"),
+                KeyLine("FREQUENCY", frequency),
+                KeyLine("SYMBOL_RATE", std::to_string(stream.GetSymbolRate())),
+                KeyLine("INNER_FEC", "NONE"),
+                KeyLine("MODULATION", Dvbv5ModulationName(stream.GetModulation())),
+                KeyLine("INVERSION", "AUTO")};
+    }
+    return {KeyLine("DELIVERY_SYSTEM", "DVBT"),
+            KeyLine("FREQUENCY", frequency),
+            KeyLine("BANDWIDTH_HZ", std::to_string(AntennaBandwidth(stream.GetBandwidth()))),
+            KeyLine("CODE_RATE_HP", "AUTO"),
+            KeyLine("CODE_RATE_LP", "AUTO"),
+            KeyLine("MODULATION", "QAM/AUTO"),
+            KeyLine("TRANSMISSION_MODE", "AUTO"),
+            KeyLine("GUARD_INTERVAL", "AUTO"),
+            KeyLine("HIERARCHY", "NONE"),
+            KeyLine("INVERSION", "AUTO")};
+}
+
+void CheckNetwork(cNetwork& network, int8_t airMode)
+{
+    const sListDescription list{"Anysee viewer", "1.00", network.GetName(), network.GetNetworkId()};
+    const sLocalDate date{4, 10, 2010};
+    for (const sTuningFormat* format : {&kDvbv5ScanFormat, &kDvbv5ChannelFormat, &kInitialTuningFormat}) {
+        std::vector<const cTransportStream*> leftOut;
+        const auto text = TuningFileText(network, airMode, *format, list, date, sChannelFilter(), leftOut);
+        if (airMode != kAirModeCable && airMode != kAirModeAntenna) {
+            FUZZ_CHECK(!text, "tuning file: written for a scan of neither cable nor antenna");
+            continue;
+        }
+        FUZZ_CHECK(text.has_value(), "tuning file: refused a cable or antenna scan");
+
+        // What the file must hold: every tunable transponder by frequency, or its channels.
+        std::vector<std::string> expected;
+        std::size_t left = 0;
+        int32_t lastFrequency = 0;
+        bool first = true;
+        for (const auto& stream : network.GetTransportStreams()) {
+            FUZZ_CHECK(first || stream->GetFrequency() >= lastFrequency, "tuning file: not by frequency");
+            first = false;
+            lastFrequency = stream->GetFrequency();
+            if (!IsTunable(*stream, airMode)) {
+                FUZZ_CHECK(left < leftOut.size() && leftOut[left++] == stream.get(),
+                           "tuning file: an untunable transponder not named as left out");
+                continue;
+            }
+            const std::vector<std::string> keys = TuningKeys(*stream, airMode);
+            if (format == &kInitialTuningFormat) {
+                const std::string bandwidth = AntennaBandwidth(stream->GetBandwidth()) == 0
+                                                  ? "AUTO"
+                                                  : std::to_string(stream->GetBandwidth() / 1000000) + "MHz";
+                expected.push_back(airMode == kAirModeCable ? "C " + std::to_string(stream->GetFrequency()) + " " +
+                                                                  std::to_string(stream->GetSymbolRate()) + " NONE " +
+                                                                  InitialTuningModulationName(stream->GetModulation())
+                                                            : "T " + std::to_string(stream->GetFrequency()) + " " +
+                                                                  bandwidth + " AUTO AUTO AUTO AUTO AUTO NONE");
+                continue;
+            }
+            const unsigned entries = format == &kDvbv5ScanFormat ? 1 : stream->GetChannelCount();
+            for (unsigned i = 0; i < entries; ++i) {
+                if (format == &kDvbv5ScanFormat) {
+                    expected.push_back("[CHANNEL]");
+                } else {
+                    const cChannel& channel = *stream->GetChannel(i);
+                    const std::string name = Dvbv5ChannelName(channel.GetName());
+                    FUZZ_CHECK(name.find_first_of("]\r\n") == std::string::npos, "dvbv5: a name ends its bracket");
+                    FUZZ_CHECK(name.size() == channel.GetName().size(), "dvbv5: a name not at its length");
+                    expected.push_back("[" + name + "]");
+                }
+                expected.insert(expected.end(), keys.begin(), keys.end());
+                if (format == &kDvbv5ChannelFormat) {
+                    const cChannel& channel = *stream->GetChannel(i);
+                    expected.push_back(
+                        KeyLine("NETWORK_ID", std::to_string(static_cast<uint32_t>(channel.GetNetworkId()))));
+                    expected.push_back(KeyLine("VCHANNEL", std::to_string(channel.GetChannelNumber())));
+                }
+                expected.push_back("");
+            }
+        }
+        FUZZ_CHECK(left == leftOut.size(), "tuning file: a tunable transponder named as left out");
+        const std::vector<std::string> lines = AfterHeader(LfLines(*text));
+        FUZZ_CHECK(lines == expected, "tuning file: the entries are not the tunable transponders' own");
+        for (const std::string& line : lines) {
+            FUZZ_CHECK(line.empty() || line[0] == '[' || line.find('#') == std::string::npos,
+                       "tuning file: a '#' on a line that is no comment");
+        }
+    }
+}
+
+} // namespace
+
+void CheckTuningFiles(cChannelList& list)
+{
+    for (unsigned n = 0; n < list.GetNetworkCount(); ++n) {
+        if (n < kNetworksWritten || n + 1 == list.GetNetworkCount()) {
+            CheckNetwork(*list.GetNetwork(n), list.GetAirMode());
+        }
+    }
+}
