@@ -1,8 +1,7 @@
 #include "cli/systemenvironment.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <memory>
 
 #include "channellist/filewriter.h"
 #include "channellist/viewer/regfile.h"
@@ -20,14 +19,21 @@ void WriteMessage(const std::string& line)
     std::fflush(stderr);
 }
 
+// C stdio rather than file streams: the streams' locale machinery would more
+// than double the size of the program.
 bool ReadFile(const std::string& path, std::string& bytes)
 {
-    std::ifstream file(path, std::ios::binary);
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
     if (!file) {
         return false;
     }
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return !file.bad();
+    bytes.clear();
+    char buffer[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
+        bytes.append(buffer, got);
+    }
+    return std::ferror(file.get()) == 0;
 }
 
 // A "REGEDIT4" file is read in the system's ANSI code page (Windows), or in
