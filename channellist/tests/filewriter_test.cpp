@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 
 #include "channellist/channellist.h"
@@ -390,6 +391,106 @@ TEST(FileOutput, EveryRoadEndsWithOneWholeCopyAndNoTemporaryFile)
         EXPECT_EQ(inPlaceOpens, road.inPlaceOpens);
         EXPECT_EQ(readBacks, road.readBacks);
     }
+}
+
+TEST(FileOutput, ScratchNamesAreNoLongerThanTheTargetsName)
+{
+    struct Case {
+        std::size_t targetNameLength;
+        unsigned long number;
+        const char* name;
+    } cases[] = {
+        {0, 5, ""},
+        {1, 5, "5"},
+        {1, 36 + 35, "z"},
+        {2, 10, "~a"},
+        {5, 36 * 36 * 36 * 36 + 1, "~0001"}, // the lowest digits where not all fit
+        {8, 1295, "~00000zz"},
+        {12, 4294967295ul, "~00001z141z3"},
+        {200, 35, "~0000000000z"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ScratchNameFor(c.targetNameLength, c.number), c.name) << c.targetNameLength << " " << c.number;
+    }
+}
+
+namespace {
+
+// A folder below `base` whose path, with a separator and a name of
+// `nameLength` characters, is `pathLength` characters long.
+std::string DeepFolder(const std::string& base, std::size_t pathLength, std::size_t nameLength)
+{
+    std::string folder = base;
+    while (folder.size() + 1 + nameLength < pathLength) {
+        const std::size_t left = pathLength - nameLength - folder.size() - 1;
+        folder += "\\" + std::string(std::min<std::size_t>(left - 1 == 0 ? 1 : left - 1, 100), 'd');
+        if (!CreateDirectoryA(folder.c_str(), nullptr)) {
+            return std::string();
+        }
+    }
+    return folder;
+}
+
+} // namespace
+
+TEST(FileOutput, TargetAtThePathLimitIsSwappedWithScratchNamesThatFit)
+{
+    cTempFolder base;
+    const std::string name = "KABEL-LIST.TPL";
+    const std::string folder = DeepFolder(base.Path(), MAX_PATH - 1, name.size());
+    ASSERT_FALSE(folder.empty());
+    const std::string path = folder + "\\" + name;
+    ASSERT_EQ(path.size(), static_cast<std::size_t>(MAX_PATH - 1));
+    WriteWholeFile(path, kOldContent);
+
+    int inPlaceOpens = 0;
+    const sFileOutputCalls real = DefaultFileOutputCalls();
+    sFileOutputCalls calls = real;
+    calls.createTemporary = [&](const std::string& p) {
+        EXPECT_LT(p.size(), static_cast<std::size_t>(MAX_PATH)) << p;
+        return real.createTemporary(p);
+    };
+    calls.swap = [&](const std::string& target, const std::string& replacement, const std::string& backup) {
+        EXPECT_LT(backup.size(), static_cast<std::size_t>(MAX_PATH)) << backup;
+        return real.swap(target, replacement, backup);
+    };
+    calls.openInPlace = [&](const std::string& p) {
+        ++inPlaceOpens;
+        return real.openInPlace(p);
+    };
+    {
+        cReplacedCalls replaced(calls);
+        EXPECT_TRUE(WriteFileReplacing(path, "new content"));
+    }
+    EXPECT_EQ(inPlaceOpens, 0) << "written in place instead of swapped";
+    EXPECT_EQ(ReadWholeFile(path).value_or("<missing>"), "new content");
+    unsigned entries = 0;
+    for (auto it = std::filesystem::directory_iterator(folder); it != std::filesystem::directory_iterator(); ++it) {
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1u) << "a scratch file was left";
+}
+
+// A program that maps the target makes SetEndOfFile refuse to cut it shorter.
+TEST(FileOutput, TargetMappedByAnotherProgramHoldsOneWholeCopy)
+{
+    cTempFolder folder;
+    const std::string path = folder.File("mapped.TPL");
+    WriteWholeFile(path, kOldContent);
+    winlib::KernelHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(file);
+    winlib::KernelHandle mapping(CreateFileMappingA(file.Get(), nullptr, PAGE_READONLY, 0, 0, nullptr));
+    ASSERT_TRUE(mapping);
+    const void* view = MapViewOfFile(mapping.Get(), FILE_MAP_READ, 0, 0, 0);
+    ASSERT_NE(view, nullptr);
+
+    // The handle shares no deletion, so no swap; the in-place write of a
+    // shorter list cannot cut the file, so its old bytes go back.
+    EXPECT_FALSE(WriteFileReplacing(path, "new"));
+    EXPECT_EQ(ReadWholeFile(path).value_or("<missing>"), kOldContent);
+    UnmapViewOfFile(view);
+    EXPECT_EQ(folder.EntryCount(), 1u);
 }
 
 TEST(FileOutput, ReplacedFileKeepsItsAttributes)
