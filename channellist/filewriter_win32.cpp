@@ -116,11 +116,9 @@ sFileOutputCalls& CallsInForce()
     return calls;
 }
 
-// Everything up to and including the last separator (or drive colon).
-std::string FolderPrefixOf(const std::string& path)
+bool IsLeadByteOfAnsiCodePage(unsigned char byte)
 {
-    const std::size_t separator = path.find_last_of("\\/:");
-    return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
+    return IsDBCSLeadByte(byte) != FALSE;
 }
 
 bool PathPresent(const std::string& path)
@@ -373,6 +371,20 @@ std::string ScratchNameFor(std::size_t targetNameLength, unsigned long number)
     return length == 1 ? name : "~" + name;
 }
 
+std::size_t FileNameStart(const std::string& path, const std::function<bool(unsigned char)>& isLeadByte)
+{
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const unsigned char unit = static_cast<unsigned char>(path[i]);
+        if (isLeadByte(unit) && i + 1 < path.size()) {
+            ++i; // the second byte of a character is never a separator
+        } else if (unit == '\\' || unit == '/' || unit == ':') {
+            start = i + 1;
+        }
+    }
+    return start;
+}
+
 sFileOutputCalls DefaultFileOutputCalls()
 {
     return sFileOutputCalls{CreateTemporaryFile, OpenForSwap,  Swap,       Move,        ReadWholeFile,
@@ -387,8 +399,9 @@ sFileOutputCalls SetFileOutputCallsForTest(sFileOutputCalls calls)
 bool WriteFileReplacing(const std::string& path, const std::string& content)
 {
     const sFileOutputCalls& calls = CallsInForce();
-    const std::string folderPrefix = FolderPrefixOf(path);
-    const std::size_t nameLength = path.size() - folderPrefix.size();
+    const std::size_t nameStart = FileNameStart(path, IsLeadByteOfAnsiCodePage);
+    const std::string folderPrefix = path.substr(0, nameStart);
+    const std::size_t nameLength = path.size() - nameStart;
     if (nameLength == 0) {
         return false; // a folder's path, not a file's
     }

@@ -47,3 +47,9 @@ sFileOutputCalls SetFileOutputCallsForTest(sFileOutputCalls calls);
 // included) and at most 12 characters; "~" and lower-case base-36 digits of
 // `number`, the lowest digits where the name is too short for all of them.
 std::string ScratchNameFor(std::size_t targetNameLength, unsigned long number);
+
+// Where the file name starts in `path`: after the last "\", "/" or drive
+// colon, walked by character, so that in a double-byte code page (932: 0x81
+// to 0x9F and 0xE0 to 0xFC lead a character) a second byte 0x5C is not taken
+// for a separator. `isLeadByte` tells the lead bytes of the code page in force.
+std::size_t FileNameStart(const std::string& path, const std::function<bool(unsigned char)>& isLeadByte);

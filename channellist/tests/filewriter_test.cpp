@@ -414,6 +414,34 @@ TEST(FileOutput, ScratchNamesAreNoLongerThanTheTargetsName)
     }
 }
 
+TEST(FileOutput, FileNameStartsAfterTheLastSeparatorCharacter)
+{
+    const auto singleByte = [](unsigned char) { return false; };
+    const auto cp932 = [](unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); };
+    const auto cp936 = [](unsigned char b) { return b >= 0x81 && b <= 0xFE; };
+    const std::function<bool(unsigned char)> codePages[] = {singleByte, cp932, cp936};
+    struct Case {
+        const char* path;
+        std::size_t start[3]; // single-byte, 932, 936
+    } cases[] = {
+        {"C:\\dir\\KABEL.TPL", {7, 7, 7}},
+        {"C:\\dir/KABEL.TPL", {7, 7, 7}},
+        {"C:KABEL.TPL", {2, 2, 2}},
+        {"KABEL.TPL", {0, 0, 0}},
+        {"\\\\server\\share\\KABEL.TPL", {15, 15, 15}},
+        {"C:\\dir\\\x83\x5C.TPL", {9, 7, 7}}, // 932: "ソ.TPL"
+        {"C:\\dir\\a\x83\x5C", {10, 7, 7}},   // 932: "aソ", a name that ends in 0x5C
+        {"C:\\\x83\x5C\\x.TPL", {6, 6, 6}},   // 932: a folder "ソ"
+        {"C:\\dir\\\xB1\x5C.TPL", {9, 9, 7}}, // 0xB1: a single byte in 932, a lead byte in 936
+        {"C:\\dir\\x\x83", {7, 7, 7}},        // a lead byte at the end
+    };
+    for (const Case& c : cases) {
+        for (int page = 0; page < 3; ++page) {
+            EXPECT_EQ(FileNameStart(c.path, codePages[page]), c.start[page]) << c.path << " in code page " << page;
+        }
+    }
+}
+
 namespace {
 
 // A folder below `base` whose path, with a separator and a name of
