@@ -239,7 +239,8 @@ std::string FreeScratchPath(const std::string& folderPrefix, std::size_t targetN
 enum class ePlacement {
     placed,    // the new file is at the target's path
     notPlaced, // the target's path holds what it held before (or nothing, for a new file)
-    stranded,  // the target's path holds nothing; the new and old content are kept in scratch files
+    stranded,  // the target's path holds nothing; the new content (and the old, where the swap kept it)
+               // stays in a scratch file next to it
 };
 
 // Puts the prepared temporary file in place of the existing target.
@@ -288,7 +289,8 @@ ePlacement SwapIn(const std::string& target, DWORD targetAttributes, cTemporaryF
     if (PathPresent(backup) && calls.move(backup, target)) {
         return ePlacement::notPlaced;
     }
-    // Neither could be put back: keep both, the new content in the temporary file.
+    // Neither could be moved there: the temporary file holds the only copy of
+    // the new content, and stays.
     temporary.Keep();
     return ePlacement::stranded;
 }
