@@ -178,7 +178,7 @@ enum eFailure : unsigned {
     kSwapRenamesTargetThenFails = 1u << 5, // ERROR_UNABLE_TO_MOVE_REPLACEMENT_2
     kRefuseMoveOfTemporary = 1u << 6,      // the temporary file cannot be renamed
     kRefuseEveryMove = 1u << 7,            // no file can be renamed
-    kUnreadableReadBack = 1u << 8,         // the first read-back cannot open the file
+    kUnreadableReadBack = 1u << 8,         // no read-back can open the file
     kRefuseInPlace = 1u << 9,
     kFailEveryInPlaceWrite = 1u << 10,
     kFailSecondInPlaceWrite = 1u << 11,
@@ -329,7 +329,7 @@ TEST(FileOutput, EveryRoadEndsWithOneWholeCopyAndNoTemporaryFile)
         calls.readBack = [&](const std::string& p) -> std::optional<std::string> {
             ++readBacks;
             EXPECT_EQ(p, path) << "read back through the path written";
-            if (readBacks == 1 && fails(kUnreadableReadBack)) {
+            if (fails(kUnreadableReadBack)) {
                 return std::nullopt;
             }
             if (readBacks <= road.staleReadBacks) {
