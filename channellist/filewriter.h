@@ -30,7 +30,7 @@
 // Exceptions, all reported with false: after a swap that failed half-way where
 // neither file can be moved to the target's path, the path holds nothing and
 // the new content (and the old, where the swap kept it) stays next to it under
-// a name beginning with "~"; old bytes that
-// cannot be written back leave the file as the failed write left it; content
-// that reads back different after the in-place overwrite stays as it reads.
+// a scratch name (ScratchNameFor, filewriter_win32.h); old bytes that cannot be
+// written back leave the file as the failed write left it; content that reads
+// back different after the in-place overwrite stays as it reads.
 bool WriteFileReplacing(const std::string& path, const std::string& content);
