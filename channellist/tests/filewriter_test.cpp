@@ -450,8 +450,14 @@ std::string DeepFolder(const std::string& base, std::size_t pathLength, std::siz
 {
     std::string folder = base;
     while (folder.size() + 1 + nameLength < pathLength) {
+        // Each folder adds a separator and its name; the last one takes what
+        // is left, the others 100 characters (never leaving just 1 over).
         const std::size_t left = pathLength - nameLength - folder.size() - 1;
-        folder += "\\" + std::string(std::min<std::size_t>(left - 1 == 0 ? 1 : left - 1, 100), 'd');
+        const std::size_t name = left <= 201 ? left - 1 : 100;
+        if (name == 0) {
+            return std::string();
+        }
+        folder += "\\" + std::string(name, 'd');
         if (!CreateDirectoryA(folder.c_str(), nullptr)) {
             return std::string();
         }
