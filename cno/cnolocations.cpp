@@ -81,9 +81,7 @@ bool NamesADevice(const std::string& path, const sAnsiCodePage& codePage)
 {
     const std::size_t separator = FindLastCharacterOf(path, "\\/", codePage);
     const std::string part = separator == std::string::npos ? path : path.substr(separator + 1);
-    // The characters of a device name are single bytes, and a full stop or a
-    // colon is never the second byte of a character.
-    std::string name = part.substr(0, part.find_first_of(".:"));
+    std::string name = part.substr(0, FindFirstCharacterOf(part, ".:", codePage));
     name.erase(name.find_last_not_of(' ') + 1);
     for (char& c : name) {
         if (c >= 'a' && c <= 'z') {
