@@ -335,7 +335,8 @@ void CheckExports(cChannelList& list, const cFuzzFolder& folder, const std::stri
             FUZZ_CHECK(!Exists(reg), ".reg: a file of more than 150 transport streams was left");
         }
 
-        FUZZ_CHECK(network.WriteDvbLogicIni(ini, "Anysee viewer", "1.00", name, id), ".ini not written");
+        FUZZ_CHECK(network.WriteDvbLogicIni(ini, "Anysee viewer", "1.00", name, id, sAnsiCodePage{}),
+                   ".ini not written");
         CheckDvbLogicList(ReadFile(ini), network, channels, fileName);
     }
 

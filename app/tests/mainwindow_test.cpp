@@ -20,6 +20,7 @@
 #include "buildsettings.h"
 #include "channellist/localdate.h"
 #include "winlib/application.h"
+#include "winlib/codepage.h"
 #include "winlib/dpi.h"
 #include "winlib/paths.h"
 #include "winlib/exceptiondisplay.h"
@@ -740,7 +741,8 @@ TEST_F(ExportTest, AFileThatCannotBeWrittenIsReportedNotCalledSuccess)
         FMain.Button6Click(FMain.Button6);
         const auto& seen = answerer.Stop();
         ASSERT_EQ(seen.size(), 2u);
-        EXPECT_EQ(seen[1].box.text, ShortenLongWords("The file could not be written:\r" + path));
+        EXPECT_EQ(seen[1].box.text,
+                  ShortenLongWords("The file could not be written:\r" + path, winlib::ActiveAnsiCodePage()));
         EXPECT_EQ(seen[1].box.title, "Kelvarro");
         EXPECT_EQ(seen[1].box.icon, Icon::Error);
     }
@@ -749,7 +751,8 @@ TEST_F(ExportTest, AFileThatCannotBeWrittenIsReportedNotCalledSuccess)
         FMain.Button5Click(FMain.Button5);
         const auto& seen = answerer.Stop();
         ASSERT_EQ(seen.size(), 2u);
-        EXPECT_EQ(seen[1].box.text, ShortenLongWords("The file could not be written:\r" + path));
+        EXPECT_EQ(seen[1].box.text,
+                  ShortenLongWords("The file could not be written:\r" + path, winlib::ActiveAnsiCodePage()));
     }
     EXPECT_EQ(ReadFile(path), "old");
     SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -936,7 +939,8 @@ TEST_F(CnoTest, AFailedWriteOfTheActiveListLeavesCnoAlone)
     FMain.Button3Click(FMain.Button3);
     const auto& seen = answerer.Stop();
     ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen[1].box.text, ShortenLongWords("The file could not be written:\r" + listPath));
+    EXPECT_EQ(seen[1].box.text,
+              ShortenLongWords("The file could not be written:\r" + listPath, winlib::ActiveAnsiCodePage()));
     EXPECT_EQ(seen[1].box.icon, Icon::Error);
     EXPECT_EQ(StandInCno::endRequests, 0);
     EXPECT_EQ(ReadFile(listPath), "old list");

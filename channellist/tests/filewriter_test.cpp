@@ -34,7 +34,9 @@ const sWriter kWriters[] = {
     {"reg", [](cChannelList& l,
                const std::string& p) { return l.GetNetwork(0)->WriteFireDtvRegFile(p, "s", "1.00", "n", 1); }},
     {"ini",
-     [](cChannelList& l, const std::string& p) { return l.GetNetwork(0)->WriteDvbLogicIni(p, "s", "1.00", "n", 1); }},
+     [](cChannelList& l, const std::string& p) {
+         return l.GetNetwork(0)->WriteDvbLogicIni(p, "s", "1.00", "n", 1, sAnsiCodePage{});
+     }},
     {"csv", [](cChannelList& l, const std::string& p) { return l.WriteCsvFile(p); }},
 };
 

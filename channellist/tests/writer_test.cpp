@@ -6,6 +6,7 @@
 #include "buildsettings.h"
 #include "channellist/channellist.h"
 #include "channellist/tests/testsupport.h"
+#include "channellist/transponderlistwriter.h"
 #include "channellist/writercommon.h"
 
 namespace {
@@ -28,7 +29,7 @@ protected:
                     int32_t id = 1234)
     {
         const std::string path = folder.File(name);
-        EXPECT_TRUE(network.WriteDvbLogicIni(path, "Anysee viewer", "1.00", networkName, id));
+        EXPECT_TRUE(network.WriteDvbLogicIni(path, "Anysee viewer", "1.00", networkName, id, sAnsiCodePage{}));
         return ReadWholeFile(path).value_or("<missing>");
     }
     std::string Csv()
@@ -242,13 +243,35 @@ TEST_F(Writers, DvbLogicNamesTheListAfterTheFile)
         {"", ""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(GetBaseName(c.path), c.baseName) << c.path;
+        EXPECT_EQ(GetBaseName(c.path, sAnsiCodePage{}), c.baseName) << c.path;
     }
 
     AddExampleChannels(list);
     EXPECT_NE(Ini(Network(), "my.list.ini").find("\r\n[SATTYPE]\r\n1=my.list\r\n2=Example (1234)\r\n\r\n"),
               std::string::npos);
     EXPECT_NE(Ini(Network(), "plain").find("\r\n1=plain\r\n"), std::string::npos);
+}
+
+TEST_F(Writers, DvbLogicNamesTheListInTheCodePageOfThePath)
+{
+    // "ソ" is 0x83 0x5C in code page 932: its second byte is no backslash there.
+    const std::string path = "C:\\lists\\\x83\x5C\x83\x5C"
+                             "a.ini";
+    const struct {
+        sAnsiCodePage codePage;
+        std::string listName;
+    } cases[] = {
+        {sAnsiCodePage{{{0x81, 0x9F}, {0xE0, 0xFC}}}, "\x83\x5C\x83\x5C"
+                                                      "a"},
+        {sAnsiCodePage{}, "a"},
+    };
+    AddExampleChannels(list);
+    for (const auto& c : cases) {
+        cTextOutput out;
+        kDvbLogicListFormat.writeSections(out, Network(), {"Anysee viewer", "1.00", "Example", 1234, c.codePage}, path);
+        EXPECT_EQ(out.GetContent(),
+                  "[SATTYPE]\r\n1=" + c.listName + "\r\n2=Example (1234)\r\n\r\n[DVB]\r\n0=2\r\n\r\n");
+    }
 }
 
 TEST_F(Writers, DvbLogicWithOneStream)
