@@ -12,6 +12,7 @@
 // refused there, and a swap may land where reading the path does not look.
 #include "channellist/filewriter.h"
 #include "channellist/filewriter_win32.h"
+#include "winlib/codepage.h"
 
 #include <algorithm>
 #include <utility>
@@ -114,11 +115,6 @@ sFileOutputCalls& CallsInForce()
 {
     static sFileOutputCalls calls = DefaultFileOutputCalls();
     return calls;
-}
-
-bool IsLeadByteOfAnsiCodePage(unsigned char byte)
-{
-    return IsDBCSLeadByte(byte) != FALSE;
 }
 
 bool PathPresent(const std::string& path)
@@ -373,18 +369,10 @@ std::string ScratchNameFor(std::size_t targetNameLength, unsigned long number)
     return length == 1 ? name : "~" + name;
 }
 
-std::size_t FileNameStart(const std::string& path, const std::function<bool(unsigned char)>& isLeadByte)
+std::size_t FileNameStart(const std::string& path, const sAnsiCodePage& codePage)
 {
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < path.size(); ++i) {
-        const unsigned char unit = static_cast<unsigned char>(path[i]);
-        if (isLeadByte(unit) && i + 1 < path.size()) {
-            ++i; // the second byte of a character is never a separator
-        } else if (unit == '\\' || unit == '/' || unit == ':') {
-            start = i + 1;
-        }
-    }
-    return start;
+    const std::size_t lastSeparator = FindLastCharacterOf(path, "\\/:", codePage);
+    return lastSeparator == std::string::npos ? 0 : lastSeparator + 1;
 }
 
 sFileOutputCalls DefaultFileOutputCalls()
@@ -401,7 +389,7 @@ sFileOutputCalls SetFileOutputCallsForTest(sFileOutputCalls calls)
 bool WriteFileReplacing(const std::string& path, const std::string& content)
 {
     const sFileOutputCalls& calls = CallsInForce();
-    const std::size_t nameStart = FileNameStart(path, IsLeadByteOfAnsiCodePage);
+    const std::size_t nameStart = FileNameStart(path, winlib::ActiveAnsiCodePage());
     const std::string folderPrefix = path.substr(0, nameStart);
     const std::size_t nameLength = path.size() - nameStart;
     if (nameLength == 0) {

@@ -3,6 +3,7 @@
 // road of the safe output (swap, in-place overwrite, read-back) can be driven.
 #pragma once
 
+#include "winlib/ansitext.h"
 #include "winlib/handles.h"
 
 #include <windows.h>
@@ -51,5 +52,5 @@ std::string ScratchNameFor(std::size_t targetNameLength, unsigned long number);
 // Where the file name starts in `path`: after the last "\", "/" or drive
 // colon, walked by character, so that in a double-byte code page (932: 0x81
 // to 0x9F and 0xE0 to 0xFC lead a character) a second byte 0x5C is not taken
-// for a separator. `isLeadByte` tells the lead bytes of the code page in force.
-std::size_t FileNameStart(const std::string& path, const std::function<bool(unsigned char)>& isLeadByte);
+// for a separator.
+std::size_t FileNameStart(const std::string& path, const sAnsiCodePage& codePage);

@@ -418,10 +418,7 @@ TEST(FileOutput, ScratchNamesAreNoLongerThanTheTargetsName)
 
 TEST(FileOutput, FileNameStartsAfterTheLastSeparatorCharacter)
 {
-    const auto singleByte = [](unsigned char) { return false; };
-    const auto cp932 = [](unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); };
-    const auto cp936 = [](unsigned char b) { return b >= 0x81 && b <= 0xFE; };
-    const std::function<bool(unsigned char)> codePages[] = {singleByte, cp932, cp936};
+    const sAnsiCodePage codePages[] = {{}, {{{0x81, 0x9F}, {0xE0, 0xFC}}}, {{{0x81, 0xFE}}}}; // 1252, 932, 936
     struct Case {
         const char* path;
         std::size_t start[3]; // single-byte, 932, 936
