@@ -4,12 +4,13 @@
 //   import   fills HKLM\SOFTWARE\anysee\anysee-T\CHANNEL_TV (32-bit view) with
 //            1,000 and 10,000 channel keys and times, in turns and in several
 //            rounds, cChannelList::LoadFromViewer against two bare walks of
-//            the same keys in this process: one that opens every key by its
-//            path from the root, and one that makes the registry calls the
-//            import makes (channel keys opened from their listed parent).
-//            It prints the median wall time of each, the median of the
-//            rounds' wall-time ratios with their spread, and the processor
-//            time ratio, then removes the keys again. It refuses to run where
+//            the same keys in this process: the walk (the least registry
+//            work that reads them: channel keys opened from their listed
+//            parent) and the root walk (every key opened by its path from the
+//            root). It prints the median wall time of each, the median of the
+//            rounds' wall-time ratios with their spread (import to walk is
+//            the figure to go by), and the processor time ratio, then removes
+//            the keys again. It refuses to run where
 //            a Viewer scan (HKLM\SOFTWARE\anysee) exists, so that a real scan
 //            is never touched.
 //   startup  starts Kelvarro.exe and a bare window that loads the same system
@@ -237,10 +238,9 @@ bool MeasureImport()
         return false;
     }
     std::printf("wall ms and ratios: median of the rounds (smallest..largest); cpu: this thread's processor time\n");
-    std::printf("walk: every key opened from the root; same calls: channel keys opened from their parent, as the "
-                "import does\n");
-    std::printf("%-8s %6s %9s %9s %9s %21s %21s %9s\n", "channels", "rounds", "import", "walk", "same", "import/walk",
-                "import/same calls", "cpu ratio");
+    std::printf("walk: channel keys opened from their parent; root walk: every key opened by its path from the root\n");
+    std::printf("%-8s %6s %9s %9s %9s %21s %21s %9s\n", "channels", "rounds", "import", "walk", "root walk",
+                "import/walk", "import/root walk", "cpu ratio");
     bool ok = true;
     double importOf1000 = 0;
     for (const int channels : {1000, 10000}) {
@@ -293,18 +293,18 @@ bool MeasureImport()
             return SpreadOf(figures);
         };
         const sSpread importMs = spread([](const sRound& r) { return r.import.wall * 1e3; });
-        const sSpread walkMs = spread([](const sRound& r) { return r.rootWalk.wall * 1e3; });
-        const sSpread sameMs = spread([](const sRound& r) { return r.parentWalk.wall * 1e3; });
-        const sSpread toWalk = spread([](const sRound& r) { return r.import.wall / r.rootWalk.wall; });
-        const sSpread toSame = spread([](const sRound& r) { return r.import.wall / r.parentWalk.wall; });
+        const sSpread walkMs = spread([](const sRound& r) { return r.parentWalk.wall * 1e3; });
+        const sSpread rootMs = spread([](const sRound& r) { return r.rootWalk.wall * 1e3; });
+        const sSpread toWalk = spread([](const sRound& r) { return r.import.wall / r.parentWalk.wall; });
+        const sSpread toRoot = spread([](const sRound& r) { return r.import.wall / r.rootWalk.wall; });
         const sSpread cpu =
-            spread([](const sRound& r) { return r.rootWalk.cpu > 0 ? r.import.cpu / r.rootWalk.cpu : 0.0; });
+            spread([](const sRound& r) { return r.parentWalk.cpu > 0 ? r.import.cpu / r.parentWalk.cpu : 0.0; });
         char walkRatio[32];
-        char sameRatio[32];
+        char rootRatio[32];
         std::snprintf(walkRatio, sizeof(walkRatio), "%.3f (%.2f..%.2f)", toWalk.median, toWalk.low, toWalk.high);
-        std::snprintf(sameRatio, sizeof(sameRatio), "%.3f (%.2f..%.2f)", toSame.median, toSame.low, toSame.high);
+        std::snprintf(rootRatio, sizeof(rootRatio), "%.3f (%.2f..%.2f)", toRoot.median, toRoot.low, toRoot.high);
         std::printf("%-8d %6d %9.1f %9.1f %9.1f %21s %21s %9.3f\n", channels, rounds, importMs.median, walkMs.median,
-                    sameMs.median, walkRatio, sameRatio, cpu.median);
+                    rootMs.median, walkRatio, rootRatio, cpu.median);
         if (channels == 1000) {
             importOf1000 = importMs.median;
         } else if (importOf1000 > 0) {
