@@ -31,8 +31,9 @@ public:
     // A subkey of the key last listed with GetKeyNames is opened from that
     // key's handle, which the reader keeps until it lists another key or ends:
     // one open instead of one per path step (Wine opens a path of the 32-bit
-    // view step by step). Should that fail, the path is opened from the root,
-    // so the outcome is always that of opening the path from the root.
+    // view step by step). Should that fail (the listed key was deleted), the
+    // path is opened from the root, so the outcome is that of opening the path
+    // from the root; only a listed key renamed meanwhile would still be read.
     bool OpenKeyReadOnly(const std::string& path);
     // Replaces `names` by the names of the open key's direct subkeys, in the
     // order the registry enumerates them; empty when no key is open.
