@@ -77,6 +77,15 @@ bool LeavesItsFirstFolder(const std::string& path)
     }
 }
 
+// The appended text continues the part "Driver" up to its first separator;
+// anything there but full stops and blanks (which Windows drops) names
+// another entry of the anysee folder ("DriverTPL"), not one in CNO's folder.
+bool KeepsTheDriverPart(const std::string& appended)
+{
+    const std::string continuation = appended.substr(0, appended.find_first_of("\\/"));
+    return continuation.find_first_not_of(". ") == std::string::npos;
+}
+
 } // namespace
 
 bool FitsMaxPath(const std::string& path)
@@ -154,13 +163,16 @@ std::string FindConfigFile(const sCnoFolders& folders, bool cnoNewerThan1270,
     return std::string();
 }
 
-std::optional<sCnoListFile> ComposeListFile(const std::string& programFiles, const std::string& value)
+std::optional<sCnoListFile> ComposeListFile(const std::string& programFiles, const std::string& fileValue)
 {
+    // Windows reads a path up to its first NUL: so is the value read, and
+    // every check below sees the path that would be opened.
+    const std::string value = fileValue.substr(0, fileValue.find('\0'));
     const std::size_t fullStop = value.find('.');
     const std::string appended = fullStop == std::string::npos ? std::string() : value.substr(fullStop + 1);
     // The program writes over this file: it must lie inside CNO's folder. The
     // appended text continues the part "Driver", which so cannot climb itself.
-    if (LeavesItsFirstFolder("Driver" + appended)) {
+    if (!KeepsTheDriverPart(appended) || LeavesItsFirstFolder("Driver" + appended)) {
         return std::nullopt;
     }
     std::string path = programFiles + "\\anysee\\Driver" + appended;

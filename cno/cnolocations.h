@@ -69,9 +69,11 @@ struct sCnoListFile {
 };
 // The list file named by a "DVBC-TPList"/"DVBT-TPList" value: "<Program
 // Files>\anysee\Driver" followed by everything after the value's first full
-// stop (nothing when it has none). None when the path would be too long, and
-// when it climbs out of the driver folder (a ".." part; "/" separates parts as
-// "\" does), since the program writes over the list it names.
+// stop (nothing when it has none), the value read up to a NUL as Windows
+// reads a path. None when the path would be too long, and when it leaves the
+// driver folder: a ".." part ("/" separates parts as "\" does), or text that
+// continues the name "Driver" ("DriverTPL" lies beside it), since the program
+// writes over the list it names.
 std::optional<sCnoListFile> ComposeListFile(const std::string& programFiles, const std::string& value);
 
 // 0 for "DVBT", 3 for "DVBC" (whole value, letter case ignored), else 255.

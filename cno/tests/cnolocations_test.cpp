@@ -135,8 +135,6 @@ TEST(CnoLocations, ListFileFromTheValue)
         {"..\\KABEL.TPL", "C:\\Program Files\\anysee\\Driver.\\KABEL.TPL", "KABEL.TPL"},
         {"KABEL", "C:\\Program Files\\anysee\\Driver", "Driver"},
         {"", "C:\\Program Files\\anysee\\Driver", "Driver"},
-        // An absolute path: its first full stop is the one before the extension.
-        {"D:\\Lists\\KABEL.TPL", "C:\\Program Files\\anysee\\DriverTPL", "DriverTPL"},
         {".\\TPL\\", "C:\\Program Files\\anysee\\Driver\\TPL\\", ""},
     };
     for (const auto& c : cases) {
@@ -150,14 +148,23 @@ TEST(CnoLocations, ListFileFromTheValue)
     // and drops trailing full stops and blanks from a part.
     for (const char* climbing : {".\\..\\..\\..\\Windows\\win.ini", "x.\\..\\KABEL.TPL", "./../KABEL.TPL",
                                  ".\\TPL\\..\\..\\K.TPL", ".\\TPL/..\\..", ".\\...\\K.TPL", ".\\.. \\K.TPL",
-                                 ".\\. .\\K.TPL", ".\\..", "x./..", ".\\TPL\\..\\..\\Driver\\K.TPL"}) {
+                                 ".\\. .\\K.TPL", ".\\..", "x./..", ".\\TPL\\..\\..\\Driver\\K.TPL",
+                                 // Text that continues the folder's name names a neighbour of
+                                 // CNO's folder ("DriverTPL", "Drivers.dll"), an absolute path too.
+                                 "D:\\Lists\\KABEL.TPL", "x.s.dll", "KABEL.TPL", ".x\\K.TPL", ". x/K.TPL"}) {
         EXPECT_EQ(ComposeListFile(pf, climbing), std::nullopt) << climbing;
     }
     // Full stops inside a name, and a part that stays in the folder, are fine.
-    for (const char* inside : {".\\TPL\\..K.TPL", ".\\TPL\\K...TPL", ".\\.\\K.TPL", ".\\a..b\\K.TPL",
-                               ".\\TPL\\..\\K.TPL", ".\\TPL\\\\K.TPL"}) {
+    for (const char* inside : {"x..\\K.TPL", "x. ./K.TPL", ".\\TPL\\..K.TPL", ".\\TPL\\K...TPL", ".\\.\\K.TPL",
+                               ".\\a..b\\K.TPL", ".\\TPL\\..\\K.TPL", ".\\TPL\\\\K.TPL"}) {
         EXPECT_NE(ComposeListFile(pf, inside), std::nullopt) << inside;
     }
+
+    // A value holding a NUL is read up to it, as Windows reads the path.
+    const auto cut = ComposeListFile(pf, std::string(".\\K.TPL\0\\..\\..\\..\\x", 19));
+    ASSERT_TRUE(cut.has_value());
+    EXPECT_EQ(cut->path, "C:\\Program Files\\anysee\\Driver\\K.TPL");
+    EXPECT_EQ(ComposeListFile(pf, std::string(".\\..\0\\K.TPL", 11)), std::nullopt);
 
     // A value that makes the path too long names no list; it is never cut.
     const std::string base = pf + "\\anysee\\Driver";
