@@ -168,7 +168,8 @@ TEST(CnoLocations, ListFileFromTheValue)
 
     // A value that makes the path too long names no list; it is never cut.
     const std::string base = pf + "\\anysee\\Driver";
-    const std::string fitting = "." + std::string(MaxPathLength - base.size(), 'f');
+    const std::string fitting = ".\\" + std::string(MaxPathLength - base.size() - 1, 'f');
+    ASSERT_TRUE(ComposeListFile(pf, fitting).has_value());
     EXPECT_EQ(ComposeListFile(pf, fitting)->path.size(), MaxPathLength);
     EXPECT_EQ(ComposeListFile(pf, fitting + "f"), std::nullopt);
     EXPECT_EQ(ComposeListFile(pf, ".\\TPL\\" + std::string(1000, 'k') + ".TPL"), std::nullopt);
