@@ -19,6 +19,7 @@
 #include "app/res/resource.h"
 #include "buildsettings.h"
 #include "channellist/localdate.h"
+#include "channellist/tests/testsupport.h"
 #include "winlib/application.h"
 #include "winlib/dpi.h"
 #include "winlib/paths.h"
@@ -639,20 +640,45 @@ TEST_F(ImportTest, RegistryErrorIsShownAndLeavesNoPartialScan)
 
 namespace {
 
+// The writers' example scan, whose files are the golden files of the channel
+// list tests (written on 4 October 2010 by a program of version 1.00): network
+// 1234 "Example" first, then network 77 "Other".
 class ExportTest : public MainWindowTest {
 protected:
     ExportTest()
     {
-        AddCableScan(FMain.GetChannelList());
+        cChannelList& list = FMain.GetChannelList();
+        AddExampleChannels(list);
+        list.AddChannel(77, "Other", 3, 402000000, 4, 6900000, 8000000, "News, Weather", 5, true, true);
+        list.AddChannel(77, "Other", 3, 402000000, 4, 6900000, 8000000, "Say \"Hi\"", 1, false, false);
         FMain.Show();
         FMain.RefreshWindow();
     }
 
-    // A file in a temporary folder of the test's own.
-    std::string TempPath(const std::string& name) const { return temporary.File(name); }
+    // A file in a temporary folder of the test's own. The blank in the
+    // folder's name keeps the words of the path short enough for a message to
+    // show them whole.
+    std::string TempPath(const std::string& name) const { return folder + "\\" + name; }
 
+    cFixedDate date;
     testsupport::TempFolder temporary;
+    const std::string folder = temporary.File("kelvarro export");
+    const bool folderMade = CreateDirectoryA(folder.c_str(), nullptr) != FALSE;
 };
+
+// True when no word of the text is longer than a message shows whole (60
+// characters), so that the message holds the text as it stands.
+::testing::AssertionResult WordsShownWhole(const std::string& text)
+{
+    std::size_t word = 0;
+    for (const char c : text) {
+        word = c == ' ' || c == '\r' ? 0 : word + 1;
+        if (word > 60) {
+            return ::testing::AssertionFailure() << "a word of more than 60 characters in " << text;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
 
 std::string ReadFile(const std::string& path)
 {
@@ -663,7 +689,7 @@ std::string ReadFile(const std::string& path)
 
 TEST_F(ExportTest, IniIsWrittenWhereTheUserSavesItAndReported)
 {
-    const std::string path = TempPath("kelvarro_test_5999.ini");
+    const std::string path = TempPath("5999.ini");
     DeleteFileA(path.c_str());
     Answerer answerer({SaveAs(path)});
     FMain.Button6Click(FMain.Button6);
@@ -676,7 +702,7 @@ TEST_F(ExportTest, IniIsWrittenWhereTheUserSavesItAndReported)
     EXPECT_EQ(seen[1].box.text, "Transponderlist successfully written.");
     EXPECT_EQ(seen[1].box.title, "Kelvarro");
     EXPECT_EQ(seen[1].box.icon, Icon::Information);
-    EXPECT_NE(ReadFile(path).find("[DVB]"), std::string::npos);
+    EXPECT_EQ(ReadFile(path), ReadGolden("5999.ini"));
     EXPECT_TRUE(FMain.Button6->IsEnabled());
     DeleteFileA(path.c_str());
 }
@@ -687,7 +713,7 @@ TEST_F(ExportTest, RegProposesTheDatedNameAndCancelWritesNothing)
     FMain.Button4Click(FMain.Button4);
     const auto& seen = answerer.Stop();
     ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].dialog.fileName, "Kabel Net_1234_20101004");
+    EXPECT_EQ(seen[0].dialog.fileName, "Example_1234_20101004");
     EXPECT_EQ(seen[0].dialog.fileType, "D.E. FireDTV MCE Plugin Transponderlist (*.reg)");
     EXPECT_TRUE(FMain.Button4->IsEnabled());
 }
@@ -706,8 +732,8 @@ TEST_F(ExportTest, RegRefusesANetworkWithMoreTranspondersThanAFireDtvListHolds)
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_FALSE(seen[0].isSaveDialog);
     EXPECT_EQ(seen[0].box.title, "Kelvarro");
-    EXPECT_NE(seen[0].box.text.find("151 transponders"), std::string::npos) << seen[0].box.text;
-    EXPECT_NE(seen[0].box.text.find("at most 150"), std::string::npos) << seen[0].box.text;
+    EXPECT_EQ(seen[0].box.text, "The network Big has 151 transponders, but a FireDTV transponderlist holds at most "
+                                "150 transponders.\rNo file was written.");
     EXPECT_EQ(seen[0].box.icon, Icon::Error);
     EXPECT_TRUE(FMain.Button4->IsEnabled());
 }
@@ -721,17 +747,17 @@ TEST_F(ExportTest, CsvHoldsEveryNetworkAndShowsNoMessage)
     FMain.Button5Click(FMain.Button5);
     const auto& seen = answerer.Stop();
     ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].dialog.fileName, "X_4294967291_20101004");
+    EXPECT_EQ(seen[0].dialog.fileName, "Other_77_20101004");
     EXPECT_EQ(seen[0].dialog.fileType, "Comma-separated file (*.csv)");
-    const std::string csv = ReadFile(path);
-    EXPECT_NE(csv.find("Service 1"), std::string::npos);
-    EXPECT_NE(csv.find("Service 3"), std::string::npos);
+    EXPECT_EQ(ReadFile(path), ReadGolden("example.csv"));
     DeleteFileA(path.c_str());
 }
 
 TEST_F(ExportTest, AFileThatCannotBeWrittenIsReportedNotCalledSuccess)
 {
     const std::string path = TempPath("kelvarro_test_readonly.ini");
+    ASSERT_TRUE(folderMade);
+    ASSERT_TRUE(WordsShownWhole(path));
     SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
     std::ofstream(path) << "old";
     SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
@@ -740,7 +766,7 @@ TEST_F(ExportTest, AFileThatCannotBeWrittenIsReportedNotCalledSuccess)
         FMain.Button6Click(FMain.Button6);
         const auto& seen = answerer.Stop();
         ASSERT_EQ(seen.size(), 2u);
-        EXPECT_EQ(seen[1].box.text, ShortenLongWords("The file could not be written:\r" + path));
+        EXPECT_EQ(seen[1].box.text, "The file could not be written:\r" + path);
         EXPECT_EQ(seen[1].box.title, "Kelvarro");
         EXPECT_EQ(seen[1].box.icon, Icon::Error);
     }
@@ -749,7 +775,7 @@ TEST_F(ExportTest, AFileThatCannotBeWrittenIsReportedNotCalledSuccess)
         FMain.Button5Click(FMain.Button5);
         const auto& seen = answerer.Stop();
         ASSERT_EQ(seen.size(), 2u);
-        EXPECT_EQ(seen[1].box.text, ShortenLongWords("The file could not be written:\r" + path));
+        EXPECT_EQ(seen[1].box.text, "The file could not be written:\r" + path);
     }
     EXPECT_EQ(ReadFile(path), "old");
     SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -768,7 +794,7 @@ TEST_F(ExportTest, TplWithoutACnoListOpensTheDialogWithNoName)
     EXPECT_EQ(seen[0].dialog.fileName, "");
     EXPECT_EQ(seen[0].dialog.fileType, "Anysee CNO Transponderlist (*.TPL)");
     EXPECT_EQ(seen[1].box.text, "Transponderlist successfully written.");
-    EXPECT_NE(ReadFile(path).find("[TPTable]"), std::string::npos);
+    EXPECT_EQ(ReadFile(path), ReadGolden("example.TPL"));
     EXPECT_TRUE(FMain.Button3->IsEnabled());
     DeleteFileA(path.c_str());
 }
@@ -861,7 +887,7 @@ TEST_F(CnoTest, YesOverwritesTheActiveListAndCnoNotRunningIsLeftAlone)
     EXPECT_EQ(seen[0].box.buttons, std::vector<int>({IDYES, IDNO}));
     EXPECT_EQ(seen[1].box.text, "Updated and activated transponderlist.");
     EXPECT_EQ(seen[1].box.icon, Icon::Information);
-    EXPECT_NE(ReadFile(listPath).find("[TPTable]"), std::string::npos);
+    EXPECT_EQ(ReadFile(listPath), ReadGolden("example.TPL"));
     EXPECT_TRUE(FMain.Button3->IsEnabled());
 }
 
@@ -892,7 +918,7 @@ TEST_F(CnoTest, AHungCnoIsNotStartedASecondTimeAndTheUserIsTold)
                                 "anysee CNO to use the new list.");
     EXPECT_EQ(seen[1].box.title, "Kelvarro");
     EXPECT_EQ(seen[1].box.icon, Icon::Warning);
-    EXPECT_NE(ReadFile(listPath).find("[TPTable]"), std::string::npos);
+    EXPECT_EQ(ReadFile(listPath), ReadGolden("example.TPL"));
     EXPECT_TRUE(FMain.Button3->IsEnabled());
 }
 
@@ -911,7 +937,7 @@ TEST_F(CnoTest, NoOpensTheDialogOnTheListAndTheSameFileInOtherLettersCountsAsAct
     EXPECT_EQ(seen[1].dialog.fileName, "KABEL.TPL");
     EXPECT_EQ(FMain.SaveDialog1.initialDir, listPath);
     EXPECT_EQ(seen[2].box.text, "Updated and activated transponderlist.");
-    EXPECT_NE(ReadFile(listPath).find("[TPTable]"), std::string::npos);
+    EXPECT_EQ(ReadFile(listPath), ReadGolden("example.TPL"));
 }
 
 TEST_F(CnoTest, NoAndAnotherFileIsAPlainExport)
@@ -936,7 +962,8 @@ TEST_F(CnoTest, AFailedWriteOfTheActiveListLeavesCnoAlone)
     FMain.Button3Click(FMain.Button3);
     const auto& seen = answerer.Stop();
     ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen[1].box.text, ShortenLongWords("The file could not be written:\r" + listPath));
+    ASSERT_TRUE(WordsShownWhole(listPath));
+    EXPECT_EQ(seen[1].box.text, "The file could not be written:\r" + listPath);
     EXPECT_EQ(seen[1].box.icon, Icon::Error);
     EXPECT_EQ(StandInCno::endRequests, 0);
     EXPECT_EQ(ReadFile(listPath), "old list");
