@@ -176,7 +176,8 @@ void CheckList(const cCnoSettings& settings, uint8_t code, const std::string& fo
     }
     FUZZ_CHECK(value != nullptr, "a list known for a broadcast system without one");
     const std::string prefix = folder + "\\anysee\\";
-    FUZZ_CHECK(path == prefix + "Driver" + AfterFirstFullStop(*value),
+    // The value as Windows reads a path: up to its first NUL.
+    FUZZ_CHECK(path == prefix + "Driver" + AfterFirstFullStop(value->substr(0, value->find('\0'))),
                "a list path is not CNO's folder followed by the value after its first full stop");
     FUZZ_CHECK(path.size() <= 259, "a list path longer than a path can be");
     FUZZ_CHECK(StaysInCnoFolder(path.substr(prefix.size())), "a list path leads out of CNO's folder");
