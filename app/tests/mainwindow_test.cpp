@@ -655,29 +655,32 @@ protected:
         FMain.RefreshWindow();
     }
 
-    // A file in a temporary folder of the test's own. The blank in the
-    // folder's name keeps the words of the path short enough for a message to
-    // show them whole.
-    std::string TempPath(const std::string& name) const { return folder + "\\" + name; }
+    // A file in a temporary folder of the test's own.
+    std::string TempPath(const std::string& name) const { return temporary.File(name); }
 
     cFixedDate date;
     testsupport::TempFolder temporary;
-    const std::string folder = temporary.File("kelvarro export");
-    const bool folderMade = CreateDirectoryA(folder.c_str(), nullptr) != FALSE;
 };
 
-// True when no word of the text is longer than a message shows whole (60
-// characters), so that the message holds the text as it stands.
-::testing::AssertionResult WordsShownWhole(const std::string& text)
+// The text as a message shows it: a word (a run without blank or line break)
+// of more than 60 characters keeps its first and last 30 with "..." between.
+std::string AsShownInAMessage(const std::string& text)
 {
-    std::size_t word = 0;
+    std::string shown, word;
+    const auto endWord = [&shown, &word] {
+        shown += word.size() > 60 ? word.substr(0, 30) + "..." + word.substr(word.size() - 30) : word;
+        word.clear();
+    };
     for (const char c : text) {
-        word = c == ' ' || c == '\r' ? 0 : word + 1;
-        if (word > 60) {
-            return ::testing::AssertionFailure() << "a word of more than 60 characters in " << text;
+        if (c == ' ' || c == '\r' || c == '\n') {
+            endWord();
+            shown += c;
+        } else {
+            word += c;
         }
     }
-    return ::testing::AssertionSuccess();
+    endWord();
+    return shown;
 }
 
 std::string ReadFile(const std::string& path)
@@ -756,8 +759,6 @@ TEST_F(ExportTest, CsvHoldsEveryNetworkAndShowsNoMessage)
 TEST_F(ExportTest, AFileThatCannotBeWrittenIsReportedNotCalledSuccess)
 {
     const std::string path = TempPath("kelvarro_test_readonly.ini");
-    ASSERT_TRUE(folderMade);
-    ASSERT_TRUE(WordsShownWhole(path));
     SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
     std::ofstream(path) << "old";
     SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
@@ -766,7 +767,7 @@ TEST_F(ExportTest, AFileThatCannotBeWrittenIsReportedNotCalledSuccess)
         FMain.Button6Click(FMain.Button6);
         const auto& seen = answerer.Stop();
         ASSERT_EQ(seen.size(), 2u);
-        EXPECT_EQ(seen[1].box.text, "The file could not be written:\r" + path);
+        EXPECT_EQ(seen[1].box.text, AsShownInAMessage("The file could not be written:\r" + path));
         EXPECT_EQ(seen[1].box.title, "Kelvarro");
         EXPECT_EQ(seen[1].box.icon, Icon::Error);
     }
@@ -775,7 +776,7 @@ TEST_F(ExportTest, AFileThatCannotBeWrittenIsReportedNotCalledSuccess)
         FMain.Button5Click(FMain.Button5);
         const auto& seen = answerer.Stop();
         ASSERT_EQ(seen.size(), 2u);
-        EXPECT_EQ(seen[1].box.text, "The file could not be written:\r" + path);
+        EXPECT_EQ(seen[1].box.text, AsShownInAMessage("The file could not be written:\r" + path));
     }
     EXPECT_EQ(ReadFile(path), "old");
     SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -962,8 +963,7 @@ TEST_F(CnoTest, AFailedWriteOfTheActiveListLeavesCnoAlone)
     FMain.Button3Click(FMain.Button3);
     const auto& seen = answerer.Stop();
     ASSERT_EQ(seen.size(), 2u);
-    ASSERT_TRUE(WordsShownWhole(listPath));
-    EXPECT_EQ(seen[1].box.text, "The file could not be written:\r" + listPath);
+    EXPECT_EQ(seen[1].box.text, AsShownInAMessage("The file could not be written:\r" + listPath));
     EXPECT_EQ(seen[1].box.icon, Icon::Error);
     EXPECT_EQ(StandInCno::endRequests, 0);
     EXPECT_EQ(ReadFile(listPath), "old list");
