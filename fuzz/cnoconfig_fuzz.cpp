@@ -115,21 +115,21 @@ bool NamesADevice(const std::string& part)
            (EqualsIgnoringCase(base.substr(0, 3), "COM") || EqualsIgnoringCase(base.substr(0, 3), "LPT"));
 }
 
-// True when `below`, the path's text after "<Program Files>\anysee\", names
+// True when `rest`, the path's text after "<Program Files>\anysee\", names
 // CNO's folder "Driver" or something in it. Read part by part (separated by
 // "\" or "/", as Windows takes both) from the folder that holds "Driver", and
 // cautiously: a part of full stops and blanks with two or more full stops is
 // taken to climb one folder (Windows drops trailing full stops and blanks),
 // and once out of "Driver" the path counts as out, whatever follows. A last
-// part that names a device is not a file in the folder either.
-bool StaysInCnoFolder(std::string below)
+// part that names a device is no file in the folder either.
+bool StaysInCnoFolder(std::string rest)
 {
-    below.erase(std::min(below.find('\0'), below.size())); // Windows reads a path up to its first NUL
+    rest.erase(std::min(rest.find('\0'), rest.size())); // Windows reads a path up to its first NUL
     std::vector<std::string> parts;
     std::size_t start = 0;
     for (;;) {
-        const std::size_t end = below.find_first_of("\\/", start);
-        parts.push_back(below.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        const std::size_t end = rest.find_first_of("\\/", start);
+        parts.push_back(rest.substr(start, end == std::string::npos ? std::string::npos : end - start));
         if (end == std::string::npos) {
             break;
         }
@@ -140,23 +140,17 @@ bool StaysInCnoFolder(std::string below)
         return false;
     }
     long depth = 0;
-    std::string lastName;
     for (std::size_t i = 1; i < parts.size(); ++i) {
         const std::string& part = parts[i];
-        if (part.find_first_not_of(". ") == std::string::npos) {
-            const std::size_t fullStops = static_cast<std::size_t>(std::count(part.begin(), part.end(), '.'));
-            if (fullStops >= 2 && --depth < 0) {
-                return false;
-            }
-            if (fullStops >= 2) {
-                lastName.clear();
-            }
-            continue;
+        if (part.find_first_not_of(". ") != std::string::npos) {
+            ++depth;
+        } else if (std::count(part.begin(), part.end(), '.') >= 2 && --depth < 0) {
+            return false;
         }
-        ++depth;
-        lastName = part;
     }
-    return !NamesADevice(lastName);
+    // Windows takes a path as a device by its last part as written (so a path
+    // that ends in a separator is never one).
+    return parts.size() == 1 || !NamesADevice(parts.back());
 }
 
 std::string AfterFirstFullStop(const std::string& value)
