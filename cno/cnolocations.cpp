@@ -96,6 +96,15 @@ bool NamesADevice(const std::string& path, const sAnsiCodePage& codePage)
     return digit && (name.compare(0, 3, "COM") == 0 || name.compare(0, 3, "LPT") == 0);
 }
 
+// The appended text continues the part "Driver" up to its first separator;
+// anything there but full stops and blanks (which Windows drops) names
+// another entry of the anysee folder ("DriverTPL"), not one in CNO's folder.
+bool KeepsTheDriverPart(const std::string& appended, const sAnsiCodePage& codePage)
+{
+    const std::string continuation = appended.substr(0, FindFirstCharacterOf(appended, "\\/", codePage));
+    return continuation.find_first_not_of(". ") == std::string::npos;
+}
+
 } // namespace
 
 bool FitsMaxPath(const std::string& path)
@@ -173,21 +182,20 @@ std::string FindConfigFile(const sCnoFolders& folders, bool cnoNewerThan1270,
     return std::string();
 }
 
-std::optional<sCnoListFile> ComposeListFile(const std::string& programFiles, const std::string& value,
+std::optional<sCnoListFile> ComposeListFile(const std::string& programFiles, const std::string& fileValue,
                                             const sAnsiCodePage& codePage)
 {
-    // Windows ends a path at a zero byte: the file opened would not be the one
-    // checked below.
-    if (value.find('\0') != std::string::npos) {
-        return std::nullopt;
-    }
+    // Windows reads a path up to its first NUL: so is the value read, and
+    // every check below sees the path that would be opened.
+    const std::string value = fileValue.substr(0, fileValue.find('\0'));
     const std::size_t fullStop = FindFirstCharacterOf(value, ".", codePage);
     const std::string appended = fullStop == std::string::npos ? std::string() : value.substr(fullStop + 1);
     // The program writes over this file: it must lie inside CNO's folder and be
     // a file. The appended text continues the part "Driver", which so cannot
     // climb itself.
     const std::string driverAndBelow = "Driver" + appended;
-    if (LeavesItsFirstFolder(driverAndBelow, codePage) || NamesADevice(driverAndBelow, codePage)) {
+    if (!KeepsTheDriverPart(appended, codePage) || LeavesItsFirstFolder(driverAndBelow, codePage) ||
+        NamesADevice(driverAndBelow, codePage)) {
         return std::nullopt;
     }
     std::string path = programFiles + "\\anysee\\Driver" + appended;

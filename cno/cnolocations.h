@@ -70,13 +70,14 @@ struct sCnoListFile {
 };
 // The list file named by a "DVBC-TPList"/"DVBT-TPList" value: "<Program
 // Files>\anysee\Driver" followed by everything after the value's first full
-// stop (nothing when it has none). The program writes over the list it names,
-// so none when the path would be too long, when it climbs out of the driver
-// folder (a ".." part; "/" separates parts as "\" does), when its last part
-// names a device ("CON", "NUL", "COM1.TPL", ...) and when the value holds a
-// zero byte. The value is in the ANSI code page `codePage` and is read by
-// character: a backslash that is the second byte of a character separates
-// nothing.
+// stop (nothing when it has none), the value read up to a NUL as Windows
+// reads a path. The program writes over the list it names, so none when the
+// path would be too long, when it leaves the driver folder (a ".." part, "/"
+// separating parts as "\" does, or text that continues the name "Driver":
+// "DriverTPL" lies beside it) and when its last part names a device ("CON",
+// "NUL", "COM1.TPL", ...). The value is in the ANSI code page `codePage` and is
+// read by character: a backslash that is the second byte of a character
+// separates nothing.
 std::optional<sCnoListFile> ComposeListFile(const std::string& programFiles, const std::string& value,
                                             const sAnsiCodePage& codePage);
 

@@ -62,14 +62,20 @@ TEST(Robustness, ExtremeValuesGiveDefinedNumbers)
         EXPECT_EQ(After(tpl, "SymbolrateUnit: 1000"), c.tplData);
         EXPECT_NE(tpl.find(c.tplNetworkId), std::string::npos);
 
+        // Everything after the lines before the value, the entry and the rows.
+        const std::string comment = "; " + std::to_string(c.value) + " - n [TV,FTA]\r\n\r\n";
         ASSERT_TRUE(network.WriteFireDtvRegFile(folder.File("x.reg"), "s", "v", "n", c.value));
-        EXPECT_NE(ReadWholeFile(folder.File("x.reg")).value_or("").find(c.regValue), std::string::npos);
+        EXPECT_EQ(After(ReadWholeFile(folder.File("x.reg")).value_or(""),
+                        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\DigitalEverywhere\\FireDTV\\Transponder\\Cable]"),
+                  c.regValue + comment);
 
         ASSERT_TRUE(network.WriteDvbLogicIni(folder.File("x.ini"), "s", "v", "n", c.value, sAnsiCodePage{}));
-        EXPECT_NE(ReadWholeFile(folder.File("x.ini")).value_or("").find(c.iniLines), std::string::npos);
+        EXPECT_EQ(After(ReadWholeFile(folder.File("x.ini")).value_or(""), "1=x"),
+                  std::string(c.iniLines).substr(2) + comment);
 
         ASSERT_TRUE(list.WriteCsvFile(folder.File("x.csv")));
-        EXPECT_NE(ReadWholeFile(folder.File("x.csv")).value_or("").find(c.csvRow), std::string::npos);
+        EXPECT_EQ(After(ReadWholeFile(folder.File("x.csv")).value_or(""), "Network,ID,Name,Frequency,Encrypted,Type"),
+                  std::string(c.csvRow).substr(2));
     }
 }
 

@@ -140,8 +140,6 @@ TEST(CnoLocations, ListFileFromTheValue)
         {"..\\KABEL.TPL", "C:\\Program Files\\anysee\\Driver.\\KABEL.TPL", "KABEL.TPL"},
         {"KABEL", "C:\\Program Files\\anysee\\Driver", "Driver"},
         {"", "C:\\Program Files\\anysee\\Driver", "Driver"},
-        // An absolute path: its first full stop is the one before the extension.
-        {"D:\\Lists\\KABEL.TPL", "C:\\Program Files\\anysee\\DriverTPL", "DriverTPL"},
         {".\\TPL\\", "C:\\Program Files\\anysee\\Driver\\TPL\\", ""},
     };
     for (const auto& c : cases) {
@@ -155,18 +153,28 @@ TEST(CnoLocations, ListFileFromTheValue)
     // and drops trailing full stops and blanks from a part.
     for (const char* climbing : {".\\..\\..\\..\\Windows\\win.ini", "x.\\..\\KABEL.TPL", "./../KABEL.TPL",
                                  ".\\TPL\\..\\..\\K.TPL", ".\\TPL/..\\..", ".\\...\\K.TPL", ".\\.. \\K.TPL",
-                                 ".\\. .\\K.TPL", ".\\..", "x./..", ".\\TPL\\..\\..\\Driver\\K.TPL"}) {
+                                 ".\\. .\\K.TPL", ".\\..", "x./..", ".\\TPL\\..\\..\\Driver\\K.TPL",
+                                 // Text that continues the folder's name names a neighbour of
+                                 // CNO's folder ("DriverTPL", "Drivers.dll"), an absolute path too.
+                                 "D:\\Lists\\KABEL.TPL", "x.s.dll", "KABEL.TPL", ".x\\K.TPL", ". x/K.TPL"}) {
         EXPECT_EQ(ComposeListFile(pf, climbing, singleByte), std::nullopt) << climbing;
     }
     // Full stops inside a name, and a part that stays in the folder, are fine.
-    for (const char* inside : {".\\TPL\\..K.TPL", ".\\TPL\\K...TPL", ".\\.\\K.TPL", ".\\a..b\\K.TPL",
-                               ".\\TPL\\..\\K.TPL", ".\\TPL\\\\K.TPL"}) {
+    for (const char* inside : {"x..\\K.TPL", "x. ./K.TPL", ".\\TPL\\..K.TPL", ".\\TPL\\K...TPL", ".\\.\\K.TPL",
+                               ".\\a..b\\K.TPL", ".\\TPL\\..\\K.TPL", ".\\TPL\\\\K.TPL"}) {
         EXPECT_NE(ComposeListFile(pf, inside, singleByte), std::nullopt) << inside;
     }
 
+    // A value holding a NUL is read up to it, as Windows reads the path.
+    const auto cut = ComposeListFile(pf, std::string(".\\K.TPL\0\\..\\..\\..\\x", 19), singleByte);
+    ASSERT_TRUE(cut.has_value());
+    EXPECT_EQ(cut->path, "C:\\Program Files\\anysee\\Driver\\K.TPL");
+    EXPECT_EQ(ComposeListFile(pf, std::string(".\\..\0\\K.TPL", 11), singleByte), std::nullopt);
+
     // A value that makes the path too long names no list; it is never cut.
     const std::string base = pf + "\\anysee\\Driver";
-    const std::string fitting = "." + std::string(MaxPathLength - base.size(), 'f');
+    const std::string fitting = ".\\" + std::string(MaxPathLength - base.size() - 1, 'f');
+    ASSERT_TRUE(ComposeListFile(pf, fitting, singleByte).has_value());
     EXPECT_EQ(ComposeListFile(pf, fitting, singleByte)->path.size(), MaxPathLength);
     EXPECT_EQ(ComposeListFile(pf, fitting + "f", singleByte), std::nullopt);
     EXPECT_EQ(ComposeListFile(pf, ".\\TPL\\" + std::string(1000, 'k') + ".TPL", singleByte), std::nullopt);
@@ -339,15 +347,14 @@ TEST(CnoLocations, ListValuesNamingADeviceAreUnknown)
         EXPECT_EQ(ComposeListFile(pf, device, japanese), std::nullopt) << device;
         EXPECT_EQ(ComposeListFile(pf, device, singleByte), std::nullopt) << device;
     }
-    // Names that only look alike, a device name as a folder or in the
-    // extension, and the part "DriverCON" of a value without a separator.
+    // Names that only look alike, and a device name as a folder or in the
+    // extension.
     for (const char* file : {".\\CONX.TPL", ".\\CO.TPL", ".\\COM0.TPL", ".\\COM10.TPL", ".\\LPT.TPL", ".\\ CON.TPL",
-                             ".\\CON\\K.TPL", ".\\KABEL.CON", "x.CON", ".\\NULL.TPL", ".\\XCOM1"}) {
+                             ".\\CON\\K.TPL", ".\\KABEL.CON", ".\\NULL.TPL", ".\\XCOM1"}) {
         EXPECT_NE(ComposeListFile(pf, file, singleByte), std::nullopt) << file;
     }
-    // Windows ends a path at a zero byte, so what it would open is not what was checked.
+    // Windows ends a path at a zero byte: the device before it counts.
     EXPECT_EQ(ComposeListFile(pf, std::string(".\\CON\0.TPL", 10), singleByte), std::nullopt);
-    EXPECT_EQ(ComposeListFile(pf, std::string(".\\K.TPL\0", 8), singleByte), std::nullopt);
 
     const cTempFolder folder;
     const cCnoSettings settings =
