@@ -6,6 +6,7 @@
 #include "app/maintexts.h"
 #include "app/res/resource.h"
 #include "app/shellfolders.h"
+#include "winlib/codepage.h"
 #include "winlib/exceptiondisplay.h"
 #include "winlib/paths.h"
 #include "winlib/waitcursor.h"
@@ -35,9 +36,9 @@ private:
 };
 
 // The CNO configuration of the given folders, or of the system's.
-cAnyseeCnoConfiguration ReadCnoConfiguration(const std::optional<sCnoFolders>& folders)
+cAnyseeCnoConfiguration ReadCnoConfiguration(const std::optional<sCnoFolders>& folders, const sAnsiCodePage& codePage)
 {
-    return folders ? cAnyseeCnoConfiguration(*folders) : cAnyseeCnoConfiguration();
+    return folders ? cAnyseeCnoConfiguration(*folders, codePage) : cAnyseeCnoConfiguration();
 }
 
 } // namespace
@@ -63,10 +64,11 @@ TFMain::TFMain(const sMainServices& services)
       Label4(Get<winlib::Label>(kLabel4)),
       Panel1(Get<winlib::Panel>(kPanel1)),
       today(services.today ? services.today : GetLocalDate),
+      codePage(winlib::ActiveAnsiCodePage()),
       fileVersion(nullptr, "%d.%02d"),
       windowsVersion(),
       channelList(),
-      cnoConfiguration(ReadCnoConfiguration(services.cnoFolders)),
+      cnoConfiguration(ReadCnoConfiguration(services.cnoFolders, codePage)),
       fullWidth(DesignWidth())
 {
     SetFontName(windowsVersion.GetUiFontName());
@@ -87,7 +89,7 @@ TFMain::~TFMain() = default;
 
 int TFMain::Message(const std::string& text, const std::string& title, unsigned style)
 {
-    return ShowMessageBox(Handle(), ShortenLongWords(text), title, style);
+    return ShowMessageBox(Handle(), ShortenLongWords(text, codePage), title, style);
 }
 
 cNetwork* TFMain::SelectedNetwork() const
@@ -142,7 +144,7 @@ void TFMain::Button1Click(winlib::Control*)
         } else if (channelList.GetAirMode() == 0) {
             Message(kAntennaScanText, kImportSuccessfulTitle, MB_OK | MB_ICONINFORMATION);
         } else {
-            Message(ImportSummary(channelList), kImportSuccessfulTitle, MB_OK | MB_ICONINFORMATION);
+            Message(ImportSummary(channelList, codePage), kImportSuccessfulTitle, MB_OK | MB_ICONINFORMATION);
         }
     } catch (...) {
         // A half-read scan (a missing or mistyped registry value) is not kept:
@@ -208,8 +210,8 @@ void TFMain::Button3Click(winlib::Control*)
         if (SaveDialog1.Execute(Handle())) {
             attempted = true;
             const winlib::WaitCursor hourglass;
-            written = network->WriteCnoTransponderList(SaveDialog1.fileName, kListSourceText, version, network->GetName(),
-                                                       network->GetNetworkId());
+            written = network->WriteCnoTransponderList(SaveDialog1.fileName, kListSourceText, version,
+                                                       network->GetName(), network->GetNetworkId());
         }
     }
     if (!attempted || !CheckWritten(written, SaveDialog1.fileName)) {
@@ -254,9 +256,12 @@ void TFMain::Button4Click(winlib::Control*)
                 MB_OK | MB_ICONERROR);
         return;
     }
-    ExportNetworkToChosenFile(*network, "reg", kFilterReg,
-                              DatedFileName(network->GetName(), network->GetNetworkId(), today()),
-                              &cNetwork::WriteFireDtvRegFile);
+    ExportNetworkToChosenFile("reg", kFilterReg, DatedFileName(network->GetName(), network->GetNetworkId(), today()),
+                              [&](const std::string& path) {
+                                  return network->WriteFireDtvRegFile(path, kListSourceText,
+                                                                      fileVersion.GetVersionText(), network->GetName(),
+                                                                      network->GetNetworkId());
+                              });
 }
 
 void TFMain::Button5Click(winlib::Control*)
@@ -287,11 +292,14 @@ void TFMain::Button6Click(winlib::Control*)
     if (network == nullptr) {
         return;
     }
-    ExportNetworkToChosenFile(*network, "ini", kFilterIni, kDvbLogicProposedName, &cNetwork::WriteDvbLogicIni);
+    ExportNetworkToChosenFile("ini", kFilterIni, kDvbLogicProposedName, [&](const std::string& path) {
+        return network->WriteDvbLogicIni(path, kListSourceText, fileVersion.GetVersionText(), network->GetName(),
+                                         network->GetNetworkId(), codePage);
+    });
 }
 
-void TFMain::ExportNetworkToChosenFile(cNetwork& network, const char* defaultExt, const char* filter,
-                                       const std::string& proposedName, NetworkWriter write)
+void TFMain::ExportNetworkToChosenFile(const char* defaultExt, const char* filter, const std::string& proposedName,
+                                       const NetworkWriter& write)
 {
     SaveDialog1.defaultExt = defaultExt;
     SaveDialog1.filter = filter;
@@ -303,8 +311,7 @@ void TFMain::ExportNetworkToChosenFile(cNetwork& network, const char* defaultExt
     bool written = false;
     {
         const winlib::WaitCursor hourglass;
-        written = (network.*write)(SaveDialog1.fileName, kListSourceText, fileVersion.GetVersionText(), network.GetName(),
-                                   network.GetNetworkId());
+        written = write(SaveDialog1.fileName);
     }
     if (CheckWritten(written, SaveDialog1.fileName)) {
         Message(kWrittenText, kTitle, MB_OK | MB_ICONINFORMATION);

@@ -8,11 +8,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "app/mainservices.h"
 #include "channellist/channellist.h"
 #include "cno/anyseecnoconfiguration.h"
+#include "winlib/ansitext.h"
 #include "winlib/button.h"
 #include "winlib/combobox.h"
 #include "winlib/form.h"
@@ -74,18 +76,20 @@ private:
     bool CheckWritten(bool written, const std::string& path);
     // Asks a running CNO to end and starts it again, then tells the user.
     void ActivateInCno();
-    // One of the network writers of the ".reg" and ".ini" commands.
-    using NetworkWriter = bool (cNetwork::*)(const std::string& path, const std::string& source,
-                                             const std::string& version, const std::string& networkName,
-                                             int32_t networkId);
+    // The network writer of the ".reg" or the ".ini" command, called with the
+    // path chosen.
+    using NetworkWriter = std::function<bool(const std::string& path)>;
     // The ".reg" and ".ini" commands after their checks: the save dialog on the
     // desktop with the given extension, filter and proposed name, then the
     // writer and its message.
-    void ExportNetworkToChosenFile(cNetwork& network, const char* defaultExt, const char* filter,
-                                   const std::string& proposedName, NetworkWriter write);
+    void ExportNetworkToChosenFile(const char* defaultExt, const char* filter, const std::string& proposedName,
+                                   const NetworkWriter& write);
 
     TFAbout* FAbout = nullptr;
     std::function<sLocalDate()> today;
+    // The system's ANSI code page, read once: the texts of CNO's
+    // configuration, the paths chosen and the messages are in it.
+    const sAnsiCodePage codePage;
 
     cFileVersion fileVersion;
     cWindowsVersion windowsVersion;

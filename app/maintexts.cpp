@@ -7,6 +7,33 @@ std::string NetworkItemText(const cNetwork& network)
     return network.GetName() + " (" + std::to_string(network.GetNetworkId()) + ")";
 }
 
+namespace {
+
+// The summary shows a name whole up to the 200 characters of the Viewer's own
+// name fields; a longer one is cut there and marked, so that the box stays
+// within the screen (the network box and the files keep the name whole).
+constexpr std::size_t kSummaryNameLength = 200;
+
+std::string SummaryName(const std::string& name, const sAnsiCodePage& codePage)
+{
+    return name.size() <= kSummaryNameLength ? name : LeadingCharacters(name, kSummaryNameLength, codePage) + "...";
+}
+
+} // namespace
+
+std::string ImportSummary(const cChannelList& channelList, const sAnsiCodePage& codePage)
+{
+    std::string summary =
+        std::to_string(channelList.GetNetworkCount()) + " Network(s) found (" + channelList.GetSourceName() + ")\r";
+    for (unsigned i = 0; i < channelList.GetNetworkCount(); ++i) {
+        const cNetwork* network = channelList.GetNetwork(i);
+        summary += "\r" + std::to_string(network->GetNetworkId()) + ": " + SummaryName(network->GetName(), codePage) +
+                   ", " + std::to_string(network->GetChannelCount()) + " channel(s) on " +
+                   std::to_string(network->GetTransportStreamCount()) + " transponder(s)";
+    }
+    return summary;
+}
+
 std::string DatedFileName(const std::string& networkName, int32_t networkId, const sLocalDate& date)
 {
     char day[16];
@@ -21,32 +48,25 @@ std::string OverwriteQuestion(const std::string& listName)
            ")?\r\rChoose \"No\" to use a different filename.";
 }
 
-std::string ShortenLongWords(const std::string& text, std::size_t longest)
+std::string ShortenLongWords(const std::string& text, const sAnsiCodePage& codePage, std::size_t longest)
 {
-    const char* const breaks = " \t\r\n";
     std::string shortened;
     shortened.reserve(text.size());
-    std::size_t position = 0;
-    while (position < text.size()) {
-        const std::size_t wordStart = text.find_first_not_of(breaks, position);
-        shortened.append(text, position, (wordStart == std::string::npos ? text.size() : wordStart) - position);
-        if (wordStart == std::string::npos) {
-            break;
-        }
-        std::size_t wordEnd = text.find_first_of(breaks, wordStart);
-        if (wordEnd == std::string::npos) {
-            wordEnd = text.size();
-        }
-        const std::size_t length = wordEnd - wordStart;
-        if (length > longest) {
-            const std::size_t kept = longest / 2;
-            shortened.append(text, wordStart, kept);
-            shortened += "...";
-            shortened.append(text, wordEnd - kept, kept);
+    std::size_t wordStart = 0;
+    for (;;) {
+        const std::size_t wordBreak = FindFirstCharacterOf(text, " \t\r\n", codePage, wordStart);
+        const std::string word =
+            text.substr(wordStart, wordBreak == std::string::npos ? std::string::npos : wordBreak - wordStart);
+        if (word.size() > longest) {
+            shortened += LeadingCharacters(word, longest / 2, codePage) + "..." +
+                         TrailingCharacters(word, longest / 2, codePage);
         } else {
-            shortened.append(text, wordStart, length);
+            shortened += word;
         }
-        position = wordEnd;
+        if (wordBreak == std::string::npos) {
+            return shortened;
+        }
+        shortened += text[wordBreak];
+        wordStart = wordBreak + 1;
     }
-    return shortened;
 }

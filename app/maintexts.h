@@ -10,9 +10,18 @@
 #include "channellist/channellist.h"
 #include "channellist/localdate.h"
 #include "channellist/scantexts.h"
+#include "winlib/ansitext.h"
 
 // "Kabel Net (1234)": the network box's item for a network.
 std::string NetworkItemText(const cNetwork& network);
+
+// The import's summary: "2 Network(s) found (DVB-C)", an empty line, then one
+// line per network ("1234: Kabel Net, 25 channel(s) on 6 transponder(s)");
+// lines are separated by single carriage returns. A name of more than 200
+// bytes shows its first 200 and "..." (whole characters of the ANSI code page
+// `codePage`: one cut in two would take the full stop after it as its second
+// byte).
+std::string ImportSummary(const cChannelList& channelList, const sAnsiCodePage& codePage);
 
 // "Kabel Net_1234_20101004": name, id as an unsigned number, date yyyymmdd.
 std::string DatedFileName(const std::string& networkName, int32_t networkId, const sLocalDate& date);
@@ -21,10 +30,13 @@ std::string DatedFileName(const std::string& networkName, int32_t networkId, con
 std::string OverwriteQuestion(const std::string& listName);
 
 // The text as a message box shows it: every word (a run of characters without
-// blank or line break) of more than `longest` characters keeps its first and
-// last longest / 2 characters with "..." between them. A message box widens to
-// its longest word, so a network name or a path of hundreds of characters
-// would otherwise make it wider than the screen. Only messages are shortened;
-// files and the network box keep names whole.
+// blank or line break) of more than `longest` bytes keeps its first and last
+// longest / 2 bytes with "..." between them, cut between characters of the
+// ANSI code page `codePage` (a double-byte character, as wide as two
+// single-byte ones, counts two). A message box widens to its longest word, so
+// a network name or a path of hundreds of characters would otherwise make it
+// wider than the screen. Only messages are shortened; files and the network
+// box keep names whole.
 constexpr std::size_t kLongestWordInMessage = 60;
-std::string ShortenLongWords(const std::string& text, std::size_t longest = kLongestWordInMessage);
+std::string ShortenLongWords(const std::string& text, const sAnsiCodePage& codePage,
+                             std::size_t longest = kLongestWordInMessage);

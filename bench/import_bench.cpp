@@ -2,11 +2,17 @@
 // after the other; give names on the command line to run only those.
 //
 //   import   fills HKLM\SOFTWARE\anysee\anysee-T\CHANNEL_TV (32-bit view) with
-//            1,000 and 10,000 channel keys, times cChannelList::LoadFromViewer
-//            against a bare walk of the same keys in this process (runs
-//            alternating, best of N), prints both and their ratio, and
-//            removes the keys again. It refuses to run where a Viewer scan
-//            (HKLM\SOFTWARE\anysee) exists, so that a real scan is never touched.
+//            1,000 and 10,000 channel keys and times, in turns and in several
+//            rounds, cChannelList::LoadFromViewer against two bare walks of
+//            the same keys in this process: the walk (the least registry
+//            work that reads them: channel keys opened from their listed
+//            parent) and the root walk (every key opened by its path from the
+//            root). It prints the median wall time of each, the median of the
+//            rounds' wall-time ratios with their spread (import to walk is
+//            the figure to go by), and the processor time ratio, then removes
+//            the keys again. It refuses to run where
+//            a Viewer scan (HKLM\SOFTWARE\anysee) exists, so that a real scan
+//            is never touched.
 //   startup  starts Kelvarro.exe and a bare window that loads the same system
 //            DLLs in turns and prints the time from process start to the
 //            main window shown, and the ratio (bench/startup_bench.h).
@@ -120,35 +126,39 @@ bool RemoveScan()
     return DeleteTree(software.Get(), "anysee");
 }
 
-// The registry work the import cannot avoid: list the channel keys, open each
-// from the root (as the import does), one RegQueryValueExA per value into a
-// fixed buffer, close. Returns the number of keys read.
-int BareWalk(const char* parentPath)
+// How a bare walk opens the channel keys.
+enum class eOpenFrom { Root, Parent };
+
+// The registry work of reading the scan, without the import: list the channel
+// keys, open each (from the root by its path, or from the open parent key by
+// its name), one RegQueryValueExA per value into a fixed buffer, close.
+// Returns the number of keys read.
+int BareWalk(const char* parentPath, eOpenFrom from)
 {
     static const char* const kValues[] = {"SVC_NAME", "CHANNEL_NUMBER", "FREQUENCY",  "DUMMY5",       "BANDWIDTH",
                                           "INPUT",    "SCRAMBLED",      "NETWORK_ID", "NETWORK_NAME", "AIR_MODE"};
     std::vector<std::string> names;
-    {
-        winlib::RegistryKeyHandle parent;
-        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, parentPath, 0, KEY_READ | kView, parent.Receive()) != ERROR_SUCCESS) {
-            return 0;
+    winlib::RegistryKeyHandle parent;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, parentPath, 0, KEY_READ | kView, parent.Receive()) != ERROR_SUCCESS) {
+        return 0;
+    }
+    char name[256];
+    for (DWORD index = 0;; ++index) {
+        DWORD length = sizeof(name);
+        if (RegEnumKeyExA(parent.Get(), index, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) {
+            break;
         }
-        char name[256];
-        for (DWORD index = 0;; ++index) {
-            DWORD length = sizeof(name);
-            if (RegEnumKeyExA(parent.Get(), index, name, &length, nullptr, nullptr, nullptr, nullptr) !=
-                ERROR_SUCCESS) {
-                break;
-            }
-            names.emplace_back(name, length);
-        }
+        names.emplace_back(name, length);
     }
     int read = 0;
     BYTE buffer[512];
-    for (const std::string& name : names) {
-        const std::string path = std::string(parentPath) + "\\" + name;
+    for (const std::string& child : names) {
         winlib::RegistryKeyHandle key;
-        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ | kView, key.Receive()) != ERROR_SUCCESS) {
+        const LONG opened = from == eOpenFrom::Root
+                                ? RegOpenKeyExA(HKEY_LOCAL_MACHINE, (std::string(parentPath) + "\\" + child).c_str(), 0,
+                                                KEY_READ | kView, key.Receive())
+                                : RegOpenKeyExA(parent.Get(), child.c_str(), 0, KEY_READ | kView, key.Receive());
+        if (opened != ERROR_SUCCESS) {
             continue;
         }
         bool all = true;
@@ -177,31 +187,60 @@ double ThreadCpuSeconds()
     return (ticks(kernel) + ticks(user)) * 100e-9;
 }
 
-// Wall-clock and processor seconds of one step.
+// Wall-clock and processor seconds of one run.
 struct sTimes {
-    double wall = 1e9;
-    double cpu = 1e9;
+    double wall = 0;
+    double cpu = 0;
 };
 
-void TimeBest(const std::function<void()>& step, sTimes& best)
+sTimes TimeOnce(const std::function<void()>& step)
 {
     const double cpuStart = ThreadCpuSeconds();
     const auto start = Clock::now();
     step();
-    best.wall = std::min(best.wall, std::chrono::duration<double>(Clock::now() - start).count());
-    best.cpu = std::min(best.cpu, ThreadCpuSeconds() - cpuStart);
+    return sTimes{std::chrono::duration<double>(Clock::now() - start).count(), ThreadCpuSeconds() - cpuStart};
 }
 
-// LoadFromViewer against the bare walk, for 1,000 and 10,000 channels.
+// Median, smallest and largest of some figures.
+struct sSpread {
+    double median = 0;
+    double low = 0;
+    double high = 0;
+};
+
+sSpread SpreadOf(std::vector<double> figures)
+{
+    if (figures.empty()) {
+        return sSpread{};
+    }
+    std::sort(figures.begin(), figures.end());
+    const std::size_t n = figures.size();
+    const double median = n % 2 == 1 ? figures[n / 2] : (figures[n / 2 - 1] + figures[n / 2]) / 2;
+    return sSpread{median, figures.front(), figures.back()};
+}
+
+// The figures of one round's runs: the import and the two walks.
+struct sRound {
+    sTimes import;
+    sTimes rootWalk;
+    sTimes parentWalk;
+};
+
+// LoadFromViewer against the bare walks, for 1,000 and 10,000 channels. The
+// three runs of a round follow each other closely, so each round's ratios
+// compare runs under nearly the same load of the machine; their order turns
+// from round to round. The wall time counts the registry's work outside this
+// process (Wine's server) too; the processor time of this thread does not.
 bool MeasureImport()
 {
     if (KeyExists(kScanRoot)) {
         std::fprintf(stderr, "HKLM\\%s exists (32-bit view): a Viewer scan is installed; not touching it\n", kScanRoot);
         return false;
     }
-    // Best of the runs; "cpu" is this thread's processor time.
-    std::printf("%-8s %4s %11s %11s %7s %11s %11s %7s\n", "channels", "runs", "import ms", "walk ms", "ratio",
-                "import cpu", "walk cpu", "ratio");
+    std::printf("wall ms and ratios: median of the rounds (smallest..largest); cpu: this thread's processor time\n");
+    std::printf("walk: channel keys opened from their parent; root walk: every key opened by its path from the root\n");
+    std::printf("%-8s %6s %9s %9s %9s %21s %21s %9s\n", "channels", "rounds", "import", "walk", "root walk",
+                "import/walk", "import/root walk", "cpu ratio");
     bool ok = true;
     double importOf1000 = 0;
     for (const int channels : {1000, 10000}) {
@@ -210,29 +249,68 @@ bool MeasureImport()
             RemoveScan();
             return false;
         }
-        const int runs = channels <= 1000 ? 9 : 5;
-        sTimes import;
-        sTimes walk;
-        for (int run = 0; run < runs; ++run) {
+        const int rounds = channels <= 1000 ? 15 : 7;
+        std::vector<sRound> results;
+        for (int round = 0; round < rounds; ++round) {
+            sRound r;
             cChannelList list;
             bool loaded = false;
-            TimeBest([&] { loaded = list.LoadFromViewer(); }, import);
-            int walked = 0;
-            TimeBest([&] { walked = BareWalk(kViewerTvKey) + BareWalk(kViewerRadioKey); }, walk);
-            if (!loaded || list.GetChannelCount() != static_cast<unsigned>(channels) || walked != channels) {
-                std::fprintf(stderr, "run %d: imported %u, walked %d of %d channels\n", run, list.GetChannelCount(),
-                             walked, channels);
+            int rootWalked = 0;
+            int parentWalked = 0;
+            const std::function<void()> runs[] = {
+                [&] { r.import = TimeOnce([&] { loaded = list.LoadFromViewer(); }); },
+                [&] {
+                    r.rootWalk = TimeOnce([&] {
+                        rootWalked =
+                            BareWalk(kViewerTvKey, eOpenFrom::Root) + BareWalk(kViewerRadioKey, eOpenFrom::Root);
+                    });
+                },
+                [&] {
+                    r.parentWalk = TimeOnce([&] {
+                        parentWalked =
+                            BareWalk(kViewerTvKey, eOpenFrom::Parent) + BareWalk(kViewerRadioKey, eOpenFrom::Parent);
+                    });
+                },
+            };
+            if (round % 2 == 0) {
+                std::for_each(std::begin(runs), std::end(runs), [](const std::function<void()>& run) { run(); });
+            } else {
+                std::for_each(std::rbegin(runs), std::rend(runs), [](const std::function<void()>& run) { run(); });
+            }
+            if (!loaded || list.GetChannelCount() != static_cast<unsigned>(channels) || rootWalked != channels ||
+                parentWalked != channels) {
+                std::fprintf(stderr, "round %d: imported %u, walked %d and %d of %d channels\n", round,
+                             list.GetChannelCount(), rootWalked, parentWalked, channels);
                 ok = false;
             }
+            results.push_back(r);
         }
-        std::printf("%-8d %4d %11.1f %11.1f %7.3f %11.1f %11.1f %7.3f\n", channels, runs, import.wall * 1e3,
-                    walk.wall * 1e3, import.wall / walk.wall, import.cpu * 1e3, walk.cpu * 1e3,
-                    walk.cpu > 0 ? import.cpu / walk.cpu : 0.0);
+        const auto spread = [&results](double (*figure)(const sRound&)) {
+            std::vector<double> figures;
+            for (const sRound& r : results) {
+                figures.push_back(figure(r));
+            }
+            return SpreadOf(figures);
+        };
+        const sSpread importMs = spread([](const sRound& r) { return r.import.wall * 1e3; });
+        const sSpread walkMs = spread([](const sRound& r) { return r.parentWalk.wall * 1e3; });
+        const sSpread rootMs = spread([](const sRound& r) { return r.rootWalk.wall * 1e3; });
+        const sSpread toWalk = spread([](const sRound& r) { return r.import.wall / r.parentWalk.wall; });
+        const sSpread toRoot = spread([](const sRound& r) { return r.import.wall / r.rootWalk.wall; });
+        const sSpread cpu =
+            spread([](const sRound& r) { return r.parentWalk.cpu > 0 ? r.import.cpu / r.parentWalk.cpu : 0.0; });
+        char walkRatio[32];
+        char rootRatio[32];
+        std::snprintf(walkRatio, sizeof(walkRatio), "%.3f (%.2f..%.2f)", toWalk.median, toWalk.low, toWalk.high);
+        std::snprintf(rootRatio, sizeof(rootRatio), "%.3f (%.2f..%.2f)", toRoot.median, toRoot.low, toRoot.high);
+        std::printf("%-8d %6d %9.1f %9.1f %9.1f %21s %21s %9.3f\n", channels, rounds, importMs.median, walkMs.median,
+                    rootMs.median, walkRatio, rootRatio, cpu.median);
         if (channels == 1000) {
-            importOf1000 = import.wall;
-        } else {
-            std::printf("import time for 10 times the channels: %.2f times\n", import.wall / importOf1000);
+            importOf1000 = importMs.median;
+        } else if (importOf1000 > 0) {
+            std::printf("import time for 10 times the channels: %.2f times\n", importMs.median / importOf1000);
         }
+        std::fflush(stdout);
         if (!RemoveScan()) {
             std::fprintf(stderr, "could not remove HKLM\\%s\n", kScanRoot);
             return false;

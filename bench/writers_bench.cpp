@@ -73,17 +73,14 @@ int main()
                     fill * 1e6 / channels);
 
         // The three network writers write every network, so each run covers all channels.
-        const auto everyNetwork = [&list](bool (cNetwork::*writer)(const std::string&, const std::string&,
-                                                                   const std::string&, const std::string&, int32_t),
-                                          const std::string& path) {
+        const auto everyNetwork = [&list](const std::function<bool(cNetwork&)>& write) {
             bool all = true;
             for (unsigned n = 0; n < list.GetNetworkCount(); ++n) {
-                cNetwork& network = *list.GetNetwork(n);
-                all =
-                    (network.*writer)(path, "Anysee viewer", "1.00", network.GetName(), network.GetNetworkId()) && all;
+                all = write(*list.GetNetwork(n)) && all;
             }
             return all;
         };
+        const sAnsiCodePage codePage; // the file names here are plain
         const struct {
             const char* name;
             std::string path;
@@ -91,11 +88,26 @@ int main()
             std::function<bool()> write;
         } writers[] = {
             {"WriteCnoTransponderList", file("bench.TPL"), list.GetNetworkCount(),
-             [&] { return everyNetwork(&cNetwork::WriteCnoTransponderList, file("bench.TPL")); }},
+             [&] {
+                 return everyNetwork([&](cNetwork& network) {
+                     return network.WriteCnoTransponderList(file("bench.TPL"), "Anysee viewer", "1.00",
+                                                            network.GetName(), network.GetNetworkId());
+                 });
+             }},
             {"WriteFireDtvRegFile", file("bench.reg"), list.GetNetworkCount(),
-             [&] { return everyNetwork(&cNetwork::WriteFireDtvRegFile, file("bench.reg")); }},
+             [&] {
+                 return everyNetwork([&](cNetwork& network) {
+                     return network.WriteFireDtvRegFile(file("bench.reg"), "Anysee viewer", "1.00", network.GetName(),
+                                                        network.GetNetworkId());
+                 });
+             }},
             {"WriteDvbLogicIni", file("bench.ini"), list.GetNetworkCount(),
-             [&] { return everyNetwork(&cNetwork::WriteDvbLogicIni, file("bench.ini")); }},
+             [&] {
+                 return everyNetwork([&](cNetwork& network) {
+                     return network.WriteDvbLogicIni(file("bench.ini"), "Anysee viewer", "1.00", network.GetName(),
+                                                     network.GetNetworkId(), codePage);
+                 });
+             }},
             {"WriteCsvFile", file("bench.csv"), 1, [&] { return list.WriteCsvFile(file("bench.csv")); }},
         };
         for (const auto& writer : writers) {

@@ -13,6 +13,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "winlib/ansitext.h"
+
 // The FireDTV plugin names its registry values after a fixed table of this many
 // frequencies, so a network with more transport streams cannot be exported.
 constexpr unsigned kFireDtvValueNameCount = 150;
@@ -107,8 +109,10 @@ public:
                                  const std::string& networkName, int32_t networkId);
     bool WriteFireDtvRegFile(const std::string& path, const std::string& source, const std::string& version,
                              const std::string& networkName, int32_t networkId);
+    // The ".ini" names the list after the file: the base name of the path, read
+    // in the ANSI code page `codePage` (on Windows the active one).
     bool WriteDvbLogicIni(const std::string& path, const std::string& source, const std::string& version,
-                          const std::string& networkName, int32_t networkId);
+                          const std::string& networkName, int32_t networkId, const sAnsiCodePage& codePage);
 
 private:
     void Clear();

@@ -1,4 +1,7 @@
-// WriteFileReplacing for POSIX systems: temporary file, fsync, rename.
+// WriteFileReplacing for POSIX systems: temporary file, fsync, rename. The
+// rename replaces the target in one step, so the target's path holds the old
+// or the new content whole on every road; there is no in-place road, and the
+// temporary file is removed on every failure.
 #include "channellist/filewriter.h"
 
 #include <cerrno>

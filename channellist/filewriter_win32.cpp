@@ -2,7 +2,8 @@
 // keeps the target's attributes and security) or MoveFileExA for a new file;
 // the target is then read back through the same path. Where the swap cannot
 // be made, or what the path shows afterwards is not the new content, the
-// target is overwritten in place.
+// target is overwritten in place, its old bytes kept to be put back if that
+// write fails.
 //
 // Why the in-place road matters: CNO up to 1.2.7.0 keeps its active list under
 // Program Files. The 32-bit program (no execution level in its manifest) writes
@@ -11,8 +12,7 @@
 // refused there, and a swap may land where reading the path does not look.
 #include "channellist/filewriter.h"
 #include "channellist/filewriter_win32.h"
-
-#include "winlib/paths.h"
+#include "winlib/codepage.h"
 
 #include <algorithm>
 #include <utility>
@@ -26,6 +26,12 @@ constexpr DWORD kKeptAttributes =
 
 // WriteFile takes at most this much at once here.
 constexpr std::size_t kWriteChunk = 1u << 20;
+
+// Scratch names are tried this many times before giving up.
+constexpr int kScratchNameAttempts = 100;
+
+// The longest scratch name: "~" and eleven base-36 digits.
+constexpr std::size_t kLongestScratchName = 12;
 
 winlib::KernelHandle CreateTemporaryFile(const std::string& path)
 {
@@ -43,10 +49,32 @@ winlib::KernelHandle OpenForSwap(const std::string& path)
                                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
-bool Swap(const std::string& target, const std::string& replacement)
+bool Swap(const std::string& target, const std::string& replacement, const std::string& backup)
 {
-    return ReplaceFileA(target.c_str(), replacement.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+    return ReplaceFileA(target.c_str(), replacement.c_str(), backup.c_str(), REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
                         nullptr) != FALSE;
+}
+
+bool Move(const std::string& from, const std::string& to)
+{
+    return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) != FALSE;
+}
+
+// The rest of an open file, from its current position.
+std::optional<std::string> ReadRest(HANDLE file)
+{
+    std::string content;
+    char buffer[64 * 1024];
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(file, buffer, sizeof(buffer), &got, nullptr)) {
+            return std::nullopt;
+        }
+        if (got == 0) {
+            return content;
+        }
+        content.append(buffer, got);
+    }
 }
 
 std::optional<std::string> ReadWholeFile(const std::string& path)
@@ -57,29 +85,30 @@ std::optional<std::string> ReadWholeFile(const std::string& path)
     if (!file) {
         return std::nullopt;
     }
-    std::string content;
-    char buffer[64 * 1024];
-    for (;;) {
-        DWORD got = 0;
-        if (!ReadFile(file.Get(), buffer, sizeof(buffer), &got, nullptr)) {
-            return std::nullopt;
-        }
-        if (got == 0) {
-            return content;
-        }
-        content.append(buffer, got);
-    }
+    return ReadRest(file.Get());
 }
 
+// Read access as well, so that the old bytes can be kept before writing.
 winlib::KernelHandle OpenInPlace(const std::string& path)
 {
-    return winlib::KernelHandle(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    return winlib::KernelHandle(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                            FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 bool WriteInPlace(HANDLE file, const char* data, DWORD size, DWORD& written)
 {
     return WriteFile(file, data, size, &written, nullptr) != FALSE;
+}
+
+bool CutInPlace(HANDLE file)
+{
+    return SetEndOfFile(file) != FALSE;
+}
+
+bool FlushInPlace(HANDLE file)
+{
+    return FlushFileBuffers(file) != FALSE;
 }
 
 sFileOutputCalls& CallsInForce()
@@ -88,11 +117,24 @@ sFileOutputCalls& CallsInForce()
     return calls;
 }
 
-// Everything up to and including the last separator (or drive colon).
-std::string FolderPrefixOf(const std::string& path)
+bool PathPresent(const std::string& path)
 {
-    const std::size_t separator = path.find_last_of("\\/:");
-    return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+void DeleteIfPresent(const std::string& path)
+{
+    if (!path.empty() && PathPresent(path)) {
+        DeleteFileA(path.c_str());
+    }
+}
+
+// A number for the next scratch name: the lowest digits change with every
+// call, the higher ones tell this process's files from another's.
+unsigned long NextScratchNumber()
+{
+    static unsigned long counter = 0;
+    return (static_cast<unsigned long>(GetCurrentProcessId()) << 16) + ++counter;
 }
 
 using WriteCall = std::function<bool(HANDLE, const char*, DWORD, DWORD&)>;
@@ -114,37 +156,31 @@ bool WriteAll(HANDLE file, const std::string& content, const WriteCall& write)
     return true;
 }
 
-// Writes the content, cuts the file there, flushes and closes; false when any
-// step failed.
-bool WriteAndClose(winlib::KernelHandle file, const std::string& content, const WriteCall& write)
+// Writes `bytes` from the start of the open file, ends the file after them
+// and flushes it; false when any step failed.
+bool PutAtStart(HANDLE file, const std::string& bytes, const sFileOutputCalls& calls)
 {
-    bool ok = WriteAll(file.Get(), content, write);
-    ok = ok && SetEndOfFile(file.Get()) != FALSE;
-    ok = ok && FlushFileBuffers(file.Get()) != FALSE;
-    return file.Close() && ok;
+    LARGE_INTEGER start{};
+    return SetFilePointerEx(file, start, nullptr, FILE_BEGIN) != FALSE && WriteAll(file, bytes, calls.writeInPlace) &&
+           calls.cutInPlace(file) && calls.flushInPlace(file);
 }
 
-// The new content in a file of its own next to the target; the file is
-// removed with this object unless it was moved away.
+// The new content in a file of its own next to the target. The file is
+// removed with this object unless it was moved into place or kept.
 class cTemporaryFile {
 public:
     cTemporaryFile() = default;
-    ~cTemporaryFile()
-    {
-        if (!path.empty() && winlib::FileExists(path)) {
-            DeleteFileA(path.c_str());
-        }
-    }
+    ~cTemporaryFile() { Discard(); }
     cTemporaryFile(const cTemporaryFile&) = delete;
     cTemporaryFile& operator=(const cTemporaryFile&) = delete;
 
-    // Creates and fills the file; false when it cannot be created or written.
-    bool Write(const std::string& folderPrefix, const std::string& content, const sFileOutputCalls& calls)
+    // Creates and fills the file; false (and no file) when it cannot be
+    // created or written.
+    bool Write(const std::string& folderPrefix, std::size_t targetNameLength, const std::string& content,
+               const sFileOutputCalls& calls)
     {
-        static unsigned counter = 0;
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            const std::string candidate = folderPrefix + "~kelvarro-" + std::to_string(GetCurrentProcessId()) + "-" +
-                                          std::to_string(++counter) + ".tmp";
+        for (int attempt = 0; attempt < kScratchNameAttempts; ++attempt) {
+            const std::string candidate = folderPrefix + ScratchNameFor(targetNameLength, NextScratchNumber());
             winlib::KernelHandle file = calls.createTemporary(candidate);
             if (!file) {
                 const DWORD error = GetLastError();
@@ -154,10 +190,28 @@ public:
                 return false;
             }
             path = candidate;
-            return WriteAndClose(std::move(file), content, WriteInPlace);
+            bool written = WriteAll(file.Get(), content, WriteInPlace);
+            written = written && SetEndOfFile(file.Get()) != FALSE;
+            written = written && FlushFileBuffers(file.Get()) != FALSE;
+            written = file.Close() && written;
+            if (!written) {
+                Discard();
+            }
+            return written;
         }
         return false;
     }
+
+    // Removes the file now.
+    void Discard()
+    {
+        DeleteIfPresent(path);
+        path.clear();
+    }
+
+    // Forgets the file without removing it: it was moved into place, or it
+    // holds the only copy of the new content.
+    void Keep() { path.clear(); }
 
     const std::string& Path() const { return path; }
 
@@ -165,34 +219,85 @@ private:
     std::string path;
 };
 
+// A name next to the target at which nothing exists; empty when none was found.
+std::string FreeScratchPath(const std::string& folderPrefix, std::size_t targetNameLength)
+{
+    for (int attempt = 0; attempt < kScratchNameAttempts; ++attempt) {
+        const std::string candidate = folderPrefix + ScratchNameFor(targetNameLength, NextScratchNumber());
+        if (GetFileAttributesA(candidate.c_str()) == INVALID_FILE_ATTRIBUTES &&
+            GetLastError() == ERROR_FILE_NOT_FOUND) {
+            return candidate;
+        }
+    }
+    return std::string();
+}
+
+enum class ePlacement {
+    placed,    // the new file is at the target's path
+    notPlaced, // the target's path holds what it held before (or nothing, for a new file)
+    stranded,  // the target's path holds nothing; the new content (and the old, where the swap kept it)
+               // stays in a scratch file next to it
+};
+
 // Puts the prepared temporary file in place of the existing target.
-bool SwapIn(const std::string& target, DWORD targetAttributes, const cTemporaryFile& temporary,
-            const sFileOutputCalls& calls)
+ePlacement SwapIn(const std::string& target, DWORD targetAttributes, cTemporaryFile& temporary,
+                  const std::string& folderPrefix, std::size_t targetNameLength, const sFileOutputCalls& calls)
 {
     if (!calls.openForSwap(target)) {
-        return false;
+        return ePlacement::notPlaced;
     }
     // The new file carries the old one's attributes (hidden, system, archive...).
     const DWORD kept = targetAttributes & kKeptAttributes;
     if (!SetFileAttributesA(temporary.Path().c_str(), kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL)) {
-        return false;
+        return ePlacement::notPlaced;
     }
-    if (calls.swap(target, temporary.Path())) {
-        return true;
+    // With a backup name, a swap that fails half-way keeps the old content
+    // under a name that is known: ERROR_UNABLE_TO_MOVE_REPLACEMENT_2 leaves it
+    // under the backup name (without one, under a name of the system's choice).
+    const std::string backup = FreeScratchPath(folderPrefix, targetNameLength);
+    if (backup.empty()) {
+        return ePlacement::notPlaced;
     }
-    // A swap that removed the old file but could not rename the new one.
-    return !winlib::FileExists(target) &&
-           MoveFileExA(temporary.Path().c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH) != FALSE;
+    if (calls.swap(target, temporary.Path(), backup)) {
+        temporary.Keep();
+        DeleteIfPresent(backup);
+        return ePlacement::placed;
+    }
+    // The swap failed. ERROR_UNABLE_TO_REMOVE_REPLACED and, with a backup
+    // name, ERROR_UNABLE_TO_MOVE_REPLACEMENT leave both files under their own
+    // names; ERROR_UNABLE_TO_MOVE_REPLACEMENT_2 leaves no file at the target's
+    // path, the old content under the backup name and the new one under the
+    // temporary name (so does ERROR_UNABLE_TO_MOVE_REPLACEMENT, without a
+    // backup). What is on the disk decides, not the code.
+    if (PathPresent(target)) {
+        if (PathPresent(temporary.Path())) {
+            return ePlacement::notPlaced; // the target was not touched
+        }
+        temporary.Keep();
+        return ePlacement::placed; // the new file got there after all
+    }
+    // Nothing at the target's path: the new content goes there, or else the old.
+    if (calls.move(temporary.Path(), target)) {
+        temporary.Keep();
+        DeleteIfPresent(backup);
+        return ePlacement::placed;
+    }
+    if (PathPresent(backup) && calls.move(backup, target)) {
+        return ePlacement::notPlaced;
+    }
+    // Neither could be moved there: the temporary file holds the only copy of
+    // the new content, and stays.
+    temporary.Keep();
+    return ePlacement::stranded;
 }
 
-// Overwrites an existing file in place, sharing it with whoever holds it open.
-bool OverwriteInPlace(const std::string& path, const std::string& content, const sFileOutputCalls& calls)
+ePlacement PlaceNewFile(const std::string& target, cTemporaryFile& temporary, const sFileOutputCalls& calls)
 {
-    winlib::KernelHandle file = calls.openInPlace(path);
-    if (!file) {
-        return false;
+    if (!calls.move(temporary.Path(), target)) {
+        return ePlacement::notPlaced;
     }
-    return WriteAndClose(std::move(file), content, calls.writeInPlace);
+    temporary.Keep();
+    return ePlacement::placed;
 }
 
 bool ReadsBackAs(const std::string& path, const std::string& content, const sFileOutputCalls& calls)
@@ -201,11 +306,79 @@ bool ReadsBackAs(const std::string& path, const std::string& content, const sFil
     return found.has_value() && *found == content;
 }
 
+// A file just written reads back as written, or cannot be opened for reading
+// now (another program may hold it): only different content counts against it.
+bool ReadBackAgrees(const std::string& path, const std::string& content, const sFileOutputCalls& calls)
+{
+    const std::optional<std::string> found = calls.readBack(path);
+    return !found.has_value() || *found == content;
+}
+
+// Writes the old bytes back over a file whose in-place write failed part of
+// the way, through the handle still open or a new one, until the path reads
+// back as before (two tries).
+void PutOldBytesBack(const std::string& path, winlib::KernelHandle file, const std::string& old,
+                     const sFileOutputCalls& calls)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!file) {
+            file = calls.openInPlace(path);
+        }
+        const bool put = file && PutAtStart(file.Get(), old, calls);
+        const bool closed = file.Close();
+        if (put && closed && ReadsBackAs(path, old, calls)) {
+            return;
+        }
+    }
+}
+
+// Overwrites an existing file in place, sharing it with whoever holds it open.
+// Its old bytes are kept first: when writing, ending or flushing the file
+// fails, they are written back, so that it never holds part of each.
+bool OverwriteInPlace(const std::string& path, const std::string& content, const sFileOutputCalls& calls)
+{
+    winlib::KernelHandle file = calls.openInPlace(path);
+    if (!file) {
+        return false;
+    }
+    const std::optional<std::string> old = ReadRest(file.Get());
+    if (!old) {
+        return false;
+    }
+    if (PutAtStart(file.Get(), content, calls) && file.Close()) {
+        return ReadBackAgrees(path, content, calls);
+    }
+    PutOldBytesBack(path, std::move(file), *old, calls);
+    return false;
+}
+
 } // namespace
+
+std::string ScratchNameFor(std::size_t targetNameLength, unsigned long number)
+{
+    const std::size_t length = std::min(targetNameLength, kLongestScratchName);
+    if (length == 0) {
+        return std::string();
+    }
+    const std::size_t digits = length == 1 ? 1 : length - 1;
+    std::string name(digits, '0');
+    for (std::size_t i = digits; i > 0; --i) {
+        name[i - 1] = "0123456789abcdefghijklmnopqrstuvwxyz"[number % 36];
+        number /= 36;
+    }
+    return length == 1 ? name : "~" + name;
+}
+
+std::size_t FileNameStart(const std::string& path, const sAnsiCodePage& codePage)
+{
+    const std::size_t lastSeparator = FindLastCharacterOf(path, "\\/:", codePage);
+    return lastSeparator == std::string::npos ? 0 : lastSeparator + 1;
+}
 
 sFileOutputCalls DefaultFileOutputCalls()
 {
-    return sFileOutputCalls{CreateTemporaryFile, OpenForSwap, Swap, ReadWholeFile, OpenInPlace, WriteInPlace};
+    return sFileOutputCalls{CreateTemporaryFile, OpenForSwap,  Swap,       Move,        ReadWholeFile,
+                            OpenInPlace,         WriteInPlace, CutInPlace, FlushInPlace};
 }
 
 sFileOutputCalls SetFileOutputCallsForTest(sFileOutputCalls calls)
@@ -216,6 +389,12 @@ sFileOutputCalls SetFileOutputCallsForTest(sFileOutputCalls calls)
 bool WriteFileReplacing(const std::string& path, const std::string& content)
 {
     const sFileOutputCalls& calls = CallsInForce();
+    const std::size_t nameStart = FileNameStart(path, winlib::ActiveAnsiCodePage());
+    const std::string folderPrefix = path.substr(0, nameStart);
+    const std::size_t nameLength = path.size() - nameStart;
+    if (nameLength == 0) {
+        return false; // a folder's path, not a file's
+    }
     const DWORD attributes = GetFileAttributesA(path.c_str());
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
     if (exists && (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
@@ -229,20 +408,27 @@ bool WriteFileReplacing(const std::string& path, const std::string& content)
     }
 
     cTemporaryFile temporary;
-    const bool prepared = temporary.Write(FolderPrefixOf(path), content, calls);
-    bool placed = false;
-    if (prepared) {
-        placed = exists ? SwapIn(path, attributes, temporary, calls)
-                        : MoveFileExA(temporary.Path().c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH) != FALSE;
+    ePlacement placement = ePlacement::notPlaced;
+    if (temporary.Write(folderPrefix, nameLength, content, calls)) {
+        placement = exists ? SwapIn(path, attributes, temporary, folderPrefix, nameLength, calls)
+                           : PlaceNewFile(path, temporary, calls);
     }
-    // Trust what the path shows, not what the swap reported.
-    if (placed && ReadsBackAs(path, content, calls)) {
-        return true;
+    if (placement == ePlacement::stranded) {
+        return false;
     }
-    if (!exists && !placed) {
-        return false; // nothing was there to write over
+    if (placement == ePlacement::placed) {
+        // Trust what the path shows, not what the swap reported.
+        if (ReadBackAgrees(path, content, calls)) {
+            return true;
+        }
+    } else {
+        // No file of ours stays next to the target while it is written in place.
+        temporary.Discard();
+        if (!exists) {
+            return false; // nothing was there to write over
+        }
     }
     // The swap road failed, or the path does not show its result: write over
     // the target in place, as a virtualised file expects, and look again.
-    return OverwriteInPlace(path, content, calls) && ReadsBackAs(path, content, calls);
+    return OverwriteInPlace(path, content, calls);
 }

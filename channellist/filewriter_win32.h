@@ -3,10 +3,12 @@
 // road of the safe output (swap, in-place overwrite, read-back) can be driven.
 #pragma once
 
+#include "winlib/ansitext.h"
 #include "winlib/handles.h"
 
 #include <windows.h>
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -16,14 +18,21 @@ struct sFileOutputCalls {
     std::function<winlib::KernelHandle(const std::string& path)> createTemporary;
     // Opens the target as the swap will (read, write and delete access).
     std::function<winlib::KernelHandle(const std::string& path)> openForSwap;
-    // Puts the replacement in place of the target (ReplaceFileA).
-    std::function<bool(const std::string& target, const std::string& replacement)> swap;
+    // Puts the replacement in place of the target (ReplaceFileA), the target
+    // keeping its old content under the backup name until the swap is done.
+    std::function<bool(const std::string& target, const std::string& replacement, const std::string& backup)> swap;
+    // Renames a file to a name that is free (MoveFileExA, no replacing).
+    std::function<bool(const std::string& from, const std::string& to)> move;
     // The whole content of a file as reading it through `path` gives it.
     std::function<std::optional<std::string>(const std::string& path)> readBack;
-    // Opens an existing file for writing over it, sharing it with others.
+    // Opens an existing file for reading and writing over it, sharing it with others.
     std::function<winlib::KernelHandle(const std::string& path)> openInPlace;
     // One write to the file opened in place (WriteFile).
     std::function<bool(HANDLE file, const char* data, DWORD size, DWORD& written)> writeInPlace;
+    // Ends the file opened in place at its current position (SetEndOfFile).
+    std::function<bool(HANDLE file)> cutInPlace;
+    // Flushes the file opened in place (FlushFileBuffers).
+    std::function<bool(HANDLE file)> flushInPlace;
 };
 
 // The real calls.
@@ -32,3 +41,16 @@ sFileOutputCalls DefaultFileOutputCalls();
 // For tests only: makes `calls` the ones in force and returns those in force
 // before. Not thread-safe; the program never calls it.
 sFileOutputCalls SetFileOutputCallsForTest(sFileOutputCalls calls);
+
+// The name of a scratch file next to a target whose own name is
+// `targetNameLength` bytes long: never longer than that name (so that the
+// scratch file's path fits wherever the target's path fits, MAX_PATH
+// included) and at most 12 characters; "~" and lower-case base-36 digits of
+// `number`, the lowest digits where the name is too short for all of them.
+std::string ScratchNameFor(std::size_t targetNameLength, unsigned long number);
+
+// Where the file name starts in `path`: after the last "\", "/" or drive
+// colon, walked by character, so that in a double-byte code page (932: 0x81
+// to 0x9F and 0xE0 to 0xFC lead a character) a second byte 0x5C is not taken
+// for a separator.
+std::size_t FileNameStart(const std::string& path, const sAnsiCodePage& codePage);

@@ -22,12 +22,6 @@ extern const char* const kDvbLogicProposedName; // "5999"
 // A transponder list was written.
 extern const char* const kWrittenText;
 
-// The import's summary: "2 Network(s) found (DVB-C)", an empty line, then one
-// line per network ("1234: Kabel Net, 25 channel(s) on 6 transponder(s)");
-// lines are separated by single carriage returns. A name of more than 200
-// characters shows its first 200 and "...".
-std::string ImportSummary(const cChannelList& channelList);
-
 // "The file could not be written:", a carriage return and the path.
 std::string WriteFailedText(const std::string& path);
 

@@ -79,7 +79,7 @@ void WriteDvbLogicSections(cTextOutput& out, const cNetwork& network, const sLis
                            const std::string& path)
 {
     out.Text("[SATTYPE]").EndLine();
-    out.Text("1=").Text(GetBaseName(path)).EndLine();
+    out.Text("1=").Text(GetBaseName(path, list.codePage)).EndLine();
     out.Text("2=")
         .InLine(list.networkName)
         .Text(" (")

@@ -43,17 +43,19 @@ bool WriteTransponderList(cNetwork& network, const sListFormat& format, const st
 bool cNetwork::WriteCnoTransponderList(const std::string& path, const std::string& source, const std::string& version,
                                        const std::string& networkName_, int32_t networkId_)
 {
-    return WriteTransponderList(*this, kCnoListFormat, path, {source, version, networkName_, networkId_});
+    // Its lines take nothing from the path: no code page needed.
+    return WriteTransponderList(*this, kCnoListFormat, path, {source, version, networkName_, networkId_, {}});
 }
 
 bool cNetwork::WriteFireDtvRegFile(const std::string& path, const std::string& source, const std::string& version,
                                    const std::string& networkName_, int32_t networkId_)
 {
-    return WriteTransponderList(*this, kFireDtvListFormat, path, {source, version, networkName_, networkId_});
+    return WriteTransponderList(*this, kFireDtvListFormat, path, {source, version, networkName_, networkId_, {}});
 }
 
 bool cNetwork::WriteDvbLogicIni(const std::string& path, const std::string& source, const std::string& version,
-                                const std::string& networkName_, int32_t networkId_)
+                                const std::string& networkName_, int32_t networkId_, const sAnsiCodePage& codePage)
 {
-    return WriteTransponderList(*this, kDvbLogicListFormat, path, {source, version, networkName_, networkId_});
+    return WriteTransponderList(*this, kDvbLogicListFormat, path,
+                                {source, version, networkName_, networkId_, codePage});
 }

@@ -9,7 +9,7 @@
 #include "channellist/channellist.h"
 #include "channellist/localdate.h"
 #include "channellist/textoutput.h"
-#include "winsupport/filename.h" // GetBaseName, shared with the window library
+#include "winlib/ansitext.h" // GetBaseName, shared with the window library
 
 // What the caller tells a writer about the list it writes.
 struct sListDescription {
@@ -17,6 +17,9 @@ struct sListDescription {
     std::string version; // the program's version text
     std::string networkName;
     int32_t networkId;
+    // The ANSI code page of the texts; the ".ini" takes the base name of the
+    // path in it.
+    sAnsiCodePage codePage;
 };
 
 // The 11-line comment block that heads the ".TPL", ".reg" and ".ini" files.

@@ -170,6 +170,7 @@ struct sExportSettings {
     std::string version;
     sLocalDate date;
     sChannelFilter filter;
+    sAnsiCodePage codePage;
 };
 
 // The network a network format writes: the one --network names, or the
@@ -230,7 +231,8 @@ bool ExportText(const sCliOutput& output, cChannelList& list, cNetwork* network,
         const std::string path = output.ToStandardOutput() ? std::string(kDvbLogicProposedName) : *output.path;
         const std::optional<std::string> text = TransponderListText(
             *network, *format.listFormat, path,
-            {kListSourceText, settings.version, network->GetName(), network->GetNetworkId()}, settings.date);
+            {kListSourceText, settings.version, network->GetName(), network->GetNetworkId(), settings.codePage},
+            settings.date);
         if (!text) {
             refusal = TooManyTranspondersText(network->GetName(), network->GetTransportStreamCount());
             return false;
@@ -240,10 +242,10 @@ bool ExportText(const sCliOutput& output, cChannelList& list, cNetwork* network,
     }
     case eFormatKind::TuningFile: {
         std::vector<const cTransportStream*> leftOut; // none: the list holds tunable transponders only
-        const std::optional<std::string> text =
-            TuningFileText(*network, airMode, *format.tuningFormat,
-                           {kListSourceText, settings.version, network->GetName(), network->GetNetworkId()},
-                           settings.date, settings.filter, leftOut);
+        const std::optional<std::string> text = TuningFileText(
+            *network, airMode, *format.tuningFormat,
+            {kListSourceText, settings.version, network->GetName(), network->GetNetworkId(), settings.codePage},
+            settings.date, settings.filter, leftOut);
         if (!text) {
             refusal = std::string("Tuning files are made from cable (DVB-C) and antenna (DVB-T) scans only; this "
                                   "scan is ") +
@@ -282,7 +284,7 @@ int Export(const sCliArgs& args, const sCliEnvironment& environment, const cChan
     }
 
     sExportSettings settings{args.versionText.value_or(ProgramVersionText()),
-                             args.date ? *args.date : environment.today(), sChannelFilter()};
+                             args.date ? *args.date : environment.today(), sChannelFilter(), environment.codePage};
     if (args.tv || args.radio) {
         settings.filter.tv = args.tv;
         settings.filter.radio = args.radio;

@@ -10,6 +10,7 @@
 #include "channellist/channellist.h"
 #include "channellist/localdate.h"
 #include "channellist/viewer/memorykeysource.h"
+#include "winlib/ansitext.h"
 
 // Exit codes.
 constexpr int kExitSuccess = 0;
@@ -34,6 +35,10 @@ struct sCliEnvironment {
     // Writes a whole file through the program's safe output (the old file
     // stays when writing fails).
     std::function<bool(const std::string& path, const std::string& content)> writeFile;
+    // The code page of the texts (names, paths): the system's ANSI code page
+    // on Windows. Elsewhere UTF-8, which a single-byte walk reads right: no
+    // byte of a longer character is a separator.
+    sAnsiCodePage codePage;
 };
 
 // Runs the command line (the arguments after the program's name); returns the exit code.

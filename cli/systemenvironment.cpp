@@ -5,6 +5,9 @@
 
 #include "channellist/filewriter.h"
 #include "channellist/viewer/regfile.h"
+#ifdef _WIN32
+#include "winlib/codepage.h"
+#endif
 
 namespace {
 
@@ -63,6 +66,7 @@ sCliEnvironment SystemEnvironment()
 #ifdef _WIN32
     // The window's import: the Viewer's keys in the registry's 32-bit view.
     environment.importRegistry = [](cChannelList& list) { return list.LoadFromViewer(); };
+    environment.codePage = winlib::ActiveAnsiCodePage();
 #endif
     return environment;
 }

@@ -4,6 +4,7 @@
 #include <shlobj.h>
 
 #include "cno/applicationlauncher.h"
+#include "winlib/codepage.h"
 #include "winlib/paths.h"
 
 namespace {
@@ -17,10 +18,12 @@ constexpr UINT CloseCnoTimeoutMilliseconds = 5000;
 cAnyseeCnoConfiguration::cAnyseeCnoConfiguration()
     : cAnyseeCnoConfiguration(sCnoFolders{winlib::ShellFolderPath(CSIDL_PROGRAM_FILES),
                                           winlib::ShellFolderPath(CSIDL_LOCAL_APPDATA),
-                                          winlib::ShellFolderPath(CSIDL_COMMON_APPDATA)})
+                                          winlib::ShellFolderPath(CSIDL_COMMON_APPDATA)},
+                              winlib::ActiveAnsiCodePage())
 {}
 
-cAnyseeCnoConfiguration::cAnyseeCnoConfiguration(const sCnoFolders& shellFolders) : folders(shellFolders)
+cAnyseeCnoConfiguration::cAnyseeCnoConfiguration(const sCnoFolders& shellFolders, const sAnsiCodePage& codePage)
+    : folders(shellFolders)
 {
     // An unknown path examines no file: the version is then all zeros.
     cnoVersion = std::make_unique<cFileVersion>(CnoExeVersionPath(folders).value_or(std::string()));
@@ -28,7 +31,7 @@ cAnyseeCnoConfiguration::cAnyseeCnoConfiguration(const sCnoFolders& shellFolders
     const bool newerThan1270 = cnoVersion->IsNewerThan(1, 2, 7, 0);
     cAnyseeConfigFile file(FindConfigFile(folders, newerThan1270, winlib::FileExists));
     file.Read();
-    settings = cCnoSettings(file, folders.programFiles);
+    settings = cCnoSettings(file, folders.programFiles, codePage);
 }
 
 cAnyseeCnoConfiguration::~cAnyseeCnoConfiguration() = default;

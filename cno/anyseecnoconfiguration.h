@@ -16,8 +16,8 @@ public:
     // configuration the lists and the broadcast system are unknown.
     cAnyseeCnoConfiguration();
     // The same with the given shell folders instead of the system's (tests hand
-    // in folders of their own).
-    explicit cAnyseeCnoConfiguration(const sCnoFolders& shellFolders);
+    // in folders of their own), for texts in the ANSI code page `codePage`.
+    cAnyseeCnoConfiguration(const sCnoFolders& shellFolders, const sAnsiCodePage& codePage);
     virtual ~cAnyseeCnoConfiguration();
     cAnyseeCnoConfiguration(const cAnyseeCnoConfiguration&) = delete;
     cAnyseeCnoConfiguration& operator=(const cAnyseeCnoConfiguration&) = delete;

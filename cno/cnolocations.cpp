@@ -53,15 +53,11 @@ bool NamesAParent(const std::string& part)
 
 // True when the path, read part by part from the start of the folder its
 // first part names, leaves that folder at some point: more parts name a parent
-// than name a folder below. Parts are separated by "\\" and, as Windows takes
-// it too, by "/".
-bool LeavesItsFirstFolder(const std::string& path)
+// than name a folder below.
+bool LeavesItsFirstFolder(const std::string& path, const sAnsiCodePage& codePage)
 {
     long depth = 0;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = path.find_first_of("\\/", start);
-        const std::string part = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    for (const std::string& part : SplitPath(path, codePage)) {
         if (NamesAParent(part)) {
             --depth;
         } else if (!part.empty() && part != ".") {
@@ -70,11 +66,43 @@ bool LeavesItsFirstFolder(const std::string& path)
         if (depth < 1) {
             return true;
         }
-        if (end == std::string::npos) {
-            return false;
-        }
-        start = end + 1;
     }
+    return false;
+}
+
+// True when Windows opens the device of that name for the path's last part
+// rather than a file: "CON", "PRN", "AUX", "NUL", "COM1" to "COM9" and "LPT1"
+// to "LPT9" in any letter case, also with an extension or a stream name after
+// them (Windows reads the name only up to the first full stop or colon, and
+// drops the blanks before that). Windows takes the superscript digits "¹", "²"
+// and "³" for digits there too; their bytes in code page 1252 count in every
+// code page, which at worst leaves a list of such a name unknown.
+bool NamesADevice(const std::string& path, const sAnsiCodePage& codePage)
+{
+    const std::size_t separator = FindLastCharacterOf(path, "\\/", codePage);
+    const std::string part = separator == std::string::npos ? path : path.substr(separator + 1);
+    std::string name = part.substr(0, FindFirstCharacterOf(part, ".:", codePage));
+    name.erase(name.find_last_not_of(' ') + 1);
+    for (char& c : name) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    if (name == "CON" || name == "PRN" || name == "AUX" || name == "NUL") {
+        return true;
+    }
+    const bool digit = name.size() == 4 && ((name[3] >= '1' && name[3] <= '9') || name[3] == '\xB9' ||
+                                            name[3] == '\xB2' || name[3] == '\xB3');
+    return digit && (name.compare(0, 3, "COM") == 0 || name.compare(0, 3, "LPT") == 0);
+}
+
+// The appended text continues the part "Driver" up to its first separator;
+// anything there but full stops and blanks (which Windows drops) names
+// another entry of the anysee folder ("DriverTPL"), not one in CNO's folder.
+bool KeepsTheDriverPart(const std::string& appended, const sAnsiCodePage& codePage)
+{
+    const std::string continuation = appended.substr(0, FindFirstCharacterOf(appended, "\\/", codePage));
+    return continuation.find_first_not_of(". ") == std::string::npos;
 }
 
 } // namespace
@@ -154,13 +182,20 @@ std::string FindConfigFile(const sCnoFolders& folders, bool cnoNewerThan1270,
     return std::string();
 }
 
-std::optional<sCnoListFile> ComposeListFile(const std::string& programFiles, const std::string& value)
+std::optional<sCnoListFile> ComposeListFile(const std::string& programFiles, const std::string& fileValue,
+                                            const sAnsiCodePage& codePage)
 {
-    const std::size_t fullStop = value.find('.');
+    // Windows reads a path up to its first NUL: so is the value read, and
+    // every check below sees the path that would be opened.
+    const std::string value = fileValue.substr(0, fileValue.find('\0'));
+    const std::size_t fullStop = FindFirstCharacterOf(value, ".", codePage);
     const std::string appended = fullStop == std::string::npos ? std::string() : value.substr(fullStop + 1);
-    // The program writes over this file: it must lie inside CNO's folder. The
-    // appended text continues the part "Driver", which so cannot climb itself.
-    if (LeavesItsFirstFolder("Driver" + appended)) {
+    // The program writes over this file: it must lie inside CNO's folder and be
+    // a file. The appended text continues the part "Driver", which so cannot
+    // climb itself.
+    const std::string driverAndBelow = "Driver" + appended;
+    if (!KeepsTheDriverPart(appended, codePage) || LeavesItsFirstFolder(driverAndBelow, codePage) ||
+        NamesADevice(driverAndBelow, codePage)) {
         return std::nullopt;
     }
     std::string path = programFiles + "\\anysee\\Driver" + appended;
@@ -169,7 +204,7 @@ std::optional<sCnoListFile> ComposeListFile(const std::string& programFiles, con
     }
     // Only backslashes after the first character count; the path always holds
     // the one before "Driver".
-    const std::size_t lastBackslash = path.find_last_of('\\');
+    const std::size_t lastBackslash = FindLastCharacterOf(path, "\\", codePage);
     std::string name =
         (lastBackslash != std::string::npos && lastBackslash > 0) ? path.substr(lastBackslash + 1) : path;
     return sCnoListFile{std::move(path), std::move(name)};
@@ -186,11 +221,12 @@ uint8_t ParseBroadcastSystem(const std::string& value)
     return BroadcastSystemUnknown;
 }
 
-cCnoSettings::cCnoSettings(const cAnyseeConfigFile& file, const std::optional<std::string>& programFiles)
+cCnoSettings::cCnoSettings(const cAnyseeConfigFile& file, const std::optional<std::string>& programFiles,
+                           const sAnsiCodePage& codePage)
 {
     const std::string folder = programFiles ? *programFiles : std::string(DefaultProgramFilesFolder);
-    dvbcList = ComposeListFile(folder, file.GetValue("DVBC-TPList"));
-    dvbtList = ComposeListFile(folder, file.GetValue("DVBT-TPList"));
+    dvbcList = ComposeListFile(folder, file.GetValue("DVBC-TPList"), codePage);
+    dvbtList = ComposeListFile(folder, file.GetValue("DVBT-TPList"), codePage);
     broadcastSystem = ParseBroadcastSystem(file.GetValue("Broadcast-System"));
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cno/anyseeconfigfile.h"
+#include "winlib/ansitext.h"
 
 inline constexpr std::size_t MaxPathLength = 259;
 
@@ -69,10 +70,16 @@ struct sCnoListFile {
 };
 // The list file named by a "DVBC-TPList"/"DVBT-TPList" value: "<Program
 // Files>\anysee\Driver" followed by everything after the value's first full
-// stop (nothing when it has none). None when the path would be too long, and
-// when it climbs out of the driver folder (a ".." part; "/" separates parts as
-// "\" does), since the program writes over the list it names.
-std::optional<sCnoListFile> ComposeListFile(const std::string& programFiles, const std::string& value);
+// stop (nothing when it has none), the value read up to a NUL as Windows
+// reads a path. The program writes over the list it names, so none when the
+// path would be too long, when it leaves the driver folder (a ".." part, "/"
+// separating parts as "\" does, or text that continues the name "Driver":
+// "DriverTPL" lies beside it) and when its last part names a device ("CON",
+// "NUL", "COM1.TPL", ...). The value is in the ANSI code page `codePage` and is
+// read by character: a backslash that is the second byte of a character
+// separates nothing.
+std::optional<sCnoListFile> ComposeListFile(const std::string& programFiles, const std::string& value,
+                                            const sAnsiCodePage& codePage);
 
 // 0 for "DVBT", 3 for "DVBC" (whole value, letter case ignored), else 255.
 uint8_t ParseBroadcastSystem(const std::string& value);
@@ -83,8 +90,10 @@ public:
     // Nothing known: lists and broadcast system unknown.
     cCnoSettings() = default;
     // Read from a configuration file that has been read; programFiles is the
-    // Program Files folder, or none when it is not known.
-    cCnoSettings(const cAnyseeConfigFile& file, const std::optional<std::string>& programFiles);
+    // Program Files folder, or none when it is not known; the file's texts are
+    // in the ANSI code page `codePage`.
+    cCnoSettings(const cAnyseeConfigFile& file, const std::optional<std::string>& programFiles,
+                 const sAnsiCodePage& codePage);
 
     // The list of a broadcast-system code; 255 stands for the active system.
     // Unknown systems and lists give "C:Unknown.TPL" and "Unknown.TPL".

@@ -1,10 +1,10 @@
 // Fuzz target: the Viewer import from an in-memory key tree built from the
 // input (channel keys with values of any kind, size and content, missing
 // values, keys that cannot be opened, many networks and transponders), then
-// every writer on what was imported.
+// every writer on what was imported. The channels, the error and every
+// file are compared with what the key script must give (fuzz/expectedimport.h).
 //
 // Input: a key script (fuzz/keyscript.h).
-#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +12,7 @@
 #include "channellist/localdate.h"
 #include "channellist/viewer/memorykeysource.h"
 #include "channellist/viewer/viewerimport.h"
+#include "fuzz/expectedimport.h"
 #include "fuzz/exportcheck.h"
 #include "fuzz/fuzzcheck.h"
 #include "fuzz/fuzzfolder.h"
@@ -23,33 +24,12 @@ namespace {
 
 constexpr std::size_t kMaxKeys = 4096;
 
-// The two messages of the import, for each of the ten values it reads.
-std::set<std::string> DefinedErrors()
-{
-    std::set<std::string> errors;
-    for (const char* name : kViewerValueNames) {
-        errors.insert(std::string("Failed to get data for '") + name + "'");
-        errors.insert(std::string("Invalid data type for '") + name + "'");
-    }
-    return errors;
-}
-
-std::size_t SubkeyCount(cMemoryKeySource& source, const std::string& path)
-{
-    std::vector<std::string> names;
-    source.OpenKeyReadOnly(path);
-    source.GetKeyNames(names);
-    source.CloseKey();
-    return names.size();
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static const cFuzzFolder folder("kelvarro-fuzz-import");
     static const bool dateFixed = (SetLocalDateForTests(sLocalDate{4, 10, 2010}), true);
-    static const std::set<std::string> definedErrors = DefinedErrors();
     (void)dateFixed;
 
     cFuzzInput in(data, size);
@@ -77,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!script.radioOpenable) {
         source.DenyOpening(kViewerRadioKey);
     }
-    const std::size_t channelKeys = SubkeyCount(source, kViewerTvKey) + SubkeyCount(source, kViewerRadioKey);
+    const sExpectedImport expected = ExpectedImport(script);
 
     // A list that held an earlier import: nothing of it may stay.
     cChannelList list;
@@ -90,15 +70,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } catch (const winlib::RegistryError& e) {
         error = e.what();
     }
+    FUZZ_CHECK(error == expected.error, "the import did not fail as the keys say (at that value, with that text)");
+    FUZZ_CHECK(list.GetChannelCount() == expected.channels.size(), "not the channels the keys hold before any error");
     if (error.empty()) {
-        FUZZ_CHECK(list.GetChannelCount() == channelKeys, "not one channel per channel key");
-        FUZZ_CHECK(found == (channelKeys != 0), "the import's result is not whether it found a channel");
-    } else {
-        FUZZ_CHECK(definedErrors.count(error) == 1, "the import failed with an error of no defined text");
-        FUZZ_CHECK(list.GetChannelCount() < channelKeys, "a failed import holds a channel for every key");
+        FUZZ_CHECK(found == !expected.channels.empty(), "the import's result is not whether it found a channel");
     }
+    for (std::size_t i = 0; i < expected.channels.size(); ++i) {
+        const cChannel& channel = *list.GetChannels()[i];
+        const sScriptChannel& c = expected.channels[i];
+        FUZZ_CHECK(channel.GetName() == c.serviceName && channel.GetNetworkId() == c.networkId &&
+                       channel.GetChannelNumber() == c.channelNumber && channel.GetFrequency() == c.frequency &&
+                       channel.IsScrambled() == c.scrambled && channel.IsRadio() == c.radio,
+                   "an imported channel is not its key's values");
+    }
+    // The first channel's air mode; 255 reads as "none yet", so the next one's counts then.
+    int airMode = -1;
+    for (std::size_t i = 0; i < expected.channels.size() && airMode == -1; ++i) {
+        airMode = expected.channels[i].airMode == 255 ? -1 : expected.channels[i].airMode;
+    }
+    FUZZ_CHECK(static_cast<uint8_t>(list.GetAirMode()) == static_cast<uint8_t>(airMode),
+               "the air mode is not the first channel's");
 
-    // The program goes on with what was imported, even after an error.
-    CheckExports(list, folder, "scan");
+    // The program goes on with what was imported, even after an error; the
+    // files hold exactly the channels imported, with the settings of each
+    // transport stream's first channel.
+    CheckExports(list, expected.channels, folder, "scan");
     return 0;
 }

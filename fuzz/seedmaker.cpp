@@ -11,7 +11,8 @@
 // script (fuzz/channelscript.h).
 // import: each file's channel keys become one key script (fuzz/keyscript.h).
 // valuedecode: values of each kind the Viewer's keys hold, and others.
-// cnoconfig: each file becomes the configuration file of a seed (no extra key).
+// cnoconfig: each file becomes the configuration file of a seed (no extra key,
+// no filler).
 // launchcommand: the launcher's start of CNO and a few option words.
 #include <cstdio>
 #include <fstream>
@@ -266,10 +267,17 @@ void WriteBuiltInSeeds(const std::string& kind, const std::string& folder)
             const char* name;
             std::string text;
         } seeds[] = {
-            {"crlf", std::string(1, '\0') + "[CNO]\r\nBroadcast-System=DVBC\r\nDVBC-TPList=  .\\Lists\\KABEL.TPL \r\n"
-                                            "DVBT-TPList=\t.\\Lists\\ANTENNE.TPL\r\n"},
-            {"key-at-end", std::string(1, '\0') + "DVBC-TPList\nDVBC-TPList=x\nxBroadcast-System:DVBT"},
-            {"extra-key", std::string("\x04KEY=[CNO]\r\nKEY=  value\r\r\n", 26)},
+            {"crlf", std::string("\0\x01\0\0\0", 5) +
+                         "[CNO]\r\nBroadcast-System=DVBC\r\nDVBC-TPList=  .\\Lists\\KABEL.TPL \r\n"
+                         "DVBT-TPList=\t.\\Lists\\ANTENNE.TPL\r\n"},
+            {"key-at-end", std::string("\0\x02\0\0\0", 5) + "DVBC-TPList\nDVBC-TPList=x\nxBroadcast-System:DVBT"},
+            {"extra-key", std::string("\x04KEY=\x03\0\0\0[CNO]\r\nKEY=  value\r\r\n", 30)},
+            // A CR LF and then a key cut by the 64 KiB chunk boundary.
+            {"chunk-boundary",
+             std::string("\0\x09\x0c\0\r", 5) + "\nBroadcast-System=DVBT\r\nDVBT-TPList=.\\Lists\\ANTENNE.TPL\r\n"},
+            // Lists that climb, name a device, or name a neighbour of CNO's folder.
+            {"list-paths", std::string("\0\x05\0\0\0", 5) +
+                               "Broadcast-System=dvbc\nDVBC-TPList=.\\..\\x.TPL\nDVBT-TPList=.\\a/../../CON.TPL\n"},
         };
         for (const auto& seed : seeds) {
             std::ofstream(folder + "/" + seed.name, std::ios::binary) << seed.text;
@@ -308,7 +316,8 @@ int main(int argc, char** argv)
         } else if (kind == "import") {
             seed = ImportSeed(ReadChannelKeys(DecodeText(bytes)));
         } else if (kind == "cnoconfig") {
-            seed = std::string(1, '\0') + bytes;
+            // No extra key, Program Files "C:\Program Files", no filler.
+            seed = std::string("\0\x01\0\0\0", 5) + bytes;
         } else {
             std::fprintf(stderr, "unknown kind %s\n", kind.c_str());
             return 2;

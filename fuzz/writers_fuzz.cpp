@@ -1,5 +1,6 @@
 // Fuzz target: the channel model filled with any channels (any numbers, any
-// name bytes, many networks and transport streams), then every writer.
+// name bytes, many networks and transport streams), then every writer, each
+// file compared byte for byte with what the channels must give.
 //
 // Input: a channel script (fuzz/channelscript.h).
 #include "channellist/channellist.h"
@@ -44,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                    "a channel differs from what was added");
     }
 
-    CheckExports(list, folder, script.fileName);
+    CheckExports(list, script.channels, folder, script.fileName);
     CheckTuningFiles(list);
     return 0;
 }

@@ -4,11 +4,11 @@
 
 #include <commctrl.h>
 
+#include "winlib/codepage.h"
 #include "winlib/dpi.h"
 #include "winlib/exception.h"
 #include "winlib/form.h"
 #include "winlib/paths.h"
-#include "winsupport/filename.h"
 
 namespace winlib {
 
@@ -109,7 +109,7 @@ std::string ApplicationTitle()
     if (current != nullptr) {
         return current->Title();
     }
-    return GetBaseName(ModuleFileName());
+    return GetBaseName(ModuleFileName(), ActiveAnsiCodePage());
 }
 
 HWND ApplicationMainHandle()

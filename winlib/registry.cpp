@@ -61,18 +61,36 @@ LONG EnumKeys(HKEY key, std::vector<std::string>& names)
 TRegistry::TRegistry() : rootKey(HKEY_LOCAL_MACHINE), valueBuffer(kValueBufferSize)
 {}
 
-bool TRegistry::OpenKeyReadOnly(const std::string& path)
+HKEY TRegistry::OpenBelow(HKEY parent, const std::string& path)
 {
     // The 32-bit view: named by a 64-bit build, reached by redirection in a
     // 32-bit one (see registryview.h).
     constexpr bool kSixtyFourBitBuild = sizeof(void*) == 8;
     const REGSAM access = KEY_READ | static_cast<REGSAM>(RegistryViewFlags(kSixtyFourBitBuild));
-    currentKey.Close();
     HKEY opened = nullptr;
-    if (RegOpenKeyExA(rootKey, path.c_str(), 0, access, &opened) != ERROR_SUCCESS) {
+    return RegOpenKeyExA(parent, path.c_str(), 0, access, &opened) == ERROR_SUCCESS ? opened : nullptr;
+}
+
+bool TRegistry::OpenKeyReadOnly(const std::string& path)
+{
+    CloseKey();
+    HKEY opened = nullptr;
+    // A name below the listed key (one that has no further backslash, and
+    // the listed key is not the root's own path of "").
+    const bool belowListed = listedKey && !listedPath.empty() && path.size() > listedPath.size() + 1 &&
+                             path.compare(0, listedPath.size(), listedPath) == 0 && path[listedPath.size()] == '\\' &&
+                             path.find('\\', listedPath.size() + 1) == std::string::npos;
+    if (belowListed) {
+        opened = OpenBelow(listedKey.Get(), path.substr(listedPath.size() + 1));
+    }
+    if (opened == nullptr) {
+        opened = OpenBelow(rootKey, path);
+    }
+    if (opened == nullptr) {
         return false;
     }
     currentKey.Reset(opened);
+    currentPath = path;
     return true;
 }
 
@@ -81,6 +99,10 @@ void TRegistry::GetKeyNames(std::vector<std::string>& names)
     std::vector<std::string> found;
     if (currentKey) {
         EnumKeys(currentKey.Get(), found); // a failure leaves the list empty
+        // Keep a handle of this key for opening its subkeys.
+        HKEY copy = OpenBelow(currentKey.Get(), std::string());
+        listedKey.Reset(copy);
+        listedPath = copy != nullptr ? currentPath : std::string();
     }
     names = std::move(found);
 }
@@ -127,6 +149,7 @@ bool TRegistry::ReadBool(const std::string& name)
 void TRegistry::CloseKey()
 {
     currentKey.Close();
+    currentPath.clear();
 }
 
 } // namespace winlib

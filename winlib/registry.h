@@ -1,7 +1,7 @@
 // Read-only access to the Windows registry below HKEY_LOCAL_MACHINE.
 //
-// TRegistry is the reader the program uses: it opens one key at a time
-// (always from its root key), lists the key's subkeys and reads its values,
+// TRegistry is the reader the program uses: it opens one key at a time by its
+// path below the root key, lists the key's subkeys and reads its values,
 // raising RegistryError when a value cannot be read as the kind asked for.
 // What a value's data reads as, and the errors, are decided in
 // registryvalue.h. Target winlib_registry: no window code.
@@ -28,6 +28,12 @@ public:
     // Opens the key at `path` below the root key for reading; any key open
     // before is closed first. Returns whether the key could be opened; when it
     // could not, no key is open.
+    // A subkey of the key last listed with GetKeyNames is opened from that
+    // key's handle, which the reader keeps until it lists another key or ends:
+    // one open instead of one per path step (Wine opens a path of the 32-bit
+    // view step by step). Should that fail (the listed key was deleted), the
+    // path is opened from the root, so the outcome is that of opening the path
+    // from the root; only a listed key renamed meanwhile would still be read.
     bool OpenKeyReadOnly(const std::string& path);
     // Replaces `names` by the names of the open key's direct subkeys, in the
     // order the registry enumerates them; empty when no key is open.
@@ -50,8 +56,16 @@ private:
     // whole when `wholeData` is set and reads as not found otherwise.
     RegistryValueView QueryValue(const std::string& name, bool wholeData);
 
+    // Opens `path` below `parent`; null when it cannot be opened.
+    static HKEY OpenBelow(HKEY parent, const std::string& path);
+
     HKEY rootKey;
     RegistryKeyHandle currentKey;
+    std::string currentPath;
+    // The key last listed with GetKeyNames and its path; its subkeys are
+    // opened from it.
+    RegistryKeyHandle listedKey;
+    std::string listedPath;
     std::vector<BYTE> valueBuffer;
 };
 

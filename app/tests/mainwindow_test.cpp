@@ -19,7 +19,9 @@
 #include "app/res/resource.h"
 #include "buildsettings.h"
 #include "channellist/localdate.h"
+#include "channellist/tests/testsupport.h"
 #include "winlib/application.h"
+#include "winlib/codepage.h"
 #include "winlib/dpi.h"
 #include "winlib/paths.h"
 #include "winlib/exceptiondisplay.h"
@@ -639,11 +641,17 @@ TEST_F(ImportTest, RegistryErrorIsShownAndLeavesNoPartialScan)
 
 namespace {
 
+// The writers' example scan, whose files are the golden files of the channel
+// list tests (written on 4 October 2010 by a program of version 1.00): network
+// 1234 "Example" first, then network 77 "Other".
 class ExportTest : public MainWindowTest {
 protected:
     ExportTest()
     {
-        AddCableScan(FMain.GetChannelList());
+        cChannelList& list = FMain.GetChannelList();
+        AddExampleChannels(list);
+        list.AddChannel(77, "Other", 3, 402000000, 4, 6900000, 8000000, "News, Weather", 5, true, true);
+        list.AddChannel(77, "Other", 3, 402000000, 4, 6900000, 8000000, "Say \"Hi\"", 1, false, false);
         FMain.Show();
         FMain.RefreshWindow();
     }
@@ -651,8 +659,30 @@ protected:
     // A file in a temporary folder of the test's own.
     std::string TempPath(const std::string& name) const { return temporary.File(name); }
 
+    cFixedDate date;
     testsupport::TempFolder temporary;
 };
+
+// The text as a message shows it: a word (a run without blank or line break)
+// of more than 60 characters keeps its first and last 30 with "..." between.
+std::string AsShownInAMessage(const std::string& text)
+{
+    std::string shown, word;
+    const auto endWord = [&shown, &word] {
+        shown += word.size() > 60 ? word.substr(0, 30) + "..." + word.substr(word.size() - 30) : word;
+        word.clear();
+    };
+    for (const char c : text) {
+        if (c == ' ' || c == '\r' || c == '\n') {
+            endWord();
+            shown += c;
+        } else {
+            word += c;
+        }
+    }
+    endWord();
+    return shown;
+}
 
 std::string ReadFile(const std::string& path)
 {
@@ -663,7 +693,7 @@ std::string ReadFile(const std::string& path)
 
 TEST_F(ExportTest, IniIsWrittenWhereTheUserSavesItAndReported)
 {
-    const std::string path = TempPath("kelvarro_test_5999.ini");
+    const std::string path = TempPath("5999.ini");
     DeleteFileA(path.c_str());
     Answerer answerer({SaveAs(path)});
     FMain.Button6Click(FMain.Button6);
@@ -676,7 +706,7 @@ TEST_F(ExportTest, IniIsWrittenWhereTheUserSavesItAndReported)
     EXPECT_EQ(seen[1].box.text, "Transponderlist successfully written.");
     EXPECT_EQ(seen[1].box.title, "Kelvarro");
     EXPECT_EQ(seen[1].box.icon, Icon::Information);
-    EXPECT_NE(ReadFile(path).find("[DVB]"), std::string::npos);
+    EXPECT_EQ(ReadFile(path), ReadGolden("5999.ini"));
     EXPECT_TRUE(FMain.Button6->IsEnabled());
     DeleteFileA(path.c_str());
 }
@@ -687,7 +717,7 @@ TEST_F(ExportTest, RegProposesTheDatedNameAndCancelWritesNothing)
     FMain.Button4Click(FMain.Button4);
     const auto& seen = answerer.Stop();
     ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].dialog.fileName, "Kabel Net_1234_20101004");
+    EXPECT_EQ(seen[0].dialog.fileName, "Example_1234_20101004");
     EXPECT_EQ(seen[0].dialog.fileType, "D.E. FireDTV MCE Plugin Transponderlist (*.reg)");
     EXPECT_TRUE(FMain.Button4->IsEnabled());
 }
@@ -706,8 +736,8 @@ TEST_F(ExportTest, RegRefusesANetworkWithMoreTranspondersThanAFireDtvListHolds)
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_FALSE(seen[0].isSaveDialog);
     EXPECT_EQ(seen[0].box.title, "Kelvarro");
-    EXPECT_NE(seen[0].box.text.find("151 transponders"), std::string::npos) << seen[0].box.text;
-    EXPECT_NE(seen[0].box.text.find("at most 150"), std::string::npos) << seen[0].box.text;
+    EXPECT_EQ(seen[0].box.text, "The network Big has 151 transponders, but a FireDTV transponderlist holds at most "
+                                "150 transponders.\rNo file was written.");
     EXPECT_EQ(seen[0].box.icon, Icon::Error);
     EXPECT_TRUE(FMain.Button4->IsEnabled());
 }
@@ -721,11 +751,9 @@ TEST_F(ExportTest, CsvHoldsEveryNetworkAndShowsNoMessage)
     FMain.Button5Click(FMain.Button5);
     const auto& seen = answerer.Stop();
     ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].dialog.fileName, "X_4294967291_20101004");
+    EXPECT_EQ(seen[0].dialog.fileName, "Other_77_20101004");
     EXPECT_EQ(seen[0].dialog.fileType, "Comma-separated file (*.csv)");
-    const std::string csv = ReadFile(path);
-    EXPECT_NE(csv.find("Service 1"), std::string::npos);
-    EXPECT_NE(csv.find("Service 3"), std::string::npos);
+    EXPECT_EQ(ReadFile(path), ReadGolden("example.csv"));
     DeleteFileA(path.c_str());
 }
 
@@ -740,7 +768,7 @@ TEST_F(ExportTest, AFileThatCannotBeWrittenIsReportedNotCalledSuccess)
         FMain.Button6Click(FMain.Button6);
         const auto& seen = answerer.Stop();
         ASSERT_EQ(seen.size(), 2u);
-        EXPECT_EQ(seen[1].box.text, ShortenLongWords("The file could not be written:\r" + path));
+        EXPECT_EQ(seen[1].box.text, AsShownInAMessage("The file could not be written:\r" + path));
         EXPECT_EQ(seen[1].box.title, "Kelvarro");
         EXPECT_EQ(seen[1].box.icon, Icon::Error);
     }
@@ -749,7 +777,7 @@ TEST_F(ExportTest, AFileThatCannotBeWrittenIsReportedNotCalledSuccess)
         FMain.Button5Click(FMain.Button5);
         const auto& seen = answerer.Stop();
         ASSERT_EQ(seen.size(), 2u);
-        EXPECT_EQ(seen[1].box.text, ShortenLongWords("The file could not be written:\r" + path));
+        EXPECT_EQ(seen[1].box.text, AsShownInAMessage("The file could not be written:\r" + path));
     }
     EXPECT_EQ(ReadFile(path), "old");
     SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -768,7 +796,7 @@ TEST_F(ExportTest, TplWithoutACnoListOpensTheDialogWithNoName)
     EXPECT_EQ(seen[0].dialog.fileName, "");
     EXPECT_EQ(seen[0].dialog.fileType, "Anysee CNO Transponderlist (*.TPL)");
     EXPECT_EQ(seen[1].box.text, "Transponderlist successfully written.");
-    EXPECT_NE(ReadFile(path).find("[TPTable]"), std::string::npos);
+    EXPECT_EQ(ReadFile(path), ReadGolden("example.TPL"));
     EXPECT_TRUE(FMain.Button3->IsEnabled());
     DeleteFileA(path.c_str());
 }
@@ -861,7 +889,7 @@ TEST_F(CnoTest, YesOverwritesTheActiveListAndCnoNotRunningIsLeftAlone)
     EXPECT_EQ(seen[0].box.buttons, std::vector<int>({IDYES, IDNO}));
     EXPECT_EQ(seen[1].box.text, "Updated and activated transponderlist.");
     EXPECT_EQ(seen[1].box.icon, Icon::Information);
-    EXPECT_NE(ReadFile(listPath).find("[TPTable]"), std::string::npos);
+    EXPECT_EQ(ReadFile(listPath), ReadGolden("example.TPL"));
     EXPECT_TRUE(FMain.Button3->IsEnabled());
 }
 
@@ -892,7 +920,7 @@ TEST_F(CnoTest, AHungCnoIsNotStartedASecondTimeAndTheUserIsTold)
                                 "anysee CNO to use the new list.");
     EXPECT_EQ(seen[1].box.title, "Kelvarro");
     EXPECT_EQ(seen[1].box.icon, Icon::Warning);
-    EXPECT_NE(ReadFile(listPath).find("[TPTable]"), std::string::npos);
+    EXPECT_EQ(ReadFile(listPath), ReadGolden("example.TPL"));
     EXPECT_TRUE(FMain.Button3->IsEnabled());
 }
 
@@ -911,7 +939,7 @@ TEST_F(CnoTest, NoOpensTheDialogOnTheListAndTheSameFileInOtherLettersCountsAsAct
     EXPECT_EQ(seen[1].dialog.fileName, "KABEL.TPL");
     EXPECT_EQ(FMain.SaveDialog1.initialDir, listPath);
     EXPECT_EQ(seen[2].box.text, "Updated and activated transponderlist.");
-    EXPECT_NE(ReadFile(listPath).find("[TPTable]"), std::string::npos);
+    EXPECT_EQ(ReadFile(listPath), ReadGolden("example.TPL"));
 }
 
 TEST_F(CnoTest, NoAndAnotherFileIsAPlainExport)
@@ -936,7 +964,7 @@ TEST_F(CnoTest, AFailedWriteOfTheActiveListLeavesCnoAlone)
     FMain.Button3Click(FMain.Button3);
     const auto& seen = answerer.Stop();
     ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen[1].box.text, ShortenLongWords("The file could not be written:\r" + listPath));
+    EXPECT_EQ(seen[1].box.text, AsShownInAMessage("The file could not be written:\r" + listPath));
     EXPECT_EQ(seen[1].box.icon, Icon::Error);
     EXPECT_EQ(StandInCno::endRequests, 0);
     EXPECT_EQ(ReadFile(listPath), "old list");

@@ -35,7 +35,7 @@ TEST_F(GoldenFiles, FireDtvRegistryFile)
 TEST_F(GoldenFiles, DvbLogicIni)
 {
     const std::string path = folder.File("5999.ini");
-    ASSERT_TRUE(list.GetNetwork(0)->WriteDvbLogicIni(path, "Anysee viewer", "1.00", "Example", 1234));
+    ASSERT_TRUE(list.GetNetwork(0)->WriteDvbLogicIni(path, "Anysee viewer", "1.00", "Example", 1234, sAnsiCodePage{}));
     EXPECT_EQ(ReadWholeFile(path).value_or("<missing>"), ReadGolden("5999.ini"));
 }
 
@@ -54,7 +54,8 @@ TEST_F(GoldenFiles, WritingAgainGivesTheSameBytes)
     // The first run sorts the model; a second run over the sorted model must not differ.
     const std::string path = folder.File("example.TPL");
     cNetwork& network = *list.GetNetwork(0);
-    ASSERT_TRUE(network.WriteDvbLogicIni(folder.File("5999.ini"), "Anysee viewer", "1.00", "Example", 1234));
+    ASSERT_TRUE(
+        network.WriteDvbLogicIni(folder.File("5999.ini"), "Anysee viewer", "1.00", "Example", 1234, sAnsiCodePage{}));
     ASSERT_TRUE(network.WriteCnoTransponderList(path, "Anysee viewer", "1.00", "Example", 1234));
     ASSERT_TRUE(network.WriteCnoTransponderList(path, "Anysee viewer", "1.00", "Example", 1234));
     EXPECT_EQ(ReadWholeFile(path).value_or("<missing>"), ReadGolden("example.TPL"));

@@ -62,14 +62,20 @@ TEST(Robustness, ExtremeValuesGiveDefinedNumbers)
         EXPECT_EQ(After(tpl, "SymbolrateUnit: 1000"), c.tplData);
         EXPECT_NE(tpl.find(c.tplNetworkId), std::string::npos);
 
+        // Everything after the lines before the value, the entry and the rows.
+        const std::string comment = "; " + std::to_string(c.value) + " - n [TV,FTA]\r\n\r\n";
         ASSERT_TRUE(network.WriteFireDtvRegFile(folder.File("x.reg"), "s", "v", "n", c.value));
-        EXPECT_NE(ReadWholeFile(folder.File("x.reg")).value_or("").find(c.regValue), std::string::npos);
+        EXPECT_EQ(After(ReadWholeFile(folder.File("x.reg")).value_or(""),
+                        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\DigitalEverywhere\\FireDTV\\Transponder\\Cable]"),
+                  c.regValue + comment);
 
-        ASSERT_TRUE(network.WriteDvbLogicIni(folder.File("x.ini"), "s", "v", "n", c.value));
-        EXPECT_NE(ReadWholeFile(folder.File("x.ini")).value_or("").find(c.iniLines), std::string::npos);
+        ASSERT_TRUE(network.WriteDvbLogicIni(folder.File("x.ini"), "s", "v", "n", c.value, sAnsiCodePage{}));
+        EXPECT_EQ(After(ReadWholeFile(folder.File("x.ini")).value_or(""), "1=x"),
+                  std::string(c.iniLines).substr(2) + comment);
 
         ASSERT_TRUE(list.WriteCsvFile(folder.File("x.csv")));
-        EXPECT_NE(ReadWholeFile(folder.File("x.csv")).value_or("").find(c.csvRow), std::string::npos);
+        EXPECT_EQ(After(ReadWholeFile(folder.File("x.csv")).value_or(""), "Network,ID,Name,Frequency,Encrypted,Type"),
+                  std::string(c.csvRow).substr(2));
     }
 }
 
@@ -96,7 +102,7 @@ TEST(Robustness, LongNamesAreKeptWhole)
     EXPECT_NE(tpl.find("// Network                  : " + networkName + "\r\n"), std::string::npos);
     EXPECT_NE(tpl.find("// 1 - " + channelName + " [TV,FTA]\r\n"), std::string::npos);
 
-    ASSERT_TRUE(network.WriteDvbLogicIni(folder.File("x.ini"), "s", "v", network.GetName(), 1));
+    ASSERT_TRUE(network.WriteDvbLogicIni(folder.File("x.ini"), "s", "v", network.GetName(), 1, sAnsiCodePage{}));
     EXPECT_NE(ReadWholeFile(folder.File("x.ini")).value_or("").find("\r\n2=" + networkName + " (1)\r\n"),
               std::string::npos);
 
@@ -132,7 +138,7 @@ TEST(Robustness, HundredThousandChannels)
     EXPECT_EQ(CountOf(ReadWholeFile(folder.File("x.TPL")).value_or(""), "\r\n// "), 25000u + 9u);
     ASSERT_TRUE(network.WriteFireDtvRegFile(folder.File("x.reg"), "s", "v", "Net", 1));
     EXPECT_EQ(CountOf(ReadWholeFile(folder.File("x.reg")).value_or(""), "\"=\""), 50u);
-    ASSERT_TRUE(network.WriteDvbLogicIni(folder.File("x.ini"), "s", "v", "Net", 1));
+    ASSERT_TRUE(network.WriteDvbLogicIni(folder.File("x.ini"), "s", "v", "Net", 1, sAnsiCodePage{}));
     EXPECT_EQ(CountOf(ReadWholeFile(folder.File("x.ini")).value_or(""), ",V,"), 50u);
     ASSERT_TRUE(list.WriteCsvFile(folder.File("x.csv")));
     EXPECT_EQ(CountOf(ReadWholeFile(folder.File("x.csv")).value_or(""), "\r\n"), 100001u);
@@ -191,7 +197,7 @@ TEST(Robustness, LineBreaksInNamesStayInsideTheirLine)
         cNetwork& network = *list.GetNetwork(0);
         ASSERT_TRUE(network.WriteCnoTransponderList(folder.File("x.TPL"), "s", "v", network.GetName(), 1));
         ASSERT_TRUE(network.WriteFireDtvRegFile(folder.File("x.reg"), "s", "v", network.GetName(), 1));
-        ASSERT_TRUE(network.WriteDvbLogicIni(folder.File("x.ini"), "s", "v", network.GetName(), 1));
+        ASSERT_TRUE(network.WriteDvbLogicIni(folder.File("x.ini"), "s", "v", network.GetName(), 1, sAnsiCodePage{}));
         for (const char* file : {"x.TPL", "x.reg", "x.ini"}) {
             const std::string content = ReadWholeFile(folder.File(file)).value_or("");
             std::string lineEnds;

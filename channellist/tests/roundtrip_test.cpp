@@ -75,9 +75,10 @@ protected:
     {
         cNetwork& network = *list.GetNetwork(0);
         std::vector<const cTransportStream*> leftOut;
-        const auto text = TuningFileText(network, list.GetAirMode(), format,
-                                         {"Anysee viewer", "1.00", network.GetName(), network.GetNetworkId()}, kDate,
-                                         sChannelFilter(), leftOut);
+        const auto text =
+            TuningFileText(network, list.GetAirMode(), format,
+                           {"Anysee viewer", "1.00", network.GetName(), network.GetNetworkId(), sAnsiCodePage{}}, kDate,
+                           sChannelFilter(), leftOut);
         return text.value_or("<refused>");
     }
 

@@ -12,7 +12,7 @@
 namespace {
 
 const sLocalDate kDate{4, 10, 2010};
-const sListDescription kExample{"Anysee viewer", "1.00", "Example", 1234};
+const sListDescription kExample{"Anysee viewer", "1.00", "Example", 1234, sAnsiCodePage{}};
 
 // The example network and, below its frequencies, a transponder of unknown
 // modulation with a name that holds the dvbv5 reader's ']' and '#', and an
@@ -36,7 +36,7 @@ std::string Write(cChannelList& list, const sTuningFormat& format, std::vector<c
                   const sChannelFilter& filter = sChannelFilter())
 {
     const sListDescription description{"Anysee viewer", "1.00", list.GetNetwork(0)->GetName(),
-                                       list.GetNetwork(0)->GetNetworkId()};
+                                       list.GetNetwork(0)->GetNetworkId(), sAnsiCodePage{}};
     const auto text =
         TuningFileText(*list.GetNetwork(0), list.GetAirMode(), format, description, kDate, filter, leftOut);
     return text.value_or("<refused>");

@@ -6,6 +6,7 @@
 #include "buildsettings.h"
 #include "channellist/channellist.h"
 #include "channellist/tests/testsupport.h"
+#include "channellist/transponderlistwriter.h"
 #include "channellist/writercommon.h"
 
 namespace {
@@ -28,7 +29,7 @@ protected:
                     int32_t id = 1234)
     {
         const std::string path = folder.File(name);
-        EXPECT_TRUE(network.WriteDvbLogicIni(path, "Anysee viewer", "1.00", networkName, id));
+        EXPECT_TRUE(network.WriteDvbLogicIni(path, "Anysee viewer", "1.00", networkName, id, sAnsiCodePage{}));
         return ReadWholeFile(path).value_or("<missing>");
     }
     std::string Csv()
@@ -45,6 +46,7 @@ protected:
 };
 
 const char* const kTplDataStart = "SymbolrateUnit: 1000";
+const char* const kRegDataStart = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\DigitalEverywhere\\FireDTV\\Transponder\\Cable]";
 
 } // namespace
 
@@ -129,13 +131,12 @@ TEST_F(Writers, ChannelCommentLines)
     AddCableChannel(list, 1, 362000000, 7, "", false, false);
     AddCableChannel(list, 1, 362000000, 8, "Radio One", true, true);
     AddCableChannel(list, 1, 362000000, -3, "Minus", true, false);
-    const std::string tpl = Tpl(Network());
-    EXPECT_NE(
-        tpl.find("\r\n// -3 - Minus [TV,Encrypted]\r\n// 7 -  [TV,FTA]\r\n// 8 - Radio One [Radio,Encrypted]\r\n"),
-        std::string::npos);
-    EXPECT_NE(Reg(Network()).find(
-                  "\r\n; -3 - Minus [TV,Encrypted]\r\n; 7 -  [TV,FTA]\r\n; 8 - Radio One [Radio,Encrypted]\r\n"),
-              std::string::npos);
+    EXPECT_EQ(After(Tpl(Network()), kTplDataStart),
+              "\r\nModulation: 64QAM\r\n\r\nSymbolrate: 6900\r\n\r\nBandWidth: 8\r\n\r\n362000\r\n"
+              "// -3 - Minus [TV,Encrypted]\r\n// 7 -  [TV,FTA]\r\n// 8 - Radio One [Radio,Encrypted]\r\n\r\n");
+    EXPECT_EQ(After(Reg(Network()), kRegDataStart),
+              "\r\n\"473833\"=\"362000,6900\"\r\n"
+              "; -3 - Minus [TV,Encrypted]\r\n; 7 -  [TV,FTA]\r\n; 8 - Radio One [Radio,Encrypted]\r\n\r\n");
 }
 
 TEST_F(Writers, StreamWithoutChannelsHasNoClosingEmptyLine)
@@ -179,18 +180,18 @@ TEST_F(Writers, FireDtvValueNamesFollowTheSortedPosition)
     AddCableChannel(list, 1, 200000000, 30, "c");
     AddCableChannel(list, 1, 300000000, 20, "b");
     AddCableChannel(list, 1, 400000000, 10, "a");
-    const std::string reg = Reg(Network());
-    EXPECT_NE(reg.find("\"473833\"=\"400000,6900\""), std::string::npos);
-    EXPECT_NE(reg.find("\"481833\"=\"100000,6900\"\r\n; 40 - d [TV,FTA]\r\n\r\n"), std::string::npos);
+    EXPECT_EQ(After(Reg(Network()), kRegDataStart), "\r\n\"473833\"=\"400000,6900\"\r\n; 10 - a [TV,FTA]\r\n\r\n"
+                                                    "\"474000\"=\"300000,6900\"\r\n; 20 - b [TV,FTA]\r\n\r\n"
+                                                    "\"474167\"=\"200000,6900\"\r\n; 30 - c [TV,FTA]\r\n\r\n"
+                                                    "\"481833\"=\"100000,6900\"\r\n; 40 - d [TV,FTA]\r\n\r\n");
 }
 
 TEST_F(Writers, FireDtvValueDataIsSigned)
 {
     list.AddChannel(1, "", 3, -362000500, 4, 6900999, 8000000, "neg", 1, false, false);
     list.AddChannel(1, "", 3, 362000999, 4, -6900000, 8000000, "pos", 2, false, false);
-    const std::string reg = Reg(Network());
-    EXPECT_NE(reg.find("\r\n\"473833\"=\"-362000,6900\"\r\n"), std::string::npos);
-    EXPECT_NE(reg.find("\r\n\"474000\"=\"362000,-6900\"\r\n"), std::string::npos);
+    EXPECT_EQ(After(Reg(Network()), kRegDataStart), "\r\n\"473833\"=\"-362000,6900\"\r\n; 1 - neg [TV,FTA]\r\n\r\n"
+                                                    "\"474000\"=\"362000,-6900\"\r\n; 2 - pos [TV,FTA]\r\n\r\n");
 }
 
 TEST_F(Writers, FireDtvTakesAtMostTheTableOfValueNames)
@@ -242,13 +243,35 @@ TEST_F(Writers, DvbLogicNamesTheListAfterTheFile)
         {"", ""},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(GetBaseName(c.path), c.baseName) << c.path;
+        EXPECT_EQ(GetBaseName(c.path, sAnsiCodePage{}), c.baseName) << c.path;
     }
 
     AddExampleChannels(list);
     EXPECT_NE(Ini(Network(), "my.list.ini").find("\r\n[SATTYPE]\r\n1=my.list\r\n2=Example (1234)\r\n\r\n"),
               std::string::npos);
     EXPECT_NE(Ini(Network(), "plain").find("\r\n1=plain\r\n"), std::string::npos);
+}
+
+TEST_F(Writers, DvbLogicNamesTheListInTheCodePageOfThePath)
+{
+    // "ソ" is 0x83 0x5C in code page 932: its second byte is no backslash there.
+    const std::string path = "C:\\lists\\\x83\x5C\x83\x5C"
+                             "a.ini";
+    const struct {
+        sAnsiCodePage codePage;
+        std::string listName;
+    } cases[] = {
+        {sAnsiCodePage{{{0x81, 0x9F}, {0xE0, 0xFC}}}, "\x83\x5C\x83\x5C"
+                                                      "a"},
+        {sAnsiCodePage{}, "a"},
+    };
+    AddExampleChannels(list);
+    for (const auto& c : cases) {
+        cTextOutput out;
+        kDvbLogicListFormat.writeSections(out, Network(), {"Anysee viewer", "1.00", "Example", 1234, c.codePage}, path);
+        EXPECT_EQ(out.GetContent(),
+                  "[SATTYPE]\r\n1=" + c.listName + "\r\n2=Example (1234)\r\n\r\n[DVB]\r\n0=2\r\n\r\n");
+    }
 }
 
 TEST_F(Writers, DvbLogicWithOneStream)
@@ -280,10 +303,10 @@ TEST_F(Writers, OrdersPersistBetweenWriters)
     // Ties in the number order now follow the frequency order the .ini left.
     const std::string reg = Reg(Network());
     EXPECT_EQ(order(), "DBCA");
-    EXPECT_NE(reg.find("\"473833\"=\"200000,6900\"\r\n; 2 - D"), std::string::npos);
-    EXPECT_NE(reg.find("\"474000\"=\"400000,6900\"\r\n; 2 - B"), std::string::npos);
-    EXPECT_NE(reg.find("\"474167\"=\"100000,6900\"\r\n; 9 - C"), std::string::npos);
-    EXPECT_NE(reg.find("\"481833\"=\"300000,6900\"\r\n; 9 - A"), std::string::npos);
+    EXPECT_EQ(After(reg, kRegDataStart), "\r\n\"473833\"=\"200000,6900\"\r\n; 2 - D [TV,FTA]\r\n\r\n"
+                                         "\"474000\"=\"400000,6900\"\r\n; 2 - B [TV,FTA]\r\n\r\n"
+                                         "\"474167\"=\"100000,6900\"\r\n; 9 - C [TV,FTA]\r\n\r\n"
+                                         "\"481833\"=\"300000,6900\"\r\n; 9 - A [TV,FTA]\r\n\r\n");
     EXPECT_LT(Tpl(Network()).find("- D ["), Tpl(Network()).find("- B ["));
 }
 

@@ -106,8 +106,8 @@ protected:
             written =
                 network.WriteFireDtvRegFile(file, "Anysee viewer", version, network.GetName(), network.GetNetworkId());
         } else if (name == "ini") {
-            written =
-                network.WriteDvbLogicIni(file, "Anysee viewer", version, network.GetName(), network.GetNetworkId());
+            written = network.WriteDvbLogicIni(file, "Anysee viewer", version, network.GetName(),
+                                               network.GetNetworkId(), sAnsiCodePage{});
         } else {
             written = list.WriteCsvFile(file);
         }

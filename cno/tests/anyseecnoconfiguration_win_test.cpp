@@ -144,8 +144,9 @@ TEST_F(AnyseeCnoConfiguration, UnusualConfigurationFiles)
         {"binary", std::string("\x00\x01\xff\xfe\r\n\x1a\x80", 8), 255, listFolder, "Driver", listFolder, "Driver"},
         {"no final line end, key at the very end", "Broadcast-System=Dvbc\nDVBT-TPList=.\\T.TPL\nDVBC-TPList", 3,
          listFolder, "Driver", listFolder + "\\T.TPL", "T.TPL"},
+        // The absolute path would name "DriverTPL" beside CNO's folder: no list.
         {"absolute path and no full stop", "DVBC-TPList=D:\\Lists\\KABEL.TPL\r\nDVBT-TPList=ANTENNE\r\n", 255,
-         listFolder + "TPL", "DriverTPL", listFolder, "Driver"},
+         "C:Unknown.TPL", "Unknown.TPL", listFolder, "Driver"},
         {"over-long list path",
          "Broadcast-System=DVBC\r\nDVBC-TPList=.\\" + longName + ".TPL\r\nDVBT-TPList=.\\T.TPL\r\n", 3, "C:Unknown.TPL",
          "Unknown.TPL", listFolder + "\\T.TPL", "T.TPL"},

@@ -18,6 +18,11 @@ const char* const virtualStore = "C:\\users\\u\\AppData\\Local\\VirtualStore\\Pr
 const char* const programFilesCno = "C:\\Program Files\\Anysee\\Driver\\CNO.CNO";
 const char* const commonCno = "C:\\ProgramData\\CNO\\CNO.CNO";
 
+// The lead bytes Windows gives for the ANSI code pages 1252, 932 and 936.
+const sAnsiCodePage singleByte{};
+const sAnsiCodePage japanese{{{0x81, 0x9F}, {0xE0, 0xFC}}};
+const sAnsiCodePage simplifiedChinese{{{0x81, 0xFE}}};
+
 } // namespace
 
 TEST(CnoLocations, ConfigFileCandidatesInOrder)
@@ -135,12 +140,10 @@ TEST(CnoLocations, ListFileFromTheValue)
         {"..\\KABEL.TPL", "C:\\Program Files\\anysee\\Driver.\\KABEL.TPL", "KABEL.TPL"},
         {"KABEL", "C:\\Program Files\\anysee\\Driver", "Driver"},
         {"", "C:\\Program Files\\anysee\\Driver", "Driver"},
-        // An absolute path: its first full stop is the one before the extension.
-        {"D:\\Lists\\KABEL.TPL", "C:\\Program Files\\anysee\\DriverTPL", "DriverTPL"},
         {".\\TPL\\", "C:\\Program Files\\anysee\\Driver\\TPL\\", ""},
     };
     for (const auto& c : cases) {
-        const auto list = ComposeListFile(pf, c.value);
+        const auto list = ComposeListFile(pf, c.value, singleByte);
         ASSERT_TRUE(list.has_value()) << c.value;
         EXPECT_EQ(list->path, c.path) << c.value;
         EXPECT_EQ(list->name, c.name) << c.value;
@@ -150,21 +153,31 @@ TEST(CnoLocations, ListFileFromTheValue)
     // and drops trailing full stops and blanks from a part.
     for (const char* climbing : {".\\..\\..\\..\\Windows\\win.ini", "x.\\..\\KABEL.TPL", "./../KABEL.TPL",
                                  ".\\TPL\\..\\..\\K.TPL", ".\\TPL/..\\..", ".\\...\\K.TPL", ".\\.. \\K.TPL",
-                                 ".\\. .\\K.TPL", ".\\..", "x./..", ".\\TPL\\..\\..\\Driver\\K.TPL"}) {
-        EXPECT_EQ(ComposeListFile(pf, climbing), std::nullopt) << climbing;
+                                 ".\\. .\\K.TPL", ".\\..", "x./..", ".\\TPL\\..\\..\\Driver\\K.TPL",
+                                 // Text that continues the folder's name names a neighbour of
+                                 // CNO's folder ("DriverTPL", "Drivers.dll"), an absolute path too.
+                                 "D:\\Lists\\KABEL.TPL", "x.s.dll", "KABEL.TPL", ".x\\K.TPL", ". x/K.TPL"}) {
+        EXPECT_EQ(ComposeListFile(pf, climbing, singleByte), std::nullopt) << climbing;
     }
     // Full stops inside a name, and a part that stays in the folder, are fine.
-    for (const char* inside : {".\\TPL\\..K.TPL", ".\\TPL\\K...TPL", ".\\.\\K.TPL", ".\\a..b\\K.TPL",
-                               ".\\TPL\\..\\K.TPL", ".\\TPL\\\\K.TPL"}) {
-        EXPECT_NE(ComposeListFile(pf, inside), std::nullopt) << inside;
+    for (const char* inside : {"x..\\K.TPL", "x. ./K.TPL", ".\\TPL\\..K.TPL", ".\\TPL\\K...TPL", ".\\.\\K.TPL",
+                               ".\\a..b\\K.TPL", ".\\TPL\\..\\K.TPL", ".\\TPL\\\\K.TPL"}) {
+        EXPECT_NE(ComposeListFile(pf, inside, singleByte), std::nullopt) << inside;
     }
+
+    // A value holding a NUL is read up to it, as Windows reads the path.
+    const auto cut = ComposeListFile(pf, std::string(".\\K.TPL\0\\..\\..\\..\\x", 19), singleByte);
+    ASSERT_TRUE(cut.has_value());
+    EXPECT_EQ(cut->path, "C:\\Program Files\\anysee\\Driver\\K.TPL");
+    EXPECT_EQ(ComposeListFile(pf, std::string(".\\..\0\\K.TPL", 11), singleByte), std::nullopt);
 
     // A value that makes the path too long names no list; it is never cut.
     const std::string base = pf + "\\anysee\\Driver";
-    const std::string fitting = "." + std::string(MaxPathLength - base.size(), 'f');
-    EXPECT_EQ(ComposeListFile(pf, fitting)->path.size(), MaxPathLength);
-    EXPECT_EQ(ComposeListFile(pf, fitting + "f"), std::nullopt);
-    EXPECT_EQ(ComposeListFile(pf, ".\\TPL\\" + std::string(1000, 'k') + ".TPL"), std::nullopt);
+    const std::string fitting = ".\\" + std::string(MaxPathLength - base.size() - 1, 'f');
+    ASSERT_TRUE(ComposeListFile(pf, fitting, singleByte).has_value());
+    EXPECT_EQ(ComposeListFile(pf, fitting, singleByte)->path.size(), MaxPathLength);
+    EXPECT_EQ(ComposeListFile(pf, fitting + "f", singleByte), std::nullopt);
+    EXPECT_EQ(ComposeListFile(pf, ".\\TPL\\" + std::string(1000, 'k') + ".TPL", singleByte), std::nullopt);
 }
 
 TEST(CnoLocations, BroadcastSystemValue)
@@ -184,11 +197,12 @@ TEST(CnoLocations, BroadcastSystemValue)
 namespace {
 
 cCnoSettings SettingsFrom(const cTempFolder& folder, const std::string& content,
-                          const std::optional<std::string>& programFiles = std::string("C:\\PF"))
+                          const std::optional<std::string>& programFiles = std::string("C:\\PF"),
+                          const sAnsiCodePage& codePage = singleByte)
 {
     cAnyseeConfigFile file(folder.Write("CNO.CNO", content));
     file.Read();
-    return cCnoSettings(file, programFiles);
+    return cCnoSettings(file, programFiles, codePage);
 }
 
 } // namespace
@@ -256,4 +270,96 @@ TEST(CnoSettings, AListOutsideCnosFolderIsUnknown)
     EXPECT_EQ(settings.GetListPath(255), "C:Unknown.TPL");
     EXPECT_EQ(settings.GetListName(255), "Unknown.TPL");
     EXPECT_EQ(settings.GetListPath(0), "C:\\PF\\anysee\\Driver/T.TPL");
+}
+
+TEST(CnoLocations, ListValuesAreReadByCharacterOfTheCodePage)
+{
+    // Characters whose second byte is the backslash 0x5C: "ソ" in 932, "乗" in
+    // 936. 0xB1 is one character ("ｱ") in 932 and a lead byte in 936.
+    const std::string so = "\x83\x5C";
+    const std::string jou = "\x81\x5C";
+    const std::string pf = "C:\\Program Files";
+    const std::string driver = pf + "\\anysee\\Driver";
+    const struct {
+        std::string value;
+        const sAnsiCodePage& codePage;
+        std::optional<std::string> path; // none: the list is unknown
+        std::string name;
+    } cases[] = {
+        // Four parents after one folder: C:\Windows\x.TPL. Split at every
+        // 0x5C byte the folder counted as four.
+        {".\\" + so + "a" + so + "a" + so + "a\\..\\..\\..\\..\\Windows\\x.TPL", japanese, std::nullopt, ""},
+        {".\\" + so + "\\..\\..\\x.TPL", japanese, std::nullopt, ""},
+        {".\\" + jou + jou + jou + "\\..\\..\\..\\Windows\\x.TPL", simplifiedChinese, std::nullopt, ""},
+        // The same bytes in a single-byte code page are four folders ("\x83" is
+        // a letter there), and the path stays inside.
+        {".\\" + so + "a" + so + "a" + so + "a\\..\\..\\..\\..\\x.TPL", singleByte,
+         driver + "\\" + so + "a" + so + "a" + so + "a\\..\\..\\..\\..\\x.TPL", "x.TPL"},
+        {".\\\xB1\\..\\..\\x.TPL", japanese, std::nullopt, ""},
+        {".\\\xB1\\..\\..\\x.TPL", simplifiedChinese, driver + "\\\xB1\\..\\..\\x.TPL", "x.TPL"},
+        // The list's name is cut at the last backslash character.
+        {".\\TPL\\" + so + ".TPL", japanese, driver + "\\TPL\\" + so + ".TPL", so + ".TPL"},
+        {".\\" + so + so + "\\K" + so + ".TPL", japanese, driver + "\\" + so + so + "\\K" + so + ".TPL",
+         "K" + so + ".TPL"},
+        {".\\TPL\\" + jou + ".TPL", simplifiedChinese, driver + "\\TPL\\" + jou + ".TPL", jou + ".TPL"},
+        {".\\TPL\\" + jou + ".TPL", singleByte, driver + "\\TPL\\" + jou + ".TPL", ".TPL"},
+        {".\\" + so + "\\..\\K.TPL", japanese, driver + "\\" + so + "\\..\\K.TPL", "K.TPL"},
+    };
+    for (const auto& c : cases) {
+        const auto list = ComposeListFile(pf, c.value, c.codePage);
+        EXPECT_EQ(list.has_value(), c.path.has_value()) << c.value;
+        if (list && c.path) {
+            EXPECT_EQ(list->path, *c.path) << c.value;
+            EXPECT_EQ(list->name, c.name) << c.value;
+        }
+    }
+
+    // Through the configuration file, as the program reads it.
+    const cTempFolder folder;
+    const cCnoSettings settings =
+        SettingsFrom(folder,
+                     "Broadcast-System=DVBC\r\nDVBC-TPList=.\\" + so + "a" + so + "a" + so +
+                         "a\\..\\..\\..\\..\\Windows\\x.TPL\r\nDVBT-TPList=.\\TPL\\" + so + ".TPL\r\n",
+                     std::string("C:\\PF"), japanese);
+    EXPECT_EQ(settings.GetListPath(255), "C:Unknown.TPL");
+    EXPECT_EQ(settings.GetListName(255), "Unknown.TPL");
+    EXPECT_EQ(settings.GetListPath(0), "C:\\PF\\anysee\\Driver\\TPL\\" + so + ".TPL");
+    EXPECT_EQ(settings.GetListName(0), so + ".TPL");
+}
+
+TEST(CnoLocations, ListValuesNamingADeviceAreUnknown)
+{
+    // Windows opens the device for such a last part, whatever folder it is in;
+    // reading a serial port can block for good.
+    const std::string pf = "C:\\Program Files";
+    for (const char* device : {".\\CON",          ".\\con.tpl",
+                               ".\\TPL\\Nul.TPL", ".\\PRN",
+                               ".\\aux.x.y",      ".\\AUX",
+                               ".\\NUL",          ".\\COM1",
+                               ".\\com9.TPL",     ".\\Com5",
+                               ".\\LPT1",         ".\\lpt9.tpl",
+                               ".\\CON .TPL",     ".\\CON...",
+                               ".\\NUL  ",        ".\\nul. .",
+                               ".\\TPL/AUX",      ".\\TPL\\..\\COM3.TPL",
+                               ".\\COM1:x",       ".\\prn:",
+                               "x.\\CON",         ".\\\x83\x5C\\LPT2.TPL",
+                               ".\\COM\xB9.TPL",  ".\\lpt\xB3"}) {
+        EXPECT_EQ(ComposeListFile(pf, device, japanese), std::nullopt) << device;
+        EXPECT_EQ(ComposeListFile(pf, device, singleByte), std::nullopt) << device;
+    }
+    // Names that only look alike, and a device name as a folder or in the
+    // extension.
+    for (const char* file : {".\\CONX.TPL", ".\\CO.TPL", ".\\COM0.TPL", ".\\COM10.TPL", ".\\LPT.TPL", ".\\ CON.TPL",
+                             ".\\CON\\K.TPL", ".\\KABEL.CON", ".\\NULL.TPL", ".\\XCOM1"}) {
+        EXPECT_NE(ComposeListFile(pf, file, singleByte), std::nullopt) << file;
+    }
+    // Windows ends a path at a zero byte: the device before it counts.
+    EXPECT_EQ(ComposeListFile(pf, std::string(".\\CON\0.TPL", 10), singleByte), std::nullopt);
+
+    const cTempFolder folder;
+    const cCnoSettings settings =
+        SettingsFrom(folder, "Broadcast-System=DVBC\nDVBC-TPList=.\\TPL\\COM1.TPL\nDVBT-TPList=.\\T.TPL\n");
+    EXPECT_EQ(settings.GetListPath(255), "C:Unknown.TPL");
+    EXPECT_EQ(settings.GetListName(255), "Unknown.TPL");
+    EXPECT_EQ(settings.GetListPath(0), "C:\\PF\\anysee\\Driver\\T.TPL");
 }

@@ -78,6 +78,14 @@ bool KelvarroE2E::DayChanged()
     return FileHasBytes(path, ExpectedOutput(goldenName, day_));
 }
 
+::testing::AssertionResult KelvarroE2E::FileIsExpected(const std::string& path, const std::string& expected)
+{
+    if (DayChanged()) {
+        return ::testing::AssertionSuccess() << "not compared: the day changed";
+    }
+    return FileHasBytes(path, FillPlaceholders(expected, day_));
+}
+
 ::testing::AssertionResult KelvarroE2E::IsDated(const std::string& actual, const std::string& expected)
 {
     if (DayChanged()) {

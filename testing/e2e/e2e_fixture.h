@@ -55,6 +55,8 @@ protected:
     //
     // A written file against a golden file (ExpectedOutput).
     ::testing::AssertionResult FileIsGolden(const std::string& path, const std::string& goldenName);
+    // A written file against bytes with {DATE}, {VERSION} and {CREDIT} (FillPlaceholders).
+    ::testing::AssertionResult FileIsExpected(const std::string& path, const std::string& expected);
     // A text against `expected` with {DATE} as "yyyymmdd".
     ::testing::AssertionResult IsDated(const std::string& actual, const std::string& expected);
     // A text with {DATE} as "yyyymmdd" of the day the program was started on.

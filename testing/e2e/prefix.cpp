@@ -213,15 +213,19 @@ std::string ReadTestData(const std::string& name)
     return ReadFileBytes(TestDataPath(name));
 }
 
-std::string ExpectedOutput(const std::string& goldenName, const Day& day)
+std::string FillPlaceholders(std::string text, const Day& day)
 {
-    std::string text = ReadTestData("golden/" + goldenName);
     char version[32];
     std::snprintf(version, sizeof version, "%d.%02d", KELVARRO_VERSION_MAJOR, KELVARRO_VERSION_MINOR);
     ReplaceAll(text, "{DATE}", day.Dashed());
     ReplaceAll(text, "{VERSION}", version);
     ReplaceAll(text, "{CREDIT}", KELVARRO_CREDIT_LINE);
-    return CrLf(Ansi(text));
+    return text;
+}
+
+std::string ExpectedOutput(const std::string& goldenName, const Day& day)
+{
+    return CrLf(Ansi(FillPlaceholders(ReadTestData("golden/" + goldenName), day)));
 }
 
 void ImportRegistryText(const std::string& utf8RegText)

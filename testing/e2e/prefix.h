@@ -52,6 +52,9 @@ std::string ReadTestData(const std::string& name); // UTF-8 text as stored
 // A golden file with {DATE} (the given day), {VERSION} and {CREDIT} filled
 // in, CR LF line ends and its text in the ANSI code page: the exact bytes expected.
 std::string ExpectedOutput(const std::string& goldenName, const Day& day);
+// Bytes with {DATE} (the given day, as the file headers write it), {VERSION}
+// and {CREDIT} filled in, nothing else changed.
+std::string FillPlaceholders(std::string text, const Day& day);
 
 // The Viewer's scan: imports a .reg text (UTF-8, written as UTF-16 for
 // reg.exe) into the registry's 32-bit view, or deletes HKLM\SOFTWARE\anysee.

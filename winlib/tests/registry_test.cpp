@@ -257,6 +257,41 @@ TEST_F(RegistryTest, GetKeyNamesListsDirectSubkeysInEnumerationOrder)
     EXPECT_TRUE(names.empty());
 }
 
+// Subkeys of a listed key are opened from its kept handle; the outcome must
+// stay that of opening the path from the root, whatever happened to the tree.
+TEST_F(RegistryTest, SubkeysOfTheListedKeyOpenAsTheirPathFromTheRoot)
+{
+    const std::string parent = kScratch + "\\parent";
+    ASSERT_TRUE(SetValue(parent + "\\a", "v", REG_DWORD, Dword(1)));
+    ASSERT_TRUE(SetValue(parent + "\\a\\deeper", "v", REG_DWORD, Dword(2)));
+    ASSERT_TRUE(registry_fixture::CreateKey(parent + "\\only64", KEY_WOW64_64KEY));
+
+    TRegistry registry;
+    ASSERT_TRUE(registry.OpenKeyReadOnly(parent));
+    std::vector<std::string> names;
+    registry.GetKeyNames(names);
+    EXPECT_EQ(names, std::vector<std::string>{"a"});
+    registry.CloseKey();
+
+    ASSERT_TRUE(registry.OpenKeyReadOnly(parent + "\\a"));
+    EXPECT_EQ(registry.ReadInteger("v"), 1);
+    ASSERT_TRUE(registry.OpenKeyReadOnly(parent + "\\a\\deeper"));
+    EXPECT_EQ(registry.ReadInteger("v"), 2);
+    EXPECT_FALSE(registry.OpenKeyReadOnly(parent + "\\missing"));
+    EXPECT_EQ(ErrorOf([&] { registry.ReadInteger("v"); }), "Failed to get data for 'v'");
+    if (sizeof(void*) == 8) { // the 32-bit view holds below the listed key too
+        EXPECT_FALSE(registry.OpenKeyReadOnly(parent + "\\only64"));
+    }
+
+    // The listed key is deleted and made anew: its kept handle is stale, the
+    // path from the root finds the new key.
+    ASSERT_TRUE(registry_fixture::DeleteTree(parent));
+    EXPECT_FALSE(registry.OpenKeyReadOnly(parent + "\\a"));
+    ASSERT_TRUE(SetValue(parent + "\\a", "v", REG_DWORD, Dword(3)));
+    ASSERT_TRUE(registry.OpenKeyReadOnly(parent + "\\a"));
+    EXPECT_EQ(registry.ReadInteger("v"), 3);
+}
+
 TEST_F(RegistryTest, OpensKeysInTheThirtyTwoBitView)
 {
     const std::string only64 = kScratch + "64";
