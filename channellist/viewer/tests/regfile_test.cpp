@@ -447,7 +447,7 @@ TEST(RegFile, Regedit4IsReadInTheGivenCodePage)
     ASSERT_TRUE(read.keys.GetValue(kTv + "\\1", "V", type, bytes));
     EXPECT_EQ(bytes, std::string("\xD0\x90\xD0\xB1", 5)); // "Аб"
 #else
-    EXPECT_EQ(TvValue(file, "1", "V"), std::string("1:\xC0\xE1", 4));
+    EXPECT_EQ(TvValue(file, "1", "V"), std::string("1:\xC0\xE1\0", 5));
 #endif
     sTextCodec missing;
     missing.ansiCodePage = 59999;
