@@ -13,7 +13,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root" || exit 1
 seconds=${1:-180}
 shift || true
-all_targets=(cnoconfig launchcommand writers valuedecode import)
+all_targets=(cnoconfig launchcommand writers valuedecode import regfile)
 targets=("${@:-${all_targets[@]}}")
 build=build/fuzz
 
@@ -33,10 +33,12 @@ make_seeds() {  # <target> <folder>
     launchcommand) "$seedmaker" launchcommand "$2" ;;
     valuedecode) "$seedmaker" valuedecode "$2" ;;
     import) "$seedmaker" import "$2" channellist/viewer/testdata/*.reg testing/e2e/testdata/*.reg demo/sample-scan.reg ;;
+    regfile)  # the registry files themselves, named after their paths
+      for f in channellist/viewer/testdata/*.reg testing/e2e/testdata/*.reg demo/sample-scan.reg; do cp "$f" "$2/${f//\//_}"; done ;;
   esac
 }
 max_len() {  # long enough for names of thousands of characters and runs of channels
-  case $1 in writers | import) echo "-max_len=20000" ;; *) echo "" ;; esac
+  case $1 in writers | import) echo "-max_len=20000" ;; regfile) echo "-max_len=32768" ;; *) echo "" ;; esac
 }
 
 status=0

@@ -149,7 +149,7 @@ private:
     bool ParseKeyLine(const sLine& line);
     bool ParseValueLine(const sLine& line);
     // A quoted text from `at` (just after its opening quote) to its closing
-    // quote, with \\ and \" read as \ and "; `at` ends after the closing quote.
+    // quote, escapes read; `at` ends after the closing quote.
     bool ParseQuoted(const sLine& line, std::size_t& at, std::u16string& result, const std::string& what);
     // Nothing but blanks or a comment from `at` to the end of the line.
     bool RestIsEmpty(const sLine& line, std::size_t at) const;

@@ -17,13 +17,19 @@ struct sRegFileError {
 
 // Reads a registry export into `keys`: the Viewer's keys at the paths the
 // import opens (kViewerTvKey, kViewerRadioKey below HKEY_LOCAL_MACHINE), each
-// channel key with its values. Both of regedit's formats are read:
-// "Windows Registry Editor Version 5.00" in UTF-16LE with a byte order mark,
-// and "REGEDIT4" in the codec's ANSI code page. Keys under
-// SOFTWARE\Wow6432Node\anysee (an export from 64-bit Windows, where the
-// 32-bit program's view lies) are read as SOFTWARE\anysee, and are then the
-// only ones read. String values are handed on as the registry's A-functions
-// give them (the program's narrow text), value names upper-cased (the
-// registry matches them without regard to case). Returns false with `error`
-// set when the file is malformed; `keys` is then left untouched.
+// channel key with its values, as a `reg import` of the file would leave
+// them in the registry:
+// - both of regedit's formats: "Windows Registry Editor Version 5.00" in
+//   UTF-16LE with a byte order mark, and "REGEDIT4" in the codec's ANSI code
+//   page (the hex data of string kinds in that code page too);
+// - keys under SOFTWARE\Wow6432Node\anysee (an export from 64-bit Windows,
+//   where the 32-bit program's view lies) are read as SOFTWARE\anysee, and
+//   are then the only ones read;
+// - names are matched without regard to case, as in the registry; channel
+//   keys are listed in the registry's order (by upper-cased name), value
+//   names handed on upper-cased;
+// - string values arrive as the registry's A-functions give them (the
+//   program's narrow text, textcodec.h), other kinds byte for byte.
+// Returns false with `error` set when the file is malformed; `keys` is then
+// left untouched. Time and memory grow with the file's size, not its square.
 bool ReadRegFile(const std::string& fileBytes, const sTextCodec& codec, cMemoryKeySource& keys, sRegFileError& error);
