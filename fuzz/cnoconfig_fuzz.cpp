@@ -213,7 +213,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // CNO's settings from the file.
     const std::optional<std::string>& programFiles = kProgramFiles[flags & 7u];
     const std::string folder = programFiles.value_or("C:\\Program Files");
-    const cCnoSettings settings(file, programFiles);
+    // Single-byte: the resolver above splits at every backslash byte (the
+    // double-byte code pages have their table tests).
+    const cCnoSettings settings(file, programFiles, sAnsiCodePage{});
     const std::string system = ValueOf(lines, "Broadcast-System");
     const uint8_t code = EqualsIgnoringCase(system, "DVBT") ? 0 : EqualsIgnoringCase(system, "DVBC") ? 3 : 255;
     FUZZ_CHECK(settings.GetBroadcastSystem() == code, "the broadcast system is not the value's");
