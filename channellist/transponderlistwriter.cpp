@@ -1,15 +1,20 @@
 // Writes one network as a transponder list in one of the table's formats.
 #include "channellist/transponderlistwriter.h"
 
+#include <optional>
+
 #include "channellist/filewriter.h"
 #include "channellist/localdate.h"
 
-bool WriteTransponderList(cNetwork& network, const sListFormat& format, const std::string& path,
-                          const sListDescription& list)
+namespace {
+
+// The whole file; none when the format cannot hold the network.
+std::optional<std::string> TransponderListContent(cNetwork& network, const sListFormat& format, const std::string& path,
+                                                  const sListDescription& list)
 {
     // A format with a fixed table of entry names refuses what it cannot name.
     if (format.maxTransportStreams != 0 && network.GetTransportStreamCount() > format.maxTransportStreams) {
-        return false;
+        return std::nullopt;
     }
 
     const sLocalDate date = GetLocalDate();
@@ -31,13 +36,39 @@ bool WriteTransponderList(cNetwork& network, const sListFormat& format, const st
             out.EndLine();
         }
     }
-    return WriteFileReplacing(path, out.GetContent());
+    return out.GetContent();
+}
+
+} // namespace
+
+bool WriteTransponderList(cNetwork& network, const sListFormat& format, const std::string& path,
+                          const sListDescription& list)
+{
+    const std::optional<std::string> content = TransponderListContent(network, format, path, list);
+    return content && WriteFileReplacing(path, *content);
 }
 
 bool cNetwork::WriteCnoTransponderList(const std::string& path, const std::string& source, const std::string& version,
                                        const std::string& networkName_, int32_t networkId_)
 {
     return WriteTransponderList(*this, kCnoListFormat, path, {source, version, networkName_, networkId_});
+}
+
+std::size_t cNetwork::WriteCnoTransponderList(const std::vector<std::string>& paths, const std::string& source,
+                                              const std::string& version, const std::string& networkName_,
+                                              int32_t networkId_)
+{
+    if (paths.empty()) {
+        return 0;
+    }
+    // Made once, so that every file holds the same bytes, the date included.
+    const std::optional<std::string> content =
+        TransponderListContent(*this, kCnoListFormat, paths.front(), {source, version, networkName_, networkId_});
+    std::size_t written = 0;
+    while (content && written < paths.size() && WriteFileReplacing(paths[written], *content)) {
+        ++written;
+    }
+    return written;
 }
 
 bool cNetwork::WriteFireDtvRegFile(const std::string& path, const std::string& source, const std::string& version,
