@@ -98,15 +98,29 @@ protected:
         const std::string folder = CnoDriverFolder();
         EXPECT_EQ(restart->withoutTick.substr(restart->withoutTick.rfind('|') + 1), folder)
             << "CNO runs in its own folder, where its list values start: " << log[2];
-        EXPECT_TRUE(kdriver::WaitUntil([] { return CnoWindowExists(); }, 5000));
+        // The new CNO, told apart from the old one by its process: the old one
+        // may still show its window while it exits.
+        DWORD restartedId = 0;
+        ASSERT_TRUE(kdriver::WaitUntil(
+            [&] {
+                for (const DWORD id : CnoProcesses()) {
+                    if (id != cno_.Id()) {
+                        restartedId = id;
+                    }
+                }
+                return restartedId != 0;
+            },
+            5000))
+            << "a CNO process was started again";
+        EXPECT_TRUE(
+            kdriver::WaitUntil([&] { return !testsupport::TopLevelWindows(restartedId, "", false).empty(); }, 5000))
+            << "the new CNO shows its window";
         // The program waits half a second after CNO answered the request to
         // end before it starts CNO again; how long the old CNO then takes to
         // exit is its own affair. The new CNO notes when it started (its log's
         // last field), but only once Wine has loaded it, which alone takes
         // about as long: the tight check is on when its process was made.
-        const winlib::KernelHandle restarted(
-            OpenProcess(PROCESS_QUERY_INFORMATION | SYNCHRONIZE, FALSE,
-                        testsupport::ProcessOfWindow(FindWindowA(nullptr, "anysee CNO"))));
+        const winlib::KernelHandle restarted(OpenProcess(PROCESS_QUERY_INFORMATION | SYNCHRONIZE, FALSE, restartedId));
         ASSERT_TRUE(restarted) << "the CNO started again";
         const auto made = CreatedMsOf(restarted.Get());
         ASSERT_TRUE(made);
