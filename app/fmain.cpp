@@ -187,7 +187,6 @@ void TFMain::Button3Click(winlib::Control*)
     }
     const uint8_t code = static_cast<uint8_t>(channelList.GetAirMode());
     const std::string listPath = cnoConfiguration.GetActiveListPath(code);
-    const std::string version = fileVersion.GetVersionText();
 
     bool attempted = false;
     bool written = false;
@@ -198,9 +197,7 @@ void TFMain::Button3Click(winlib::Control*)
             Message(OverwriteQuestion(cnoConfiguration.GetActiveListName(code)), kTitle, MB_YESNO | MB_ICONQUESTION);
         if (answer == IDYES) {
             attempted = true;
-            const winlib::WaitCursor hourglass;
-            written = network->WriteCnoTransponderList(listPath, kListSourceText, version, network->GetName(),
-                                                       network->GetNetworkId());
+            written = WriteCnoList(*network, listPath);
         }
     }
     if (!attempted) {
@@ -209,12 +206,10 @@ void TFMain::Button3Click(winlib::Control*)
         SaveDialog1.initialDir = listPath;
         if (SaveDialog1.Execute(Handle())) {
             attempted = true;
-            const winlib::WaitCursor hourglass;
-            written = network->WriteCnoTransponderList(SaveDialog1.fileName, kListSourceText, version,
-                                                       network->GetName(), network->GetNetworkId());
+            written = WriteCnoList(*network, SaveDialog1.fileName);
         }
     }
-    if (!attempted || !CheckWritten(written, SaveDialog1.fileName)) {
+    if (!attempted || !written) {
         return;
     }
     if (UpperCaseAnsi(cnoConfiguration.GetActiveListPath(255)) == UpperCaseAnsi(SaveDialog1.fileName)) {
@@ -222,6 +217,21 @@ void TFMain::Button3Click(winlib::Control*)
     } else {
         Message(kWrittenText, kTitle, MB_OK | MB_ICONINFORMATION);
     }
+}
+
+bool TFMain::WriteCnoList(cNetwork& network, const std::string& path)
+{
+    // An elevated program writes the real file below Program Files, while a
+    // CNO started again reads its VirtualStore copy first when one exists: the
+    // copy gets the same list.
+    const std::vector<std::string> files = cnoConfiguration.GetListFilesCnoReads(path);
+    std::size_t written = 0;
+    {
+        const winlib::WaitCursor hourglass;
+        written = network.WriteCnoTransponderList(files, kListSourceText, fileVersion.GetVersionText(),
+                                                  network.GetName(), network.GetNetworkId());
+    }
+    return CheckWritten(written == files.size(), written < files.size() ? files[written] : path);
 }
 
 void TFMain::ActivateInCno()

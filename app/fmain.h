@@ -74,6 +74,9 @@ private:
     cNetwork* SelectedNetwork() const;
     // After a writer ran: a failure is reported; true when the file was written.
     bool CheckWritten(bool written, const std::string& path);
+    // Writes the network's ".TPL" list at path and to every other file CNO reads
+    // it from; reports the first file that could not be written.
+    bool WriteCnoList(cNetwork& network, const std::string& path);
     // Asks a running CNO to end and starts it again, then tells the user.
     void ActivateInCno();
     // The network writer of the ".reg" or the ".ini" command, called with the

@@ -7,6 +7,7 @@
 // pointer handed out stays valid until the list's Clear() or destruction.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -107,6 +108,11 @@ public:
     // streams in place and returns true only when the whole file was written.
     bool WriteCnoTransponderList(const std::string& path, const std::string& source, const std::string& version,
                                  const std::string& networkName, int32_t networkId);
+    // The same ".TPL" list, byte for byte, to each file in turn (a list and the
+    // copy of it that its reader may see instead); stops at the first file
+    // that cannot be written. The number of files written: all on success.
+    std::size_t WriteCnoTransponderList(const std::vector<std::string>& paths, const std::string& source,
+                                        const std::string& version, const std::string& networkName, int32_t networkId);
     bool WriteFireDtvRegFile(const std::string& path, const std::string& source, const std::string& version,
                              const std::string& networkName, int32_t networkId);
     // The ".ini" names the list after the file: the base name of the path, read

@@ -1,6 +1,8 @@
 // Writes one network as a transponder list in one of the table's formats.
 #include "channellist/transponderlistwriter.h"
 
+#include <optional>
+
 #include "channellist/filewriter.h"
 #include "channellist/localdate.h"
 
@@ -45,6 +47,23 @@ bool cNetwork::WriteCnoTransponderList(const std::string& path, const std::strin
 {
     // Its lines take nothing from the path: no code page needed.
     return WriteTransponderList(*this, kCnoListFormat, path, {source, version, networkName_, networkId_, {}});
+}
+
+std::size_t cNetwork::WriteCnoTransponderList(const std::vector<std::string>& paths, const std::string& source,
+                                              const std::string& version, const std::string& networkName_,
+                                              int32_t networkId_)
+{
+    if (paths.empty()) {
+        return 0;
+    }
+    // Made once, so that every file holds the same bytes, the date included.
+    const std::optional<std::string> content = TransponderListText(
+        *this, kCnoListFormat, paths.front(), {source, version, networkName_, networkId_, {}}, GetLocalDate());
+    std::size_t written = 0;
+    while (content && written < paths.size() && WriteFileReplacing(paths[written], *content)) {
+        ++written;
+    }
+    return written;
 }
 
 bool cNetwork::WriteFireDtvRegFile(const std::string& path, const std::string& source, const std::string& version,

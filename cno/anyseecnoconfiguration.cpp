@@ -5,6 +5,7 @@
 
 #include "cno/applicationlauncher.h"
 #include "winlib/codepage.h"
+#include "winlib/handles.h"
 #include "winlib/paths.h"
 
 namespace {
@@ -12,6 +13,25 @@ namespace {
 // How long CNO's window may take to handle the request to end. A window that
 // Windows knows to hang gives up at once (SMTO_ABORTIFHUNG).
 constexpr UINT CloseCnoTimeoutMilliseconds = 5000;
+
+// What this process's token tells of UAC file virtualisation. Windows before
+// Vista knows neither the integrity level nor the virtualisation flag.
+sFileVirtualisation ThisProcessFileVirtualisation()
+{
+    sFileVirtualisation result;
+    DWORD level = 0;
+    if (cApplicationLauncher::GetIntegrityLevel(level) == ERROR_SUCCESS) {
+        result.integrityLevel = level;
+    }
+    winlib::KernelHandle token;
+    DWORD enabled = 0;
+    DWORD size = 0;
+    if (OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, token.Receive()) &&
+        GetTokenInformation(token.Get(), TokenVirtualizationEnabled, &enabled, sizeof(enabled), &size)) {
+        result.virtualizationEnabled = enabled;
+    }
+    return result;
+}
 
 } // namespace
 
@@ -28,8 +48,8 @@ cAnyseeCnoConfiguration::cAnyseeCnoConfiguration(const sCnoFolders& shellFolders
     // An unknown path examines no file: the version is then all zeros.
     cnoVersion = std::make_unique<cFileVersion>(CnoExeVersionPath(folders).value_or(std::string()));
 
-    const bool newerThan1270 = cnoVersion->IsNewerThan(1, 2, 7, 0);
-    cAnyseeConfigFile file(FindConfigFile(folders, newerThan1270, winlib::FileExists));
+    cnoNewerThan1270 = cnoVersion->IsNewerThan(1, 2, 7, 0);
+    cAnyseeConfigFile file(FindConfigFile(folders, cnoNewerThan1270, winlib::FileExists));
     file.Read();
     settings = cCnoSettings(file, folders.programFiles, codePage);
 }
@@ -44,6 +64,12 @@ std::string cAnyseeCnoConfiguration::GetActiveListPath(uint8_t code) const
 std::string cAnyseeCnoConfiguration::GetActiveListName(uint8_t code) const
 {
     return settings.GetListName(code);
+}
+
+std::vector<std::string> cAnyseeCnoConfiguration::GetListFilesCnoReads(const std::string& path) const
+{
+    return ListFilesCnoReads(path, ThisProcessFileVirtualisation(), cnoNewerThan1270, folders.localAppData,
+                             winlib::FileExists);
 }
 
 std::string cAnyseeCnoConfiguration::GetCnoVersion() const
@@ -77,9 +103,13 @@ cAnyseeCnoConfiguration::eCloseCno cAnyseeCnoConfiguration::CloseCnoWindow()
 bool cAnyseeCnoConfiguration::StartCno()
 {
     const std::optional<std::string> path = CnoStartPath(folders);
-    if (!path) {
+    const std::optional<std::string> folder = CnoStartFolder(folders);
+    if (!path || !folder) {
         return false;
     }
     cApplicationLauncher launcher(*path, LaunchNotElevated);
+    // Not this program's current directory, which is often where it was
+    // downloaded to: CNO finds its lists relative to its own folder.
+    launcher.SetStartFolder(*folder);
     return launcher.Run(std::string());
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cno/cnolocations.h"
 #include "winsupport/fileversion.h"
@@ -28,6 +29,11 @@ public:
     // Windows path limit.
     std::string GetActiveListPath(uint8_t code) const;
     std::string GetActiveListName(uint8_t code) const;
+    // The files CNO reads the list at path from once it is started again: the
+    // path itself, and the per-user VirtualStore copy of it where CNO reads
+    // that copy but this program writes the real file (ListFilesCnoReads, for
+    // this process's token and CNO's version).
+    std::vector<std::string> GetListFilesCnoReads(const std::string& path) const;
     // The version of CNO.EXE, "0.0.0.0000" when it is not installed.
     std::string GetCnoVersion() const;
     uint8_t GetBroadcastSystem() const;
@@ -49,5 +55,6 @@ public:
 private:
     sCnoFolders folders;
     std::unique_ptr<cFileVersion> cnoVersion;
+    bool cnoNewerThan1270 = false;
     cCnoSettings settings;
 };

@@ -94,7 +94,10 @@ bool cApplicationLauncher::Run(const std::string& arguments)
     if ((launchFlags & LaunchNotElevated) != 0) {
         std::vector<wchar_t> applicationName = Widened(command.applicationName);
         std::vector<wchar_t> commandLine = Widened(command.commandLine);
-        return StartNotElevated(applicationName, commandLine) == ERROR_SUCCESS;
+        const std::string directory =
+            StartDirectory(eLaunchRoad::NotElevated, launchFlags, startFolder, systemDirectory);
+        const std::vector<wchar_t> currentDirectory = directory.empty() ? std::vector<wchar_t>() : Widened(directory);
+        return StartNotElevated(applicationName, commandLine, currentDirectory) == ERROR_SUCCESS;
     }
 
     STARTUPINFOA startupInfo{};
@@ -102,7 +105,8 @@ bool cApplicationLauncher::Run(const std::string& arguments)
     startupInfo.dwFlags = STARTF_USESHOWWINDOW;
     startupInfo.wShowWindow = static_cast<WORD>((launchFlags & LaunchHidden) != 0 ? SW_HIDE : SW_SHOW);
 
-    const char* currentDirectory = (launchFlags & LaunchInSystemDir) != 0 ? systemDirectory.c_str() : nullptr;
+    const std::string directory = StartDirectory(eLaunchRoad::Direct, launchFlags, startFolder, systemDirectory);
+    const char* currentDirectory = directory.empty() ? nullptr : directory.c_str();
     std::vector<char> commandLine(command.commandLine.begin(), command.commandLine.end());
     commandLine.push_back('\0');
     PROCESS_INFORMATION process{};
@@ -118,19 +122,24 @@ bool cApplicationLauncher::Run(const std::string& arguments)
 
 bool cApplicationLauncher::RunElevated(const std::string& arguments)
 {
+    const std::string systemDirectory = SystemDirectory();
     const sLaunchCommand command =
-        BuildElevatedCommand(programPath, launchFlags, arguments, tempFileName, SystemDirectory());
+        BuildElevatedCommand(programPath, launchFlags, arguments, tempFileName, systemDirectory);
+    const std::string directory = StartDirectory(eLaunchRoad::Elevated, launchFlags, startFolder, systemDirectory);
     SHELLEXECUTEINFOA info{};
     info.cbSize = sizeof(info);
     info.lpVerb = "runas";
     info.lpFile = command.applicationName.c_str();
     info.lpParameters = command.commandLine.c_str();
+    info.lpDirectory = directory.empty() ? nullptr : directory.c_str();
     info.nShow = SW_SHOWNORMAL;
     return ShellExecuteExA(&info) != FALSE;
 }
 
-DWORD cApplicationLauncher::StartNotElevated(std::vector<wchar_t>& applicationName, std::vector<wchar_t>& commandLine)
+DWORD cApplicationLauncher::StartNotElevated(std::vector<wchar_t>& applicationName, std::vector<wchar_t>& commandLine,
+                                             const std::vector<wchar_t>& currentDirectory)
 {
+    const wchar_t* const directory = currentDirectory.empty() ? nullptr : currentDirectory.data();
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process{};
@@ -149,7 +158,7 @@ DWORD cApplicationLauncher::StartNotElevated(std::vector<wchar_t>& applicationNa
 
     DWORD result = ERROR_SUCCESS;
     if (!elevated) {
-        if (!CreateProcessW(applicationName.data(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+        if (!CreateProcessW(applicationName.data(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, directory,
                             &startup, &process)) {
             result = GetLastError();
         }
@@ -172,7 +181,7 @@ DWORD cApplicationLauncher::StartNotElevated(std::vector<wchar_t>& applicationNa
         if (!shellProcess || !OpenProcessToken(shellProcess.Get(), TOKEN_DUPLICATE, shellToken.Receive()) ||
             !DuplicateTokenEx(shellToken.Get(), TOKEN_ALL_ACCESS, nullptr, SecurityImpersonation, TokenPrimary,
                               token.Receive()) ||
-            !createProcessWithToken(token.Get(), 0, applicationName.data(), commandLine.data(), 0, nullptr, nullptr,
+            !createProcessWithToken(token.Get(), 0, applicationName.data(), commandLine.data(), 0, nullptr, directory,
                                     &startup, &process)) {
             result = GetLastError();
         }

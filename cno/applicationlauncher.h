@@ -38,6 +38,12 @@ public:
     // The temporary output file; empty unless output is captured.
     const std::string& GetOutputFileName() const { return tempFileName; }
 
+    // The folder the program starts in, on every road (a program that opens its
+    // files relative to its current directory needs its own folder). Without
+    // one the program inherits this process's current directory, or starts in
+    // the system directory with LaunchInSystemDir on the direct start.
+    void SetStartFolder(const std::string& folder) { startFolder = folder; }
+
     // Replaces how the not-elevated start learns this process's integrity level
     // (by default GetIntegrityLevel).
     void SetIntegrityLevelQuery(IntegrityLevelQuery query);
@@ -48,7 +54,9 @@ public:
 
 private:
     bool RunElevated(const std::string& arguments);
-    DWORD StartNotElevated(std::vector<wchar_t>& applicationName, std::vector<wchar_t>& commandLine);
+    // currentDirectory is terminated, or empty for none.
+    DWORD StartNotElevated(std::vector<wchar_t>& applicationName, std::vector<wchar_t>& commandLine,
+                           const std::vector<wchar_t>& currentDirectory);
 
     // The process and its first thread of the last direct start, kept until the
     // next start or the launcher's end.
@@ -58,5 +66,6 @@ private:
     bool captureOutput = false;
     std::string tempFileName;
     std::string programPath;
+    std::string startFolder;
     IntegrityLevelQuery integrityLevelQuery;
 };

@@ -1,5 +1,7 @@
 #include "cno/cnolocations.h"
 
+#include "cno/launchcommand.h"
+
 namespace {
 
 std::optional<std::string> Within(const std::optional<std::string>& folder, const char* rest)
@@ -119,8 +121,14 @@ std::optional<std::string> CnoExeVersionPath(const sCnoFolders& folders)
 
 std::optional<std::string> CnoStartPath(const sCnoFolders& folders)
 {
+    const std::optional<std::string> folder = CnoStartFolder(folders);
+    return folder ? Within(folder, "\\CNO.exe") : std::nullopt;
+}
+
+std::optional<std::string> CnoStartFolder(const sCnoFolders& folders)
+{
     return Within(folders.programFiles ? folders.programFiles : std::string(DefaultProgramFilesFolder),
-                  "\\Anysee\\Driver\\CNO.exe");
+                  "\\Anysee\\Driver");
 }
 
 std::optional<std::string> VirtualStorePath(const std::string& localAppData, const std::string& path)
@@ -146,6 +154,24 @@ std::optional<std::string> VirtualStorePath(const std::string& localAppData, con
         return std::nullopt;
     }
     return copy;
+}
+
+std::vector<std::string> ListFilesCnoReads(const std::string& listPath, const sFileVirtualisation& thisProcess,
+                                           bool cnoNewerThan1270, const std::optional<std::string>& localAppData,
+                                           const std::function<bool(const std::string&)>& fileExists)
+{
+    std::vector<std::string> files{listPath};
+    const bool cnoVirtualised = thisProcess.integrityLevel.has_value() && !cnoNewerThan1270;
+    const bool elevated = IsElevatedIntegrityLevel(thisProcess.integrityLevel.value_or(0));
+    const bool opensTheRealFile = elevated || thisProcess.virtualizationEnabled.value_or(0) == 0;
+    if (!cnoVirtualised || !opensTheRealFile || !localAppData) {
+        return files;
+    }
+    std::optional<std::string> copy = VirtualStorePath(*localAppData, listPath);
+    if (copy && fileExists(*copy)) {
+        files.push_back(std::move(*copy));
+    }
+    return files;
 }
 
 std::vector<std::string> ConfigFileCandidates(const sCnoFolders& folders, bool cnoNewerThan1270)

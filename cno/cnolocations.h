@@ -43,6 +43,9 @@ std::optional<std::string> CnoExeVersionPath(const sCnoFolders& folders);
 // list was written ("C:\Program Files" when the folder is unknown); none when
 // the path is too long.
 std::optional<std::string> CnoStartPath(const sCnoFolders& folders);
+// The folder of that program, "<Program Files>\Anysee\Driver": CNO is started
+// in it, as its shortcut starts it, since its list values are relative to it.
+std::optional<std::string> CnoStartFolder(const sCnoFolders& folders);
 
 // Where Windows keeps the per-user virtualised copy of a file that a program
 // without administrator rights wrote below a protected folder:
@@ -52,6 +55,31 @@ std::optional<std::string> CnoStartPath(const sCnoFolders& folders);
 // "VirtualStore\Program Files (x86)". None for a path that is not rooted at a
 // drive or a share, and for a result too long for a path.
 std::optional<std::string> VirtualStorePath(const std::string& localAppData, const std::string& path);
+
+// What a process's token tells of UAC file virtualisation, as Windows gives it:
+// the integrity level (none before Windows Vista, which has no UAC) and
+// TokenVirtualizationEnabled (none when Windows cannot tell).
+struct sFileVirtualisation {
+    std::optional<uint32_t> integrityLevel;
+    std::optional<uint32_t> virtualizationEnabled;
+};
+
+// The files CNO reads the list at listPath from once this program has started
+// it again (not elevated), as paths this program opens, in the order they are
+// written: listPath itself, then its per-user VirtualStore copy when CNO reads
+// that copy but this program's listPath names the real file:
+// - with UAC (an integrity level is known), Windows virtualises a CNO up to
+//   1.2.7.0 started not elevated: it reads a VirtualStore copy when one
+//   exists. A newer CNO keeps its settings out of Program Files and is taken
+//   to read the real file.
+// - this program opens the real file when it runs elevated (Windows never
+//   virtualises an elevated process) or is not virtualised; a virtualised one
+//   sees through listPath what a virtualised CNO sees.
+// The copy is left out when localAppData is unknown, when no copy exists
+// (fileExists) and when its path would not fit MAX_PATH.
+std::vector<std::string> ListFilesCnoReads(const std::string& listPath, const sFileVirtualisation& thisProcess,
+                                           bool cnoNewerThan1270, const std::optional<std::string>& localAppData,
+                                           const std::function<bool(const std::string&)>& fileExists);
 
 // The configuration file candidates in the order they are tried: the per-user
 // virtualised copy of the one below Program Files and that one itself, only

@@ -79,6 +79,18 @@ std::string TempFilePrefix(const std::string& programPath)
     return prefix.empty() ? "out" : prefix;
 }
 
+std::string StartDirectory(eLaunchRoad road, uint16_t launchFlags, const std::string& startFolder,
+                           const std::string& systemDirectory)
+{
+    if (!startFolder.empty()) {
+        return startFolder;
+    }
+    if (road == eLaunchRoad::Direct && (launchFlags & LaunchInSystemDir) != 0) {
+        return systemDirectory;
+    }
+    return std::string();
+}
+
 bool IsElevatedIntegrityLevel(uint32_t level)
 {
     return level > 0x2000;

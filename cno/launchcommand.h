@@ -49,6 +49,17 @@ sLaunchCommand BuildElevatedCommand(const std::string& programPath, uint16_t lau
 // none.
 std::string TempFilePrefix(const std::string& programPath);
 
+// The roads a start takes: CreateProcessA, the not-elevated start
+// (CreateProcessW, or CreateProcessWithTokenW with the shell's token), and
+// the shell's "runas".
+enum class eLaunchRoad { Direct, NotElevated, Elevated };
+
+// The current directory the started program is given; "" for none (it then
+// inherits this process's). A start folder of the program's own is used on
+// every road; without one, only the direct start knows LaunchInSystemDir.
+std::string StartDirectory(eLaunchRoad road, uint16_t launchFlags, const std::string& startFolder,
+                           const std::string& systemDirectory);
+
 // A process of an integrity level above medium (0x2000,
 // SECURITY_MANDATORY_MEDIUM_RID) runs elevated: medium-plus (0x2100), high
 // (0x3000) and system (0x4000) do; untrusted (0), low (0x1000) and medium do

@@ -7,6 +7,7 @@
 #include <shlobj.h>
 
 #include <cctype>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "app/fmain.h"
+#include "cno/applicationlauncher.h"
 #include "app/maintexts.h"
 #include "app/maindesign.h"
 #include "app/res/resource.h"
@@ -32,6 +34,7 @@
 #include "testing/support/paths.h"
 #include "testing/support/placedfiles.h"
 #include "testing/support/prefixlock.h"
+#include "testing/support/processes.h"
 #include "testing/support/registryfixture.h"
 #include "testing/support/tempfolder.h"
 #include "testing/support/windowlookup.h"
@@ -89,10 +92,11 @@ public:
     CnoFolders(const CnoFolders&) = delete;
     CnoFolders& operator=(const CnoFolders&) = delete;
 
-    sCnoFolders Folders() const { return {ProgramFiles(), root + "\\local", root + "\\common"}; }
+    sCnoFolders Folders() const { return {ProgramFiles(), LocalAppData(), root + "\\common"}; }
     std::string ProgramFiles() const { return root + "\\pf"; }
     std::string Driver() const { return ProgramFiles() + "\\anysee\\Driver"; }
     std::string ListFolder() const { return Driver() + "\\KelvarroTest"; }
+    std::string LocalAppData() const { return root + "\\local"; }
     std::string ConfigPath() const { return root + "\\common\\CNO\\CNO.CNO"; }
 
     // CNO set to the broadcast system, its lists KABEL.TPL and ANTENNE.TPL.
@@ -142,6 +146,14 @@ protected:
     {
         winlib::SetMessageBoxFunction(nullptr);
         FMain.SetAboutForm(nullptr);
+    }
+    // CNO's window is looked for by its title among every program's: no
+    // stand-in of another test that failed or crashed may answer here.
+    void SetUp() override
+    {
+        ASSERT_TRUE(lock.IsHeld());
+        testsupport::EndStandinPrograms();
+        ASSERT_EQ(FindWindowA(nullptr, "anysee CNO"), nullptr);
     }
 
     HWND Item(int id) const { return GetDlgItem(FMain.Handle(), id); }
@@ -843,8 +855,15 @@ private:
 };
 int StandInCno::endRequests = 0;
 
-// CNO's window on a thread that takes no messages while the object lives: a
-// hung CNO.
+// How long the hung CNO below hangs at most, and how long the ".tpl" export
+// over CNO's active list may take with it: several times the five seconds
+// CNO's window is given, and less than the hang, so that a program that waited
+// for the window for ever fails the test instead of hanging the suite.
+constexpr DWORD kHungCnoMs = 40000;
+constexpr long long kHungExportBoundMs = 20000;
+
+// CNO's window on a thread that takes no messages while the object lives, or
+// for kHungCnoMs at most: a hung CNO. Its window then goes with its thread.
 class HungCno {
 public:
     HungCno()
@@ -853,7 +872,7 @@ public:
           thread([this] {
               StandInCno cno;
               SetEvent(created.Get());
-              WaitForSingleObject(released.Get(), INFINITE);
+              WaitForSingleObject(released.Get(), kHungCnoMs);
           })
     {
         WaitForSingleObject(created.Get(), INFINITE);
@@ -911,7 +930,11 @@ TEST_F(CnoTest, AHungCnoIsNotStartedASecondTimeAndTheUserIsTold)
 {
     HungCno cno;
     Answerer answerer({Press(IDYES)});
+    const DWORD began = GetTickCount();
     FMain.Button3Click(FMain.Button3);
+    const long long ms = static_cast<long long>(GetTickCount() - began);
+    std::printf("the .tpl export with a hung CNO: %lld ms\n", ms);
+    EXPECT_LT(ms, kHungExportBoundMs) << "ms; CNO's window is given five seconds";
     const auto& seen = answerer.Stop();
     EXPECT_EQ(StandInCno::endRequests, 0) << "its window took no message";
     ASSERT_EQ(seen.size(), 2u);
@@ -922,6 +945,52 @@ TEST_F(CnoTest, AHungCnoIsNotStartedASecondTimeAndTheUserIsTold)
     EXPECT_EQ(seen[1].box.icon, Icon::Warning);
     EXPECT_EQ(ReadFile(listPath), ReadGolden("example.TPL"));
     EXPECT_TRUE(FMain.Button3->IsEnabled());
+}
+
+// This program runs elevated under Wine, as it may on Windows: it writes the
+// real list below Program Files, while the CNO (here one not installed, so up to
+// 1.2.7.0) that it starts again, not elevated, reads the list's per-user
+// VirtualStore copy first when there is one.
+class CnoVirtualStoreTest : public CnoTest {
+protected:
+    void SetUp() override
+    {
+        CnoTest::SetUp();
+        DWORD level = 0;
+        ASSERT_EQ(cApplicationLauncher::GetIntegrityLevel(level), DWORD{ERROR_SUCCESS});
+        ASSERT_GT(level, 0x2000u) << "the test needs an elevated process";
+        ASSERT_TRUE(placed.Write(copyPath, "old copy"));
+    }
+    void TearDown() override { SetFileAttributesA(copyPath.c_str(), FILE_ATTRIBUTE_NORMAL); }
+
+    const std::string copyPath = cnoFolders.LocalAppData() + "\\VirtualStore" + listPath.substr(2);
+    testsupport::PlacedFiles placed;
+};
+
+TEST_F(CnoVirtualStoreTest, TheCopyGetsTheSameListAndTheUserIsToldOnlyWhenBothAreWritten)
+{
+    Answerer answerer({Press(IDYES)});
+    FMain.Button3Click(FMain.Button3);
+    const auto& seen = answerer.Stop();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].box.text, "Updated and activated transponderlist.");
+    const std::string list = ReadFile(listPath);
+    EXPECT_NE(list.find("[TPTable]"), std::string::npos);
+    EXPECT_EQ(ReadFile(copyPath), list) << "the copy holds the same bytes";
+}
+
+TEST_F(CnoVirtualStoreTest, ACopyThatCannotBeWrittenIsReportedAndCnoLeftAlone)
+{
+    ASSERT_TRUE(SetFileAttributesA(copyPath.c_str(), FILE_ATTRIBUTE_READONLY));
+    StandInCno cno;
+    Answerer answerer({Press(IDYES)});
+    FMain.Button3Click(FMain.Button3);
+    const auto& seen = answerer.Stop();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].box.text, ShortenLongWords("The file could not be written:\r" + copyPath));
+    EXPECT_EQ(seen[1].box.icon, Icon::Error);
+    EXPECT_EQ(StandInCno::endRequests, 0) << "CNO would still read the old list";
+    EXPECT_EQ(ReadFile(copyPath), "old copy");
 }
 
 TEST_F(CnoTest, NoOpensTheDialogOnTheListAndTheSameFileInOtherLettersCountsAsActive)

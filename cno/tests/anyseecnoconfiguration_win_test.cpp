@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <future>
 
 #include "cno/anyseecnoconfiguration.h"
@@ -17,6 +18,10 @@
 using namespace testsupport;
 
 namespace {
+
+// How long asking a hung CNO to end may take in the tests: several times the
+// five seconds its window is given, far less than its two minutes of hanging.
+constexpr long long kHungCnoBoundMs = 20000;
 
 // A start line of the stand-in CNO's log without its last field, the tick
 // count of the start; "" when the line has no such field.
@@ -52,12 +57,19 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(lock.IsHeld());
-        // The tests own these places in the prefix; they must start empty.
+        // The tests own these places in the prefix while they hold the lock;
+        // whatever a test that failed or crashed left there goes first.
+        EndStandinPrograms();
         for (const std::string& path : {cnoExe, virtualStoreCno, programFilesCno, commonCno, cnoLog}) {
-            ASSERT_FALSE(PathExists(path)) << path << " is left from elsewhere";
+            DeleteFileA(path.c_str());
+            ASSERT_FALSE(PathExists(path)) << path << " cannot be removed";
         }
         ASSERT_EQ(FindWindowA(nullptr, "anysee CNO"), nullptr);
+        ASSERT_EQ(FindWindowA("Progman", nullptr), nullptr);
     }
+    // Every CNO a test started or had started, also after a failed assertion,
+    // before its files are removed.
+    void TearDown() override { EndStandinPrograms(); }
     PrefixLock lock;
     PlacedFiles placed;
 };
@@ -180,7 +192,7 @@ TEST_F(AnyseeCnoConfiguration, CloseCnoEndsItAndStartCnoStartsItAgain)
     ASSERT_EQ(log.size(), 2u);
     EXPECT_EQ(log[0].rfind("start|\"" + cnoExe + "\" first|" + CurrentDirectory() + "|", 0), 0u) << log[0];
     EXPECT_NE(WithoutTickCount(log[0]), "") << "the start's time ends the line: " << log[0];
-    EXPECT_EQ(log[1], "end");
+    EXPECT_TRUE(CnoEndLineOf(log[1])) << log[1];
     EXPECT_EQ(configuration.CloseCnoWindow(), cAnyseeCnoConfiguration::eCloseCno::NotRunning);
     EXPECT_FALSE(configuration.CloseCno()) << "no CNO running any more";
 
@@ -199,11 +211,13 @@ TEST_F(AnyseeCnoConfiguration, CloseCnoEndsItAndStartCnoStartsItAgain)
     ASSERT_TRUE(WaitUntil([&] { return (window = FindWindowA(nullptr, "anysee CNO")) != nullptr; }));
     ASSERT_TRUE(WaitUntil([&] { return LinesOf(ReadWholeFile(cnoLog).value_or("")).size() == 3; }));
     log = LinesOf(ReadWholeFile(cnoLog).value_or(""));
-    EXPECT_EQ(WithoutTickCount(log[2]), "start|placeholder |" + CurrentDirectory()) << log[2];
+    // In its own folder, where its list values start, not in this program's.
+    ASSERT_NE(CurrentDirectory(), driverFolder);
+    EXPECT_EQ(WithoutTickCount(log[2]), "start|placeholder |" + driverFolder) << log[2];
 
     EXPECT_TRUE(configuration.CloseCno());
     EXPECT_TRUE(WaitForProcessOfWindowToEnd(window));
-    EXPECT_EQ(LinesOf(ReadWholeFile(cnoLog).value_or("")).back(), "end");
+    EXPECT_TRUE(CnoEndLineOf(LinesOf(ReadWholeFile(cnoLog).value_or("")).back()));
 }
 
 TEST_F(AnyseeCnoConfiguration, AHungCnoIsNotCalledClosed)
@@ -215,16 +229,29 @@ TEST_F(AnyseeCnoConfiguration, AHungCnoIsNotCalledClosed)
     ASSERT_NE(hung.window, nullptr);
 
     cAnyseeCnoConfiguration configuration;
-    // On a thread of its own, so that a CloseCno that waits for ever fails the
-    // test instead of hanging it; ending the stand-in then frees the call.
-    std::future<bool> closing = std::async(std::launch::async, [&] { return configuration.CloseCno(); });
-    if (closing.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
-        ADD_FAILURE() << "CloseCno waits for the hung window";
-        TerminateProcess(hung.Process(), 1);
+    // Each request on a thread of its own, so that one that waits for ever
+    // (the stand-in hangs for two minutes) fails the test instead of hanging
+    // it; ending the stand-in then frees the call.
+    const auto timedClose = [&] {
+        const auto began = std::chrono::steady_clock::now();
+        std::future<cAnyseeCnoConfiguration::eCloseCno> closing =
+            std::async(std::launch::async, [&] { return configuration.CloseCnoWindow(); });
+        if (closing.wait_for(std::chrono::milliseconds(kHungCnoBoundMs)) != std::future_status::ready) {
+            TerminateProcess(hung.Process(), 1);
+        }
+        const auto result = closing.get();
+        const auto ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began).count();
+        return std::make_pair(result, ms);
+    };
+    // A window found but not reached is told apart from no window at all, the
+    // first time and when Windows knows by then that it hangs.
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        const auto [result, ms] = timedClose();
+        EXPECT_EQ(result, cAnyseeCnoConfiguration::eCloseCno::NotClosed) << "attempt " << attempt;
+        EXPECT_LT(ms, kHungCnoBoundMs) << "ms of attempt " << attempt << "; CNO's window is given five seconds";
+        std::printf("closing the hung CNO, attempt %d: %lld ms\n", attempt, static_cast<long long>(ms));
     }
-    EXPECT_FALSE(closing.get()) << "a CNO that did not handle the request is not closed";
-    // A window found but not reached is told apart from no window at all.
-    EXPECT_EQ(configuration.CloseCnoWindow(), cAnyseeCnoConfiguration::eCloseCno::NotClosed);
     EXPECT_EQ(FindWindowA(nullptr, "anysee CNO"), hung.window);
     const std::vector<std::string> log = LinesOf(ReadWholeFile(cnoLog).value_or(""));
     ASSERT_EQ(log.size(), 1u) << "neither ended nor started again";

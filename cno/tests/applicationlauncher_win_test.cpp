@@ -57,9 +57,21 @@ protected:
         outFile = name;
         DeleteFileA(outFile.c_str());
         placed.Track(outFile);
+        ASSERT_TRUE(lock.IsHeld());
+        // No shell window stand-in from a test that failed or crashed.
+        EndStandinPrograms();
+        ASSERT_EQ(FindWindowA("Progman", nullptr), nullptr);
         // The programs that earlier tests started have ended.
         ASSERT_TRUE(WaitUntil([] { return ChildPrograms().empty(); }));
-        ASSERT_TRUE(lock.IsHeld());
+    }
+    // The recorders end by themselves; the shell window stand-in ends with
+    // its object, also when an assertion fails.
+    void TearDown() override
+    {
+        EndStandinPrograms();
+        for (DWORD id : ChildPrograms()) {
+            TerminateProcessById(id);
+        }
     }
 
     // Waits for the recorder's whole file and reads it; empty when none came.
@@ -292,6 +304,41 @@ TEST_F(ApplicationLauncher, ElevatedProcessNeedsTheShellWindow)
     const tRecord record = Record();
     EXPECT_EQ(record.at("cmdline"), "placeholder with token");
     EXPECT_EQ(record.at("cwd"), CurrentDirectory());
+}
+
+TEST_F(ApplicationLauncher, AStartFolderOfItsOwnIsTheProgramsCurrentDirectoryOnEveryRoad)
+{
+    const cEnvironment out("RECORDER_OUT", outFile.c_str());
+    char tempFolder[MAX_PATH];
+    GetTempPathA(MAX_PATH, tempFolder);
+    const std::string ownFolder = std::string(tempFolder) + "kelvarro start folder";
+    placed.MakeFoldersFor(ownFolder + "\\");
+    ASSERT_TRUE(PathExists(ownFolder));
+    ASSERT_NE(ownFolder, CurrentDirectory());
+
+    const RunningProgram shell(standinProgman, "Progman", nullptr);
+    ASSERT_NE(shell.window, nullptr);
+    const struct {
+        const char* road;
+        uint16_t flags;
+        bool mediumLevel; // else Wine's own level, elevated: the shell token's road
+    } cases[] = {
+        {"CreateProcessA", 0, false},
+        {"CreateProcessA, the folder before the system directory", LaunchInSystemDir, false},
+        {"CreateProcessW, not elevated", LaunchNotElevated, true},
+        {"CreateProcessWithTokenW, elevated", LaunchNotElevated, false},
+        {"runas", LaunchElevated, false},
+    };
+    for (const auto& c : cases) {
+        cApplicationLauncher launcher(recorder, c.flags);
+        launcher.SetStartFolder(ownFolder);
+        if (c.mediumLevel) {
+            launcher.SetIntegrityLevelQuery(MediumLevel);
+        }
+        ASSERT_TRUE(launcher.Run("x")) << c.road;
+        const tRecord record = Record();
+        EXPECT_EQ(record.count("cwd") ? record.at("cwd") : "(no record)", ownFolder) << c.road;
+    }
 }
 
 TEST_F(ApplicationLauncher, ElevatedStartThroughTheShell)

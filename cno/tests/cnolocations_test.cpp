@@ -91,6 +91,68 @@ TEST(CnoLocations, VirtualStoreCopyFollowsTheProgramFilesFolderOfThisProcess)
     EXPECT_EQ(ConfigFileCandidates(noProgramFiles, false), (std::vector<std::string>{commonCno}));
 }
 
+TEST(CnoLocations, ListFilesCnoReadsAfterItsRestart)
+{
+    // The 32-bit program on 64-bit Windows: its list below "Program Files (x86)",
+    // whose VirtualStore copy keeps that folder's name.
+    const std::string local = "C:\\Users\\Joe Bloggs\\AppData\\Local";
+    const std::string list = "C:\\Program Files (x86)\\anysee\\Driver\\Lists\\KABEL.TPL";
+    const std::string copy = local + "\\VirtualStore\\Program Files (x86)\\anysee\\Driver\\Lists\\KABEL.TPL";
+    const std::vector<std::string> listOnly{list};
+    const std::vector<std::string> listAndCopy{list, copy};
+    // Integrity levels and TokenVirtualizationEnabled as Windows gives them.
+    const std::optional<uint32_t> noUac;
+    const std::optional<uint32_t> medium = 0x2000;
+    const std::optional<uint32_t> high = 0x3000;
+    const std::optional<uint32_t> on = 1;
+    const std::optional<uint32_t> off = 0;
+    const struct {
+        const char* what;
+        sFileVirtualisation thisProcess;
+        bool cnoNewer;
+        bool copyExists;
+        std::vector<std::string> files;
+    } cases[] = {
+        {"elevated: the real file; CNO 1.2.7.0 reads the copy", {high, off}, false, true, listAndCopy},
+        {"elevated, no copy: CNO 1.2.7.0 reads the real file", {high, off}, false, false, listOnly},
+        {"elevated, CNO 1.2.7.1 reads the real file", {high, off}, true, true, listOnly},
+        {"elevated and said virtualised: Windows does not virtualise it", {high, on}, false, true, listAndCopy},
+        {"virtualised standard user: sees the copy as CNO does", {medium, on}, false, true, listOnly},
+        {"virtualised, CNO 1.2.7.1", {medium, on}, true, true, listOnly},
+        {"low integrity, virtualised", {std::optional<uint32_t>(0x1000), on}, false, true, listOnly},
+        {"not virtualised, not elevated: the real file and the copy", {medium, off}, false, true, listAndCopy},
+        {"not elevated, virtualisation unknown: taken as not virtualised", {medium, noUac}, false, true, listAndCopy},
+        {"medium-plus counts as elevated", {std::optional<uint32_t>(0x2100), on}, false, true, listAndCopy},
+        {"Windows XP: no UAC, CNO reads the real file", {noUac, noUac}, false, true, listOnly},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> asked;
+        const auto exists = [&](const std::string& path) {
+            asked.push_back(path);
+            return c.copyExists && path == copy;
+        };
+        EXPECT_EQ(ListFilesCnoReads(list, c.thisProcess, c.cnoNewer, local, exists), c.files) << c.what;
+        for (const std::string& path : asked) {
+            EXPECT_EQ(path, copy) << c.what << ": only the copy is looked for";
+        }
+    }
+
+    const sFileVirtualisation elevated{high, off};
+    const auto all = [](const std::string&) { return true; };
+    EXPECT_EQ(ListFilesCnoReads(list, elevated, false, std::nullopt, all), listOnly) << "no local folder";
+    EXPECT_EQ(
+        ListFilesCnoReads("C:\\Program Files\\anysee\\Driver\\KABEL.TPL", elevated, false,
+                          std::string("D:\\Profiles\\u\\Local"), all),
+        (std::vector<std::string>{"C:\\Program Files\\anysee\\Driver\\KABEL.TPL",
+                                  "D:\\Profiles\\u\\Local\\VirtualStore\\Program Files\\anysee\\Driver\\KABEL.TPL"}));
+    EXPECT_EQ(ListFilesCnoReads("C:Unknown.TPL", elevated, false, local, all),
+              std::vector<std::string>{"C:Unknown.TPL"})
+        << "no copy of a path without its root";
+    // A copy too long for a path is not looked for, and never cut.
+    const std::string longLocal = "C:\\" + std::string(200, 'l');
+    EXPECT_EQ(ListFilesCnoReads(list, elevated, false, longLocal, all), listOnly);
+}
+
 TEST(CnoLocations, FindConfigFileTakesTheFirstThatExists)
 {
     const struct {
@@ -126,6 +188,14 @@ TEST(CnoLocations, ExecutablePaths)
     const sCnoFolders longFolders{"C:\\" + std::string(250, 'p'), std::nullopt, std::nullopt};
     EXPECT_EQ(CnoExeVersionPath(longFolders), std::nullopt);
     EXPECT_EQ(CnoStartPath(longFolders), std::nullopt);
+
+    // CNO is started in its own folder, that of the program started.
+    EXPECT_EQ(CnoStartFolder(folders), std::optional<std::string>("C:\\Program Files\\Anysee\\Driver"));
+    EXPECT_EQ(CnoStartFolder(none), std::optional<std::string>("C:\\Program Files\\Anysee\\Driver"));
+    EXPECT_EQ(CnoStartFolder(longFolders), std::nullopt);
+    const sCnoFolders x86{"D:\\Programme (x86)", std::nullopt, std::nullopt};
+    EXPECT_EQ(CnoStartFolder(x86), std::optional<std::string>("D:\\Programme (x86)\\Anysee\\Driver"));
+    EXPECT_EQ(CnoStartPath(x86), std::optional<std::string>("D:\\Programme (x86)\\Anysee\\Driver\\CNO.exe"));
 }
 
 TEST(CnoLocations, ListFileFromTheValue)

@@ -111,6 +111,35 @@ TEST(LaunchCommand, ElevatedIntegrityLevels)
     }
 }
 
+TEST(LaunchCommand, StartDirectoryOfEachRoad)
+{
+    const std::string own = "C:\\Program Files (x86)\\Anysee\\Driver";
+    using R = eLaunchRoad;
+    const struct {
+        R road;
+        uint16_t flags;
+        std::string startFolder;
+        std::string directory;
+    } cases[] = {
+        // Without a folder of its own: the launcher's options as they were.
+        {R::Direct, 0, "", ""},
+        {R::Direct, LaunchInSystemDir, "", sys},
+        {R::Direct, LaunchInSystemDir | LaunchViaCmd, "", sys},
+        {R::NotElevated, LaunchNotElevated | LaunchInSystemDir, "", ""},
+        {R::Elevated, LaunchElevated | LaunchInSystemDir, "", ""},
+        // With one: that folder on every road, before the system directory.
+        {R::Direct, 0, own, own},
+        {R::Direct, LaunchInSystemDir, own, own},
+        {R::NotElevated, LaunchNotElevated, own, own},
+        {R::NotElevated, LaunchNotElevated | LaunchInSystemDir, own, own},
+        {R::Elevated, LaunchElevated, own, own},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(StartDirectory(c.road, c.flags, c.startFolder, sys), c.directory)
+            << static_cast<int>(c.road) << " " << c.flags << " " << c.startFolder;
+    }
+}
+
 TEST(LaunchCommand, OptionsAndTempFilePrefix)
 {
     EXPECT_TRUE(CapturesOutput(LaunchViaCmd | LaunchCaptureOutput));

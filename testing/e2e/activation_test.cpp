@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "testing/e2e/e2e_fixture.h"
+#include "testing/support/paths.h"
 #include "testing/support/windowlookup.h"
 #include "winlib/handles.h"
 
@@ -83,34 +84,49 @@ protected:
         EXPECT_TRUE(FileIsGolden(listPath_, "kabel-net.tpl"));
     }
 
-    // CNO was asked to end, and started again at least half a second later.
+    // CNO was asked to end, and started again at least half a second after it
+    // answered, in its own folder.
     void ExpectRestarted()
     {
         const auto log = WaitForCnoLog(3);
         ASSERT_EQ(log.size(), 3u) << "CNO ended and started again";
         EXPECT_TRUE(IsStartLine(log[0])) << log[0];
-        EXPECT_EQ(log[1], "end");
-        EXPECT_TRUE(IsStartLine(log[2])) << log[2];
-        EXPECT_TRUE(kdriver::WaitUntil([] { return CnoWindowExists(); }, 5000));
-        // The CNO that ran before ends as it is asked to (it exits on the
-        // request), and the program waits half a second before it starts CNO
-        // again. The new CNO notes when it started (its log's last field), but
-        // only once Wine has loaded it, which alone takes about as long: the
-        // tight check is on when its process was made.
-        ASSERT_EQ(WaitForSingleObject(cno_.Handle(), 5000), WAIT_OBJECT_0);
-        const winlib::KernelHandle restarted(
-            OpenProcess(PROCESS_QUERY_INFORMATION | SYNCHRONIZE, FALSE,
-                        testsupport::ProcessOfWindow(FindWindowA(nullptr, "anysee CNO"))));
+        const auto answered = testsupport::CnoEndLineOf(log[1]);
+        ASSERT_TRUE(answered) << log[1];
+        const auto restart = testsupport::CnoStartLineOf(log[2]);
+        ASSERT_TRUE(restart) << log[2];
+        const std::string folder = CnoDriverFolder();
+        EXPECT_EQ(restart->withoutTick.substr(restart->withoutTick.rfind('|') + 1), folder)
+            << "CNO runs in its own folder, where its list values start: " << log[2];
+        // The new CNO, told apart from the old one by its process: the old one
+        // may still show its window while it exits.
+        DWORD restartedId = 0;
+        ASSERT_TRUE(kdriver::WaitUntil(
+            [&] {
+                for (const DWORD id : CnoProcesses()) {
+                    if (id != cno_.Id()) {
+                        restartedId = id;
+                    }
+                }
+                return restartedId != 0;
+            },
+            5000))
+            << "a CNO process was started again";
+        EXPECT_TRUE(
+            kdriver::WaitUntil([&] { return !testsupport::TopLevelWindows(restartedId, "", false).empty(); }, 5000))
+            << "the new CNO shows its window";
+        // The program waits half a second after CNO answered the request to
+        // end before it starts CNO again; how long the old CNO then takes to
+        // exit is its own affair. The new CNO notes when it started (its log's
+        // last field), but only once Wine has loaded it, which alone takes
+        // about as long: the tight check is on when its process was made.
+        const winlib::KernelHandle restarted(OpenProcess(PROCESS_QUERY_INFORMATION | SYNCHRONIZE, FALSE, restartedId));
         ASSERT_TRUE(restarted) << "the CNO started again";
-        const auto asked = EndedMsOf(cno_.Handle());
         const auto made = CreatedMsOf(restarted.Get());
-        ASSERT_TRUE(asked && made);
-        EXPECT_GE(*made - *asked, 500) << "ms from the request to end to the start of the new CNO";
-        const auto askedTick = EndTickOf(cno_.Handle());
-        const auto startedTick = StartTickOf(log[2]);
-        ASSERT_TRUE(askedTick && startedTick) << log[2];
-        EXPECT_GE(static_cast<int32_t>(*startedTick - *askedTick), 500)
-            << "ms from the request to end to the new start";
+        ASSERT_TRUE(made);
+        EXPECT_GE(*made - answered->systemMs, 500) << "ms from CNO's answer to the making of the new CNO";
+        EXPECT_GE(static_cast<int32_t>(restart->tick - answered->tick), 500) << "ms from CNO's answer to the new start";
+        EXPECT_EQ(WaitForSingleObject(cno_.Handle(), 30000), WAIT_OBJECT_0) << "the CNO that ran before ends";
     }
 
     // CNO was not asked to end, and no other CNO was started: a CNO that the
@@ -131,6 +147,25 @@ TEST_F(Activation, YesWithCnoRunningReplacesTheListAndRestartsCno)
     YesWritesTheListAndShows(kActivatedText, Icon::Information);
     ExpectRestarted();
     EXPECT_FALSE(cno_.IsRunning()) << "the CNO that ran before has ended";
+}
+
+TEST_F(Activation, TheVirtualStoreCopyOfTheListThatCno1270ReadsGetsTheNewListToo)
+{
+    // Kelvarro runs elevated under Wine, as it may on Windows, and writes the
+    // real list below Program Files; CNO 1.2.7.0, started again not elevated,
+    // reads the per-user VirtualStore copy of a file there first.
+    InstallCnoWith(
+        CnoCopy::V1270, CnoConfigInProgramFiles(),
+        "[CNO]\nBroadcast-System=DVBC\nDVBC-TPList=.\\Lists\\KABEL.TPL\nDVBT-TPList=.\\Lists\\ANTENNE.TPL\n");
+    listPath_ = CnoListPath("KABEL.TPL");
+    const std::string copy = LocalAppData() + "\\VirtualStore" + listPath_.substr(2);
+    WriteFileBytes(listPath_, kOldList);
+    WriteFileBytes(copy, kOldList);
+    StartProgmanProcess();
+    StartCnoProcess();
+    YesWritesTheListAndShows(kActivatedText, Icon::Information);
+    EXPECT_TRUE(FileIsGolden(copy, "kabel-net.tpl"));
+    ExpectRestarted();
 }
 
 TEST_F(Activation, YesWithCnoNotRunningStartsNothing)
@@ -212,7 +247,7 @@ TEST_F(Activation, CnoThatCannotBeStartedAgainIsReported)
     YesWritesTheListAndShows("Updated the transponderlist, but anysee CNO could not be started again.", Icon::Warning);
     const auto log = WaitForCnoLog(2);
     EXPECT_EQ(log.size(), 2u);
-    EXPECT_EQ(log.size() > 1 ? log[1] : "", "end");
+    EXPECT_TRUE(testsupport::CnoEndLineOf(log.size() > 1 ? log[1] : "")) << "CNO ended";
     EXPECT_FALSE(CnoWindowExists());
 }
 

@@ -254,30 +254,4 @@ std::optional<long long> CreatedMsOf(HANDLE process)
     return Milliseconds(creation);
 }
 
-std::optional<long long> EndedMsOf(HANDLE process)
-{
-    FILETIME creation{};
-    FILETIME exit{};
-    FILETIME kernel{};
-    FILETIME user{};
-    if (WaitForSingleObject(process, 0) != WAIT_OBJECT_0 ||
-        !GetProcessTimes(process, &creation, &exit, &kernel, &user)) {
-        return std::nullopt;
-    }
-    return Milliseconds(exit);
-}
-
-std::optional<DWORD> EndTickOf(HANDLE process)
-{
-    const auto ended = EndedMsOf(process);
-    if (!ended) {
-        return std::nullopt;
-    }
-    // How long ago it ended, by the system clock, taken from the tick count now.
-    FILETIME now{};
-    GetSystemTimeAsFileTime(&now);
-    const DWORD tickNow = GetTickCount();
-    return tickNow - static_cast<DWORD>(Milliseconds(now) - *ended);
-}
-
 } // namespace e2e

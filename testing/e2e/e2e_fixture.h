@@ -115,11 +115,8 @@ bool IsStartLine(const std::string& line);
 // The moment a CNO started, from its start line (whose last field is
 // GetTickCount when it started); none when the line has no such field.
 std::optional<DWORD> StartTickOf(const std::string& startLine);
-// When a process was made and when it ended, in milliseconds of the system
-// clock (GetProcessTimes); none when it cannot be told, or while it runs.
+// When a process was made, in milliseconds of the system clock
+// (GetProcessTimes); none when it cannot be told.
 std::optional<long long> CreatedMsOf(HANDLE process);
-std::optional<long long> EndedMsOf(HANDLE process);
-// The moment a process ended, on GetTickCount's clock; none while it runs.
-std::optional<DWORD> EndTickOf(HANDLE process);
 
 } // namespace e2e

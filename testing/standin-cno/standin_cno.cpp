@@ -1,8 +1,9 @@
 // A stand-in for the receiver's configuration program in the Windows tests:
 // a visible top-level window titled "anysee CNO". Every start appends
 //   start|<command line>|<current directory>|<GetTickCount at the start, ms>
-// and the end of the session (WM_ENDSESSION with wParam TRUE) appends
-//   end
+// and the end of the session (WM_ENDSESSION with wParam TRUE) appends, at the
+// moment it answers the request,
+//   end|<GetTickCount, ms>|<system time, ms since 1601 as GetProcessTimes counts>
 // to cno-starts.log in the folder of its own executable (LF line ends). It
 // exits at once on WM_ENDSESSION, and on WM_CLOSE.
 //
@@ -47,6 +48,13 @@ std::string CurrentDirectory()
     return std::string(folder.data(), length);
 }
 
+unsigned long long SystemTimeMs()
+{
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    return ((static_cast<unsigned long long>(now.dwHighDateTime) << 32) | now.dwLowDateTime) / 10000;
+}
+
 // How long the window does not answer with /hang.
 constexpr DWORD HangMilliseconds = 120000;
 
@@ -65,7 +73,7 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     switch (message) {
     case WM_ENDSESSION:
         if (wParam != FALSE) {
-            AppendLine("end");
+            AppendLine("end|" + std::to_string(GetTickCount()) + "|" + std::to_string(SystemTimeMs()));
             ReplyMessage(0);
             ExitProcess(0);
         }

@@ -43,4 +43,21 @@ std::optional<sCnoStartLine> CnoStartLineOf(const std::string& line)
     return sCnoStartLine{line.substr(0, bar), static_cast<uint32_t>(std::stoul(line.substr(bar + 1)))};
 }
 
+std::optional<sCnoEndLine> CnoEndLineOf(const std::string& line)
+{
+    const std::size_t bar = line.find('|', 4);
+    const auto isNumber = [](const std::string& text) {
+        return !text.empty() && text.size() <= 18 && text.find_first_not_of("0123456789") == std::string::npos;
+    };
+    if (line.compare(0, 4, "end|") != 0 || bar == std::string::npos) {
+        return std::nullopt;
+    }
+    const std::string tick = line.substr(4, bar - 4);
+    const std::string systemMs = line.substr(bar + 1);
+    if (!isNumber(tick) || tick.size() > 10 || !isNumber(systemMs)) {
+        return std::nullopt;
+    }
+    return sCnoEndLine{static_cast<uint32_t>(std::stoull(tick)), std::stoll(systemMs)};
+}
+
 } // namespace testsupport

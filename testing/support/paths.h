@@ -26,4 +26,13 @@ struct sCnoStartLine {
 };
 std::optional<sCnoStartLine> CnoStartLineOf(const std::string& line);
 
+// An end line of that log, "end|<tick count>|<system time in ms>", written as
+// the stand-in answered the request to end: that moment on both clocks (the
+// system time as GetProcessTimes counts it). None for any other line.
+struct sCnoEndLine {
+    uint32_t tick = 0;
+    long long systemMs = 0;
+};
+std::optional<sCnoEndLine> CnoEndLineOf(const std::string& line);
+
 } // namespace testsupport

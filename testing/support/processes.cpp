@@ -2,6 +2,7 @@
 
 #include <tlhelp32.h>
 
+#include <algorithm>
 #include <cctype>
 
 #include "testing/support/windowlookup.h"
@@ -88,6 +89,45 @@ bool TerminateProcessById(DWORD processId, unsigned timeoutMs)
     TerminateProcess(process.Get(), 1);
     WaitForSingleObject(process.Get(), timeoutMs);
     return true;
+}
+
+namespace {
+
+BOOL CALLBACK CollectStandinProcess(HWND window, LPARAM found)
+{
+    char title[32] = "";
+    char windowClass[32] = "";
+    GetWindowTextA(window, title, sizeof(title));
+    GetClassNameA(window, windowClass, sizeof(windowClass));
+    if (std::string(title) == "anysee CNO" || std::string(windowClass) == "Progman") {
+        DWORD processId = 0;
+        GetWindowThreadProcessId(window, &processId);
+        reinterpret_cast<std::vector<DWORD>*>(found)->push_back(processId);
+    }
+    return TRUE;
+}
+
+} // namespace
+
+int EndStandinPrograms()
+{
+    std::vector<DWORD> found;
+    EnumWindows(&CollectStandinProcess, reinterpret_cast<LPARAM>(&found));
+    for (DWORD id : ProcessesNamed("CNO.EXE")) {
+        found.push_back(id);
+    }
+    int ended = 0;
+    std::vector<DWORD> done;
+    for (DWORD id : found) {
+        if (id == 0 || id == GetCurrentProcessId() || std::find(done.begin(), done.end(), id) != done.end()) {
+            continue;
+        }
+        done.push_back(id);
+        if (TerminateProcessById(id)) {
+            ++ended;
+        }
+    }
+    return ended;
 }
 
 std::vector<DWORD> ProcessesNamed(const std::string& exeName, DWORD parentId)

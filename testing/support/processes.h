@@ -38,6 +38,12 @@ bool TerminateProcessById(DWORD processId, unsigned timeoutMs = 5000);
 // that starts it returns, so this tells at once whether a program was started.
 std::vector<DWORD> ProcessesNamed(const std::string& exeName, DWORD parentId = 0);
 
+// Ends every other process that shows a top-level window titled "anysee CNO"
+// or of the class "Progman" (the stand-ins that tests and the program under
+// test start), and every process named CNO.EXE, and waits for them; returns
+// how many were ended. Windows of this process are left alone.
+int EndStandinPrograms();
+
 // A program that a test runs for a while, with its window of the given class
 // and title (nullptr: any) waited for; when the object ends, the window is
 // closed and the program ended (forced when it does not end by itself).

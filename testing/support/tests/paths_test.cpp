@@ -43,4 +43,16 @@ TEST(CnoStartLineOf, SplitsOffTheTickOfAStartLineOnly)
     }
 }
 
+TEST(CnoEndLineOf, TakesTheMomentOfTheAnswerOnBothClocks)
+{
+    const auto end = testsupport::CnoEndLineOf("end|4294967295|13412345678901");
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->tick, 4294967295u);
+    EXPECT_EQ(end->systemMs, 13412345678901LL);
+    for (const char* other :
+         {"end", "end|", "end|5", "end|5|", "end||7", "end|5|7x", "end|42949672950|1", "start|cmd|dir|5", "ends|5|7"}) {
+        EXPECT_FALSE(testsupport::CnoEndLineOf(other)) << other;
+    }
+}
+
 } // namespace
