@@ -987,7 +987,7 @@ TEST_F(CnoVirtualStoreTest, ACopyThatCannotBeWrittenIsReportedAndCnoLeftAlone)
     FMain.Button3Click(FMain.Button3);
     const auto& seen = answerer.Stop();
     ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen[1].box.text, ShortenLongWords("The file could not be written:\r" + copyPath));
+    EXPECT_EQ(seen[1].box.text, AsShownInAMessage("The file could not be written:\r" + copyPath));
     EXPECT_EQ(seen[1].box.icon, Icon::Error);
     EXPECT_EQ(StandInCno::endRequests, 0) << "CNO would still read the old list";
     EXPECT_EQ(ReadFile(copyPath), "old copy");
