@@ -3,6 +3,7 @@
 #include <shlobj.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -385,6 +386,10 @@ std::vector<DWORD> CnoProcesses()
 
 std::string KelvarroExe()
 {
+    // The WoW64 lane drives the exe from the release archive instead of the build's.
+    if (const char* shipped = std::getenv("KELVARRO_E2E_EXE"); shipped && *shipped) {
+        return testsupport::WindowsPathOf(shipped);
+    }
 #ifdef KELVARRO_EXE_PATH
     return testsupport::WindowsPathOf(KELVARRO_EXE_PATH);
 #else

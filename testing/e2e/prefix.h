@@ -103,7 +103,8 @@ bool CnoWindowExists();
 // program under test started is among them as soon as its start returned.
 std::vector<DWORD> CnoProcesses();
 
-// Paths of the programs built with the tests.
+// Paths of the programs built with the tests. KelvarroExe is the build's
+// Kelvarro.exe, or the one KELVARRO_E2E_EXE names (a Unix or Windows path).
 std::string KelvarroExe();
 
 } // namespace e2e
