@@ -17,7 +17,6 @@ mount -t tmpfs tmpfs /dev/shm
 mount -t tmpfs tmpfs /tmp
 mount -t tmpfs tmpfs /run
 hostname kelvarro-guest
-ip link set lo up 2>/dev/null || true
 modprobe 9pnet_virtio
 modprobe 9p
 options=trans=virtio,version=9p2000.L,msize=512000,cache=loose

@@ -19,7 +19,7 @@ cache=${KELVARRO_WOW64_CACHE:-/var/cache/kelvarro-wow64}
 # Version of the tree recipe below: raise it when the recipe changes.
 tree_recipe=1
 packages=(wine wine32:i386 wine64 fonts-wine xvfb xauth imagemagick
-          cmake linux-image-amd64 initramfs-tools udev kmod procps)
+          cmake linux-image-amd64 initramfs-tools udev kmod procps mount)
 mirror=${KELVARRO_WOW64_MIRROR:-http://deb.debian.org/debian}
 security_mirror=${KELVARRO_WOW64_SECURITY_MIRROR:-http://deb.debian.org/debian-security}
 # Version of the disk recipe (the disk's size, the prefix's making).

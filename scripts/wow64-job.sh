@@ -13,7 +13,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$run/job.env"
 export KELVARRO_WOW64_STATE=/var/lib/kelvarro
 mkdir -p "$KELVARRO_WOW64_STATE"
-echo "guest: $(uname -r), $(nproc) processors, $(awk '/MemTotal/ {print int($2 / 1024)}' /proc/meminfo) MB, $(/usr/bin/wine --version 2>/dev/null)"
+echo "guest: $(uname -r), $(nproc) processors, $(sed -n 's/^MemTotal: *\([0-9]*\) kB/\1/p' /proc/meminfo) kB, $(/usr/bin/wine --version 2>/dev/null)"
 
 case "$job" in
 prefix)

@@ -7,6 +7,7 @@
 #include <future>
 
 #include "cno/anyseecnoconfiguration.h"
+#include "cno/cnolocations.h"
 #include "testing/support/files.h"
 #include "testing/support/paths.h"
 #include "testing/support/placedfiles.h"
@@ -30,9 +31,9 @@ const std::string programFiles = ShellFolder(CSIDL_PROGRAM_FILES);
 const std::string driverFolder = programFiles + "\\Anysee\\Driver";
 const std::string cnoExe = driverFolder + "\\CNO.EXE";
 const std::string cnoLog = driverFolder + "\\cno-starts.log";
-const std::string virtualStoreCno =
-    ShellFolder(CSIDL_LOCAL_APPDATA) + "\\VirtualStore\\Program Files\\Anysee\\Driver\\CNO.CNO";
 const std::string programFilesCno = driverFolder + "\\CNO.CNO";
+// Below "VirtualStore\Program Files (x86)" for a 32-bit process on 64-bit Windows.
+const std::string virtualStoreCno = VirtualStorePath(ShellFolder(CSIDL_LOCAL_APPDATA), programFilesCno).value();
 const std::string commonCno = ShellFolder(CSIDL_COMMON_APPDATA) + "\\CNO\\CNO.CNO";
 const std::string listFolder = programFiles + "\\anysee\\Driver";
 

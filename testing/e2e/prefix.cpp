@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "buildsettings.h"
+#include "cno/cnolocations.h"
 #include "testing/driver/driver.h"
 #include "testing/support/files.h"
 #include "testing/support/paths.h"
@@ -41,6 +42,18 @@ std::string ParentOf(const std::string& path)
 {
     const auto slash = path.find_last_of('\\');
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+// The per-user VirtualStore copy of a path below this process's program files
+// folder: "VirtualStore\Program Files (x86)\..." for a 32-bit process on 64-bit
+// Windows, decided by the same function as the program's.
+std::string VirtualStoreCopyOf(const std::string& path)
+{
+    const auto copy = VirtualStorePath(LocalAppData(), path);
+    if (!copy) {
+        throw std::runtime_error("no VirtualStore copy of " + path);
+    }
+    return *copy;
 }
 
 HWND FindCnoWindow()
@@ -272,7 +285,7 @@ std::string CnoConfigInCommonAppData()
 }
 std::string CnoConfigInVirtualStore()
 {
-    return LocalAppData() + "\\VirtualStore\\Program Files\\Anysee\\Driver\\CNO.CNO";
+    return VirtualStoreCopyOf(CnoConfigInProgramFiles());
 }
 std::string CnoStartsLog()
 {
@@ -300,7 +313,7 @@ void RemoveCno()
 {
     RemoveTree(ProgramFiles() + "\\Anysee");
     RemoveTree(CommonAppData() + "\\CNO");
-    RemoveTree(LocalAppData() + "\\VirtualStore\\Program Files\\Anysee");
+    RemoveTree(VirtualStoreCopyOf(ProgramFiles() + "\\Anysee"));
 }
 
 Process::Process(const std::string& exePath) : started_(testsupport::StartProcess(exePath))

@@ -65,7 +65,7 @@ void InstallCno(CnoCopy version);
 // Places of CNO.CNO that the program looks at.
 std::string CnoConfigInProgramFiles();  // <Program Files>\Anysee\Driver\CNO.CNO
 std::string CnoConfigInCommonAppData(); // <Common AppData>\CNO\CNO.CNO
-std::string CnoConfigInVirtualStore();  // <Local AppData>\VirtualStore\Program Files\Anysee\Driver\CNO.CNO
+std::string CnoConfigInVirtualStore();  // its VirtualStore copy (VirtualStorePath)
 std::string CnoStartsLog();             // cno-starts.log next to CNO.EXE
 std::vector<std::string> CnoLogLines(); // its lines, empty when there is none
 // Removes CNO, its configuration in all places, and its lists.
