@@ -12,6 +12,9 @@ run=/kelvarro
 here=$(cd "$(dirname "$0")" && pwd)
 . "$run/job.env"
 export KELVARRO_WOW64_STATE=/var/lib/kelvarro
+# Everything here runs roughly ten times slower than on the host: the tests' waits
+# for a window or a process may take that much longer (testing/support/wait.h).
+export KELVARRO_TEST_WAIT_SCALE=${KELVARRO_TEST_WAIT_SCALE:-10}
 mkdir -p "$KELVARRO_WOW64_STATE"
 echo "guest: $(uname -r), $(nproc) processors, $(sed -n 's/^MemTotal: *\([0-9]*\) kB/\1/p' /proc/meminfo) kB, $(/usr/bin/wine --version 2>/dev/null)"
 
@@ -32,6 +35,9 @@ tests)
   "$here/wine-session.sh" start "$run"
   kelvarro_build_dir=$run; . "$here/wine-env.sh"
   echo "Wine session ready in $((SECONDS - started)) s (display $DISPLAY, prefix $WINEPREFIX)"
+  # What a 32-bit process gets here: "C:\Program Files (x86) x86 AMD64" under WOW64.
+  echo "a 32-bit process (SysWOW64's cmd.exe) gets: $("$KELVARRO_WINE" 'C:\windows\syswow64\cmd.exe' /c \
+    'echo %ProgramFiles% %PROCESSOR_ARCHITECTURE% %PROCESSOR_ARCHITEW6432%' </dev/null 2>/dev/null | tr -d '\r')"
   status=0
   while IFS=$'\t' read -r name exe filter; do
     [ -n "$name" ] || continue

@@ -10,7 +10,8 @@
 #   full   every Windows test program of the win32 lane, every test in it
 # The guest is built once and cached (scripts/wow64-guest.sh). Results and logs:
 # build/wow64/<mode>/ (results/<program>.log and .xml, console.log, job.log).
-# KELVARRO_WOW64_LIMIT sets the time limit of the guest in seconds.
+# KELVARRO_WOW64_LIMIT sets the time limit of the guest in seconds;
+# KELVARRO_WOW64_ZIP names a release zip to use instead of building one.
 set -uo pipefail
 mode=${1:-smoke}
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -52,12 +53,16 @@ if ! { cmake -S . -B build/win32 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.
 fi
 phase "win32 test programs built"
 
-# The exe the scenarios drive: the one in the release zip, byte for byte.
-if ! bash "$root/scripts/release.sh" >/dev/null; then
-  echo "wow64: the release zip could not be built." >&2
-  exit 1
+# The exe the scenarios drive: the one in the release zip, byte for byte
+# (KELVARRO_WOW64_ZIP names a zip already built; by default it is built now).
+zip=${KELVARRO_WOW64_ZIP:-}
+if [ -z "$zip" ]; then
+  if ! bash "$root/scripts/release.sh" >/dev/null; then
+    echo "wow64: the release zip could not be built." >&2
+    exit 1
+  fi
+  zip=$(ls -t out/release/Kelvarro-*-win32.zip | head -n 1)
 fi
-zip=$(ls -t out/release/Kelvarro-*-win32.zip | head -n 1)
 run=$root/build/wow64/$mode
 rm -rf "$run"
 mkdir -p "$run/shipped"
@@ -68,7 +73,9 @@ phase "release zip ready: $zip (Kelvarro.exe $(sha256sum < "$run/shipped/Kelvarr
 if [ "$mode" = full ]; then
   while IFS= read -r exe; do
     printf '%s\t%s\t\n' "$(basename "$exe" .exe)" "$exe" >> "$run/programs"
-  done < <(find "$root/build/win32" -name '*_test.exe' -not -path '*/wineprefix/*' | sort)
+  # The scenarios on the shipped exe first, then the other programs by name.
+  done < <(find "$root/build/win32" -name '*_test.exe' -not -path '*/wineprefix/*' |
+           awk -F/ '{ print ($NF == "kelvarro_e2e_test.exe" ? 0 : 1) "\t" $NF "\t" $0 }' | sort | cut -f3)
 else
   for line in "${selection[@]}"; do
     name=${line%%	*}
