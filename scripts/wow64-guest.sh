@@ -86,18 +86,26 @@ build_disk() {
   log "disk with prefix made in $((SECONDS - started)) s"
 }
 
+# Layers of other keys (another work tree's scripts, an older package list) go
+# once nobody has asked for them for a day: a run of another tree may still use one.
 remove_old_layers() {
   local d
+  touch "$tree/.complete" "$disk/.complete"
   for d in "$cache"/tree-* "$cache"/disk-*; do
     [ -d "$d" ] || continue
     case "$d" in "$tree" | "$disk") continue ;; esac
-    log "removing the old layer $d"
-    rm -rf "$d"
+    if [ -z "$(find "$d" -maxdepth 1 -name .complete -mmin -1440)" ]; then
+      log "removing the old layer $d"
+      rm -rf "$d"
+    fi
   done
 }
 
+if [ -f "$disk/.complete" ] && [ "$(id -u)" != 0 ]; then
+  echo "$disk"
+  exit 0
+fi
 if [ "$(id -u)" != 0 ]; then
-  if [ -f "$disk/.complete" ]; then echo "$disk"; exit 0; fi
   log "the guest must be built as root (mmdebstrap --mode=root)"
   exit 1
 fi

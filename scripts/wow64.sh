@@ -11,7 +11,8 @@
 # The guest is built once and cached (scripts/wow64-guest.sh). Results and logs:
 # build/wow64/<mode>/ (results/<program>.log and .xml, console.log, job.log).
 # KELVARRO_WOW64_LIMIT sets the time limit of the guest in seconds;
-# KELVARRO_WOW64_ZIP names a release zip to use instead of building one.
+# KELVARRO_WOW64_ZIP names a release zip to use instead of building one;
+# KELVARRO_WOW64_BUILD=0 uses build/win32 as it stands.
 set -uo pipefail
 mode=${1:-smoke}
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -44,8 +45,10 @@ esac
 guest=$("$root/scripts/wow64-guest.sh") || { echo "wow64: the guest could not be built." >&2; exit 1; }
 phase "guest ready: $guest"
 
-# The i686 test programs (the same build as the win32 lane's).
-if ! { cmake -S . -B build/win32 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
+# The i686 test programs (the same build as the win32 lane's);
+# KELVARRO_WOW64_BUILD=0 takes build/win32 as it stands.
+if [ "${KELVARRO_WOW64_BUILD:-1}" != 0 ] &&
+   ! { cmake -S . -B build/win32 -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
              -DCMAKE_BUILD_TYPE=Release >/dev/null &&
        cmake --build build/win32 -j "$jobs" --target "${targets[@]}"; }; then
   echo "wow64: the win32 build failed." >&2
