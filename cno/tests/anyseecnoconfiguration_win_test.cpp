@@ -172,6 +172,12 @@ TEST_F(AnyseeCnoConfiguration, CloseCnoEndsItAndStartCnoStartsItAgain)
     ASSERT_TRUE(first.handle);
     HWND window = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (window = FindWindowA(nullptr, "anysee CNO")) != nullptr; }));
+    // Its window exists a while before its thread takes messages (seconds in an
+    // emulated machine); a CNO that is still starting is not the case here.
+    ASSERT_TRUE(WaitUntil([&] {
+        DWORD_PTR result = 0;
+        return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &result) != 0;
+    }));
 
     cAnyseeCnoConfiguration configuration;
     EXPECT_EQ(configuration.CloseCnoWindow(), cAnyseeCnoConfiguration::eCloseCno::Closed);
