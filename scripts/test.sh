@@ -8,6 +8,11 @@
 #           build of the same sources under 64-bit Wine           -> build/win64
 #   fuzz:   clang, libFuzzer, ASan and UBSan: each fuzz target runs briefly
 #           and any finding fails the run (scripts/fuzz.sh)       -> build/fuzz
+#   wow64:  the i686 programs and the shipped Kelvarro.exe of the release zip in an
+#           emulated 64-bit guest under WoW64 Wine (scripts/wow64.sh)
+#           -> build/wow64; the guest is cached in /var/cache/kelvarro-wow64.
+#           KELVARRO_WOW64=smoke (default): a few scenarios on every run;
+#           KELVARRO_WOW64=full: every Windows test program; KELVARRO_WOW64=off: none.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -16,7 +21,17 @@ jobs=$(nproc)
 "$root/scripts/install-deps.sh" || exit 1
 
 status=0
-step() { echo; echo "== $*"; }
+started=$SECONDS
+step() { echo; echo "== $* (at $((SECONDS - started)) s)"; }
+wow64_mode=${KELVARRO_WOW64:-smoke}
+case "$wow64_mode" in smoke | full | off) ;; *) echo "KELVARRO_WOW64 must be smoke, full or off" >&2; exit 2 ;; esac
+if [ "$wow64_mode" != off ]; then
+  # The WoW64 guest's first build (mmdebstrap, its prefix) is mostly waiting on
+  # packages and disk: it runs alongside the other lanes and is cached afterwards.
+  mkdir -p build
+  "$root/scripts/wow64-guest.sh" > build/wow64-guest.log 2>&1 </dev/null &
+  guest_builder=$!
+fi
 
 step "native lane: configure and build"
 if cmake -S . -B build/native -DCMAKE_BUILD_TYPE=Debug -DKELVARRO_SANITIZE=ON >/dev/null &&
@@ -62,8 +77,22 @@ if [ -n "$wine_build" ]; then
   "$root/scripts/wine-session.sh" start "$wine_build"
   trap '"$root/scripts/wine-session.sh" stop "$wine_build"' EXIT
   ctest --test-dir "$wine_build" --output-on-failure || status=1
+  "$root/scripts/wine-session.sh" stop "$wine_build"
+  trap - EXIT
+fi
+
+if [ "$wow64_mode" != off ]; then
+  step "WoW64 lane ($wow64_mode): the i686 programs and the shipped exe in the emulated 64-bit guest"
+  if wait "$guest_builder"; then
+    "$root/scripts/wow64.sh" "$wow64_mode" || status=1
+  else
+    echo "The WoW64 guest could not be built; the end of build/wow64-guest.log:"
+    tail -n 40 build/wow64-guest.log
+    status=1
+  fi
 fi
 
 echo
+echo "The test command took $((SECONDS - started)) s."
 if [ $status -eq 0 ]; then echo "All builds and tests passed."; else echo "Some builds or tests FAILED."; fi
 exit $status

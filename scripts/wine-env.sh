@@ -3,21 +3,34 @@
 # build folder, so that nothing of the user's own Wine or home is touched.
 #   $KELVARRO_WINE  the Wine loader to run programs with ("$KELVARRO_WINE" reg ...)
 kelvarro_build_dir=$(cd "$kelvarro_build_dir" && pwd)
+#   $kelvarro_wine_state  the folder of the prefix, HOME and the display's files
 export WINEARCH
-WINEARCH=$(cat "$kelvarro_build_dir/wine-arch" 2>/dev/null || echo win32)
-if [ "$WINEARCH" = win64 ]; then
-  KELVARRO_WINE=/usr/lib/wine/wine64
+if [ -n "${KELVARRO_WOW64_STATE:-}" ]; then
+  # The emulated 64-bit guest (scripts/wow64.sh): the build's i686 programs run
+  # in a 64-bit (WoW64) prefix on the guest's own disk, and Debian's wine picks
+  # the 32-bit or 64-bit loader for each program itself.
+  kelvarro_wine_state=$KELVARRO_WOW64_STATE
+  WINEARCH=win64
+  KELVARRO_WINE=/usr/bin/wine
+  unset WINELOADER
+  export KELVARRO_WINE
 else
-  KELVARRO_WINE=/usr/lib/wine/wine
+  kelvarro_wine_state=$kelvarro_build_dir
+  WINEARCH=$(cat "$kelvarro_build_dir/wine-arch" 2>/dev/null || echo win32)
+  if [ "$WINEARCH" = win64 ]; then
+    KELVARRO_WINE=/usr/lib/wine/wine64
+  else
+    KELVARRO_WINE=/usr/lib/wine/wine
+  fi
+  export KELVARRO_WINE WINELOADER="$KELVARRO_WINE"
 fi
-export KELVARRO_WINE WINELOADER="$KELVARRO_WINE"
-export WINEPREFIX="$kelvarro_build_dir/wineprefix"
+export WINEPREFIX="$kelvarro_wine_state/wineprefix"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-export HOME="$kelvarro_build_dir/winehome"
+export HOME="$kelvarro_wine_state/winehome"
 # Under LANG=C Wine cannot handle non-ASCII file names; C.UTF-8 gives code page 1252.
 export LC_ALL=C.UTF-8
-if [ -f "$kelvarro_build_dir/wine-display" ]; then
-  DISPLAY=$(cat "$kelvarro_build_dir/wine-display")
+if [ -f "$kelvarro_wine_state/wine-display" ]; then
+  DISPLAY=$(cat "$kelvarro_wine_state/wine-display")
   export DISPLAY
 fi

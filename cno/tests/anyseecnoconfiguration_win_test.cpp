@@ -8,6 +8,7 @@
 #include <future>
 
 #include "cno/anyseecnoconfiguration.h"
+#include "cno/cnolocations.h"
 #include "testing/support/files.h"
 #include "testing/support/paths.h"
 #include "testing/support/placedfiles.h"
@@ -35,9 +36,9 @@ const std::string programFiles = ShellFolder(CSIDL_PROGRAM_FILES);
 const std::string driverFolder = programFiles + "\\Anysee\\Driver";
 const std::string cnoExe = driverFolder + "\\CNO.EXE";
 const std::string cnoLog = driverFolder + "\\cno-starts.log";
-const std::string virtualStoreCno =
-    ShellFolder(CSIDL_LOCAL_APPDATA) + "\\VirtualStore\\Program Files\\Anysee\\Driver\\CNO.CNO";
 const std::string programFilesCno = driverFolder + "\\CNO.CNO";
+// Below "VirtualStore\Program Files (x86)" for a 32-bit process on 64-bit Windows.
+const std::string virtualStoreCno = VirtualStorePath(ShellFolder(CSIDL_LOCAL_APPDATA), programFilesCno).value();
 const std::string commonCno = ShellFolder(CSIDL_COMMON_APPDATA) + "\\CNO\\CNO.CNO";
 const std::string listFolder = programFiles + "\\anysee\\Driver";
 
@@ -184,6 +185,12 @@ TEST_F(AnyseeCnoConfiguration, CloseCnoEndsItAndStartCnoStartsItAgain)
     ASSERT_TRUE(first.handle);
     HWND window = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (window = FindWindowA(nullptr, "anysee CNO")) != nullptr; }));
+    // Its window exists a while before its thread takes messages (seconds in an
+    // emulated machine); a CNO that is still starting is not the case here.
+    ASSERT_TRUE(WaitUntil([&] {
+        DWORD_PTR result = 0;
+        return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &result) != 0;
+    }));
 
     cAnyseeCnoConfiguration configuration;
     EXPECT_EQ(configuration.CloseCnoWindow(), cAnyseeCnoConfiguration::eCloseCno::Closed);

@@ -3,12 +3,14 @@
 #include <shlobj.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <utility>
 
 #include "buildsettings.h"
+#include "cno/cnolocations.h"
 #include "testing/driver/driver.h"
 #include "testing/support/files.h"
 #include "testing/support/paths.h"
@@ -40,6 +42,18 @@ std::string ParentOf(const std::string& path)
 {
     const auto slash = path.find_last_of('\\');
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+// The per-user VirtualStore copy of a path below this process's program files
+// folder: "VirtualStore\Program Files (x86)\..." for a 32-bit process on 64-bit
+// Windows, decided by the same function as the program's.
+std::string VirtualStoreCopyOf(const std::string& path)
+{
+    const auto copy = VirtualStorePath(LocalAppData(), path);
+    if (!copy) {
+        throw std::runtime_error("no VirtualStore copy of " + path);
+    }
+    return *copy;
 }
 
 HWND FindCnoWindow()
@@ -275,7 +289,7 @@ std::string CnoConfigInCommonAppData()
 }
 std::string CnoConfigInVirtualStore()
 {
-    return LocalAppData() + "\\VirtualStore\\Program Files\\Anysee\\Driver\\CNO.CNO";
+    return VirtualStoreCopyOf(CnoConfigInProgramFiles());
 }
 std::string CnoStartsLog()
 {
@@ -303,7 +317,7 @@ void RemoveCno()
 {
     RemoveTree(ProgramFiles() + "\\Anysee");
     RemoveTree(CommonAppData() + "\\CNO");
-    RemoveTree(LocalAppData() + "\\VirtualStore\\Program Files\\Anysee");
+    RemoveTree(VirtualStoreCopyOf(ProgramFiles() + "\\Anysee"));
 }
 
 Process::Process(const std::string& exePath) : started_(testsupport::StartProcess(exePath))
@@ -389,6 +403,10 @@ std::vector<DWORD> CnoProcesses()
 
 std::string KelvarroExe()
 {
+    // The WoW64 lane drives the exe from the release archive instead of the build's.
+    if (const char* shipped = std::getenv("KELVARRO_E2E_EXE"); shipped && *shipped) {
+        return testsupport::WindowsPathOf(shipped);
+    }
 #ifdef KELVARRO_EXE_PATH
     return testsupport::WindowsPathOf(KELVARRO_EXE_PATH);
 #else

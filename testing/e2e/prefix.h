@@ -68,7 +68,7 @@ void InstallCno(CnoCopy version);
 // Places of CNO.CNO that the program looks at.
 std::string CnoConfigInProgramFiles();  // <Program Files>\Anysee\Driver\CNO.CNO
 std::string CnoConfigInCommonAppData(); // <Common AppData>\CNO\CNO.CNO
-std::string CnoConfigInVirtualStore();  // <Local AppData>\VirtualStore\Program Files\Anysee\Driver\CNO.CNO
+std::string CnoConfigInVirtualStore();  // its VirtualStore copy (VirtualStorePath)
 std::string CnoStartsLog();             // cno-starts.log next to CNO.EXE
 std::vector<std::string> CnoLogLines(); // its lines, empty when there is none
 // Removes CNO, its configuration in all places, and its lists.
@@ -106,7 +106,8 @@ bool CnoWindowExists();
 // program under test started is among them as soon as its start returned.
 std::vector<DWORD> CnoProcesses();
 
-// Paths of the programs built with the tests.
+// Paths of the programs built with the tests. KelvarroExe is the build's
+// Kelvarro.exe, or the one KELVARRO_E2E_EXE names (a Unix or Windows path).
 std::string KelvarroExe();
 // The command-line program of the same build.
 std::string KelvarroCliExe();
