@@ -6,7 +6,8 @@
 # and VirtualStore\Program Files (x86).
 #   smoke  the scenarios scripts/test.sh runs every time: import, the four exports
 #          byte for byte, writing over CNO's active list with CNO's restart, the
-#          VirtualStore candidate, a list value that climbs out of CNO's folder
+#          VirtualStore candidate and the list's VirtualStore copy written too, a list
+#          value that climbs out of CNO's folder
 #   full   every Windows test program of the win32 lane, every test in it
 # The guest is built once and cached (scripts/wow64-guest.sh). Results and logs:
 # build/wow64/<mode>/ (results/<program>.log and .xml, console.log, job.log).
@@ -31,7 +32,7 @@ smoke)
   # the guest it passes after another stand-in CNO ran in the session, but as the
   # session's first the hanging stand-in's window was not found within 100 s.
   selection=(
-    "kelvarro_e2e_test	StartAndImport.CableScanWithTwoNetworks:*Export.WritesTheExpectedFileThroughTheDialog/*:Activation.YesWithCnoRunningReplacesTheListAndRestartsCno:*StatusColumn.ShowsCnoSettingsAsFoundAtStart/OldCnoReadsVirtualStore"
+    "kelvarro_e2e_test	StartAndImport.CableScanWithTwoNetworks:*Export.WritesTheExpectedFileThroughTheDialog/*:Activation.YesWithCnoRunningReplacesTheListAndRestartsCno:Activation.TheVirtualStoreCopyOfTheListThatCno1270ReadsGetsTheNewListToo:*StatusColumn.ShowsCnoSettingsAsFoundAtStart/OldCnoReadsVirtualStore"
     "cno_win_test	AnyseeCnoConfiguration.Cno1270ReadsTheFirstCandidateThatExists"
     "cno_pure_test	CnoSettings.AListOutsideCnosFolderIsUnknown:CnoLocations.*"
   ) ;;
