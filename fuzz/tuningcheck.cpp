@@ -68,7 +68,7 @@ std::vector<std::string> TuningKeys(const cTransportStream& stream, int8_t airMo
 
 void CheckNetwork(cNetwork& network, int8_t airMode)
 {
-    const sListDescription list{"Anysee viewer", "1.00", network.GetName(), network.GetNetworkId()};
+    const sListDescription list{"Anysee viewer", "1.00", network.GetName(), network.GetNetworkId(), sAnsiCodePage{}};
     const sLocalDate date{4, 10, 2010};
     for (const sTuningFormat* format : {&kDvbv5ScanFormat, &kDvbv5ChannelFormat, &kInitialTuningFormat}) {
         std::vector<const cTransportStream*> leftOut;

@@ -33,7 +33,7 @@ smoke)
   # session's first the hanging stand-in's window was not found within 100 s.
   selection=(
     "kelvarro_e2e_test	StartAndImport.CableScanWithTwoNetworks:*Export.WritesTheExpectedFileThroughTheDialog/*:Activation.YesWithCnoRunningReplacesTheListAndRestartsCno:Activation.TheVirtualStoreCopyOfTheListThatCno1270ReadsGetsTheNewListToo:*StatusColumn.ShowsCnoSettingsAsFoundAtStart/OldCnoReadsVirtualStore"
-    "cno_win_test	AnyseeCnoConfiguration.Cno1270ReadsTheFirstCandidateThatExists"
+    "cno_win_test	AnyseeCnoConfiguration.Cno1270ReadsTheFirstCandidateThatExists:AnyseeCnoConfiguration.AHungCnoIsNotCalledClosed"
     "cno_pure_test	CnoSettings.AListOutsideCnosFolderIsUnknown:CnoLocations.*"
   ) ;;
 full)

@@ -974,9 +974,8 @@ TEST_F(CnoVirtualStoreTest, TheCopyGetsTheSameListAndTheUserIsToldOnlyWhenBothAr
     const auto& seen = answerer.Stop();
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[1].box.text, "Updated and activated transponderlist.");
-    const std::string list = ReadFile(listPath);
-    EXPECT_NE(list.find("[TPTable]"), std::string::npos);
-    EXPECT_EQ(ReadFile(copyPath), list) << "the copy holds the same bytes";
+    EXPECT_EQ(ReadFile(listPath), ReadGolden("example.TPL"));
+    EXPECT_EQ(ReadFile(copyPath), ReadGolden("example.TPL")) << "the copy holds the same bytes";
 }
 
 TEST_F(CnoVirtualStoreTest, ACopyThatCannotBeWrittenIsReportedAndCnoLeftAlone)

@@ -15,6 +15,12 @@ namespace registry {
 // Access to the 32-bit view of the registry, the one the program reads.
 constexpr REGSAM kView32 = KEY_WOW64_32KEY;
 
+// True where the registry has a 32-bit and a 64-bit view apart: on 64-bit
+// Windows, for a 64-bit process and for a 32-bit one under WOW64. A 32-bit
+// process on 32-bit Windows (a win32 Wine prefix) sees one registry, whichever
+// view it names.
+bool ViewsAreSeparate();
+
 // Deletes HKLM\<path> with all its subkeys in the given view. True when the
 // key is gone afterwards (also when it never existed).
 bool DeleteTree(const std::string& path, REGSAM view = kView32);

@@ -270,7 +270,10 @@ TEST_F(RegistryTest, SubkeysOfTheListedKeyOpenAsTheirPathFromTheRoot)
     ASSERT_TRUE(registry.OpenKeyReadOnly(parent));
     std::vector<std::string> names;
     registry.GetKeyNames(names);
-    EXPECT_EQ(names, std::vector<std::string>{"a"});
+    // One registry where the views are not apart: "only64" is then listed too.
+    const std::vector<std::string> listed =
+        registry_fixture::ViewsAreSeparate() ? std::vector<std::string>{"a"} : std::vector<std::string>{"a", "only64"};
+    EXPECT_EQ(names, listed);
     registry.CloseKey();
 
     ASSERT_TRUE(registry.OpenKeyReadOnly(parent + "\\a"));
@@ -279,7 +282,7 @@ TEST_F(RegistryTest, SubkeysOfTheListedKeyOpenAsTheirPathFromTheRoot)
     EXPECT_EQ(registry.ReadInteger("v"), 2);
     EXPECT_FALSE(registry.OpenKeyReadOnly(parent + "\\missing"));
     EXPECT_EQ(ErrorOf([&] { registry.ReadInteger("v"); }), "Failed to get data for 'v'");
-    if (sizeof(void*) == 8) { // the 32-bit view holds below the listed key too
+    if (registry_fixture::ViewsAreSeparate()) { // the 32-bit view holds below the listed key too
         EXPECT_FALSE(registry.OpenKeyReadOnly(parent + "\\only64"));
     }
 
@@ -299,7 +302,7 @@ TEST_F(RegistryTest, OpensKeysInTheThirtyTwoBitView)
     ASSERT_TRUE(registry_fixture::CreateKey(only64, KEY_WOW64_64KEY));
     TRegistry registry;
     EXPECT_TRUE(registry.OpenKeyReadOnly(kScratch));
-    if (sizeof(void*) == 8) { // a 32-bit process on 32-bit Windows has one view
+    if (registry_fixture::ViewsAreSeparate()) { // a 32-bit process on 32-bit Windows has one view
         EXPECT_FALSE(registry.OpenKeyReadOnly(only64));
     }
     EXPECT_TRUE(registry_fixture::DeleteTree(only64, KEY_WOW64_64KEY));

@@ -26,7 +26,9 @@ TEST(RegistryFixture, ImportsIntoThe32BitViewAndDeletesWholeTrees)
                                    "e\"\n"),
               0);
     EXPECT_TRUE(registry::KeyExists(std::string(kScratch) + "\\a\\b"));
-    EXPECT_FALSE(registry::KeyExists(std::string(kScratch) + "\\a\\b", KEY_WOW64_64KEY));
+    if (registry::ViewsAreSeparate()) {
+        EXPECT_FALSE(registry::KeyExists(std::string(kScratch) + "\\a\\b", KEY_WOW64_64KEY));
+    }
     winlib::RegistryKeyHandle key;
     ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, (std::string(kScratch) + "\\a\\b").c_str(), 0,
                             KEY_READ | registry::kView32, key.Receive()),
