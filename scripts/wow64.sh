@@ -27,10 +27,10 @@ smoke)
   limit=${KELVARRO_WOW64_LIMIT:-2400}
   program_timeout=900
   targets=(kelvarro_e2e_test cno_win_test cno_pure_test)
-  # <program> <gtest filter>, one per line. The hung CNO
-  # (AnyseeCnoConfiguration.AHungCnoIsNotCalledClosed) is left out for now: in
-  # the guest it passes after another stand-in CNO ran in the session, but as the
-  # session's first the hanging stand-in's window was not found within 100 s.
+  # <program> <gtest filter>, one per line, run in this order. The hung CNO
+  # (AnyseeCnoConfiguration.AHungCnoIsNotCalledClosed) runs after the scenarios
+  # have started stand-in CNOs: as the guest session's very first CNO start, the
+  # hanging stand-in's window was once not found within 100 s (not understood).
   selection=(
     "kelvarro_e2e_test	StartAndImport.CableScanWithTwoNetworks:*Export.WritesTheExpectedFileThroughTheDialog/*:Activation.YesWithCnoRunningReplacesTheListAndRestartsCno:Activation.TheVirtualStoreCopyOfTheListThatCno1270ReadsGetsTheNewListToo:*StatusColumn.ShowsCnoSettingsAsFoundAtStart/OldCnoReadsVirtualStore"
     "cno_win_test	AnyseeCnoConfiguration.Cno1270ReadsTheFirstCandidateThatExists:AnyseeCnoConfiguration.AHungCnoIsNotCalledClosed"
