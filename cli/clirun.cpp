@@ -34,6 +34,16 @@ int UsageError(const sCliEnvironment& environment, const std::string& text)
     return kExitUsage;
 }
 
+// Results on standard output; a failure says why.
+int WriteResults(const sCliEnvironment& environment, const std::string& bytes)
+{
+    if (environment.writeStandardOutput(bytes)) {
+        return kExitSuccess;
+    }
+    Tell(environment, "standard output could not be written: " + environment.standardOutputFailure());
+    return kExitFailure;
+}
+
 // The version the window writes into its files' headers: its own file version,
 // whose numbers are the build's, as "%d.%02d".
 std::string ProgramVersionText()
@@ -173,6 +183,48 @@ struct sExportSettings {
     sAnsiCodePage codePage;
 };
 
+std::string JoinedPaths(const std::vector<std::string>& paths)
+{
+    std::string joined;
+    for (const std::string& path : paths) {
+        joined += (joined.empty() ? "" : ", ") + path;
+    }
+    return joined;
+}
+
+// The files the run reads and writes. Two outputs that are one file, or an
+// output that is an input, would lose a file: refused before anything is read.
+std::vector<sFileUse> FileUses(const sCliArgs& args)
+{
+    std::vector<sFileUse> uses;
+    if (args.regFile) {
+        uses.push_back({*args.regFile, false});
+    }
+    for (const sCliOutput& output : args.outputs) {
+        if (!output.ToStandardOutput()) {
+            uses.push_back({*output.path, true});
+        }
+    }
+    return uses;
+}
+
+int CheckFileUses(const sCliArgs& args, const sCliEnvironment& environment)
+{
+    const std::vector<sFileUse> uses = FileUses(args);
+    const std::optional<sFileClash> clash = FindFileClash(uses, environment.identifyFile);
+    if (!clash) {
+        return kExitSuccess;
+    }
+    const sFileUse& first = uses[clash->first];
+    const sFileUse& second = uses[clash->second];
+    if (first.output && second.output) {
+        return UsageError(environment, "the outputs " + first.path + " and " + second.path + " are the same file");
+    }
+    const sFileUse& output = first.output ? first : second;
+    const sFileUse& input = first.output ? second : first;
+    return UsageError(environment, "the output " + output.path + " is the input file " + input.path);
+}
+
 // The network a network format writes: the one --network names, or the
 // scan's only one. Returns an exit code other than success on a fault.
 int ChooseNetwork(const sCliArgs& args, const sCliEnvironment& environment, const cChannelList& scan,
@@ -305,17 +357,27 @@ int Export(const sCliArgs& args, const sCliEnvironment& environment, const cChan
         return kExitFailure;
     }
 
-    int exitCode = kExitSuccess;
+    // The files first, all or none; standard output only once they are all
+    // in place, as what it gets cannot be called back.
+    std::vector<sFileToWrite> files;
+    std::optional<std::size_t> toStandardOutput;
     for (std::size_t i = 0; i < args.outputs.size(); ++i) {
-        const sCliOutput& output = args.outputs[i];
-        const bool written = output.ToStandardOutput() ? environment.writeStandardOutput(contents[i])
-                                                       : environment.writeFile(*output.path, contents[i]);
-        if (!written) {
-            Tell(environment, WriteFailedText(output.ToStandardOutput() ? "(standard output)" : *output.path));
-            exitCode = kExitFailure;
+        if (args.outputs[i].ToStandardOutput()) {
+            toStandardOutput = i;
+        } else {
+            files.push_back({*args.outputs[i].path, std::move(contents[i])});
         }
     }
-    return exitCode;
+    if (!files.empty()) {
+        if (const std::optional<sFileWriteFailure> failure = environment.writeFiles(files)) {
+            Tell(environment, WriteFailedText(failure->path) + ": " + failure->reason + "\r" +
+                                  (failure->notRestored.empty() ? std::string("No file was changed.")
+                                                                : "These files could not get their old content back: " +
+                                                                      JoinedPaths(failure->notRestored) + "."));
+            return kExitFailure;
+        }
+    }
+    return toStandardOutput ? WriteResults(environment, contents[*toStandardOutput]) : kExitSuccess;
 }
 
 } // namespace
@@ -328,7 +390,13 @@ int RunCli(const std::vector<std::string>& args, const sCliEnvironment& environm
         return UsageError(environment, error);
     }
     if (parsed.command == eCliCommand::Help) {
-        return environment.writeStandardOutput(CliHelpText()) ? kExitSuccess : kExitFailure;
+        return WriteResults(environment, CliHelpText());
+    }
+    if (parsed.command == eCliCommand::Export) {
+        const int checked = CheckFileUses(parsed, environment);
+        if (checked != kExitSuccess) {
+            return checked;
+        }
     }
 
     cChannelList scan;
@@ -337,7 +405,7 @@ int RunCli(const std::vector<std::string>& args, const sCliEnvironment& environm
         return imported;
     }
     if (parsed.command == eCliCommand::List) {
-        return environment.writeStandardOutput(NetworkTable(scan, parsed.layout)) ? kExitSuccess : kExitFailure;
+        return WriteResults(environment, NetworkTable(scan, parsed.layout));
     }
     return Export(parsed, environment, scan);
 }

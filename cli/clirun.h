@@ -4,10 +4,13 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "channellist/channellist.h"
+#include "channellist/filebatch.h"
+#include "channellist/fileidentity.h"
 #include "channellist/localdate.h"
 #include "channellist/viewer/memorykeysource.h"
 #include "winlib/ansitext.h"
@@ -20,6 +23,9 @@ constexpr int kExitUsage = 2;   // the command line is wrong
 struct sCliEnvironment {
     // Results; false when they could not be written.
     std::function<bool(const std::string& bytes)> writeStandardOutput;
+    // Why standard output could not be written, after writeStandardOutput
+    // gave false: the system's words, or that the reader closed the pipe.
+    std::function<std::string()> standardOutputFailure;
     // Messages, one line each, without the line end.
     std::function<void(const std::string& line)> writeMessage;
     // Today, for the files' headers when --date is not given.
@@ -32,9 +38,11 @@ struct sCliEnvironment {
     std::function<bool(const std::string& bytes, cMemoryKeySource& keys, int& line, std::string& text)> readRegFile;
     // Reads a whole file; false when it cannot be read.
     std::function<bool(const std::string& path, std::string& bytes)> readFile;
-    // Writes a whole file through the program's safe output (the old file
-    // stays when writing fails).
-    std::function<bool(const std::string& path, const std::string& content)> writeFile;
+    // Writes every file or none through the program's safe output (each old
+    // file stays when any write fails); the failure names the file and why.
+    std::function<std::optional<sFileWriteFailure>(const std::vector<sFileToWrite>& files)> writeFiles;
+    // What tells two paths to one file apart (fileidentity.h).
+    FileIdentifier identifyFile;
     // The code page of the texts (names, paths): the system's ANSI code page
     // on Windows. Elsewhere UTF-8, which a single-byte walk reads right: no
     // byte of a longer character is a separator.
