@@ -71,15 +71,19 @@ bool WriteAll(HANDLE file, const std::string& content)
     return true;
 }
 
-// A character device opened for writing ("NUL", "CON"); no handle for anything else.
+// A character device opened for writing ("NUL", "CON"); no handle for
+// anything else. What the path names is asked first without any access, so
+// that no file is opened for writing here (UAC would make a copy of it).
 winlib::KernelHandle OpenDevice(const std::string& path)
 {
-    winlib::KernelHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file && GetFileType(file.Get()) != FILE_TYPE_CHAR) {
-        file.Close();
+    const winlib::KernelHandle named(CreateFileA(path.c_str(), 0,
+                                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!named || GetFileType(named.Get()) != FILE_TYPE_CHAR) {
+        return winlib::KernelHandle();
     }
-    return file;
+    return winlib::KernelHandle(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 enum class eRoad { newFile, replace, device };
@@ -190,14 +194,14 @@ private:
         const std::size_t nameStart = FileNameStart(path, winlib::ActiveAnsiCodePage());
         p.folderPrefix = path.substr(0, nameStart);
         p.nameLength = path.size() - nameStart;
+        p.device = OpenDevice(path);
+        if (p.device) {
+            p.road = eRoad::device;
+            return true;
+        }
         const DWORD attributes = GetFileAttributesA(path.c_str());
         if (attributes == INVALID_FILE_ATTRIBUTES) {
             const DWORD error = GetLastError();
-            p.device = OpenDevice(path);
-            if (p.device) {
-                p.road = eRoad::device;
-                return true;
-            }
             if (error != ERROR_FILE_NOT_FOUND || p.nameLength == 0) {
                 reason = SystemErrorText(error);
                 return false;

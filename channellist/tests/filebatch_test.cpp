@@ -9,7 +9,11 @@
 #include "channellist/fileidentity.h"
 #include "channellist/tests/testsupport.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+
+#include "channellist/filewriter_win32.h"
+#else
 #include <cerrno>
 
 #include <sys/stat.h>
@@ -395,6 +399,113 @@ TEST(FileBatch, AFailureAtAnyStepLeavesEveryTargetAsItWas)
         EXPECT_EQ(Read(d), "old d") << c.name;
         EXPECT_EQ(folder.EntryCount(), entries) << c.name;
     }
+}
+
+#endif
+
+#ifdef _WIN32
+
+// Three files: "a" replaced, "b" new, "c" replaced. Temporary files are made
+// for a, b and c in that order; then a is swapped, b moved, c swapped, and
+// each read back through its path.
+TEST(FileBatch, AFailureAtAnyStepLeavesEveryTargetAsItWas)
+{
+    enum eStep { create, swap, swapRemovingTarget, move, readBack };
+    struct sCase {
+        const char* name;
+        eStep step;
+        int nth;
+        DWORD error;
+        const char* failedFile;
+    } cases[] = {
+        {"first temporary refused", create, 1, ERROR_DISK_FULL, "a"},
+        {"third temporary refused", create, 3, ERROR_ACCESS_DENIED, "c"},
+        {"a temporary reads back different", readBack, 2, ERROR_SUCCESS, "b"},
+        {"first swap refused", swap, 1, ERROR_SHARING_VIOLATION, "a"},
+        {"last swap refused", swap, 2, ERROR_UNABLE_TO_REMOVE_REPLACED, "c"},
+        {"last swap fails half-way", swapRemovingTarget, 2, ERROR_UNABLE_TO_MOVE_REPLACEMENT_2, "c"},
+        {"a file appears at the new file's name", move, 1, ERROR_ALREADY_EXISTS, "b"},
+        {"the last file reads back different at its path", readBack, 6, ERROR_SUCCESS, "c"},
+    };
+    for (const sCase& c : cases) {
+        cTempFolder folder;
+        const std::string a = folder.Write("a", "old a");
+        const std::string b = folder.File("b");
+        const std::string c3 = folder.Write("c", "old c");
+
+        std::map<eStep, int> counts;
+        const auto fails = [&](eStep step) {
+            const bool fail =
+                (c.step == step || (c.step == swapRemovingTarget && step == swap)) && ++counts[step] == c.nth;
+            if (fail) {
+                SetLastError(c.error);
+            }
+            return fail;
+        };
+        sFileOutputCalls calls = DefaultFileOutputCalls();
+        const sFileOutputCalls real = calls;
+        calls.createTemporary = [&](const std::string& path) {
+            return fails(create) ? winlib::KernelHandle() : real.createTemporary(path);
+        };
+        calls.swap = [&](const std::string& target, const std::string& replacement, const std::string& backup) {
+            if (!fails(swap)) {
+                return real.swap(target, replacement, backup);
+            }
+            if (c.step == swapRemovingTarget) {
+                MoveFileA(target.c_str(), backup.c_str()); // as ReplaceFileA leaves it
+                SetLastError(c.error);
+            }
+            return false;
+        };
+        calls.move = [&](const std::string& from, const std::string& to) {
+            return !fails(move) && real.move(from, to);
+        };
+        calls.readBack = [&](const std::string& path) -> std::optional<std::string> {
+            const std::optional<std::string> found = real.readBack(path);
+            return fails(readBack) ? std::optional<std::string>("other") : found;
+        };
+        SetFileOutputCallsForTest(calls);
+        const auto failure = WriteFilesAllOrNothing({{a, "new a"}, {b, "new b"}, {c3, "new c"}});
+        SetFileOutputCallsForTest(DefaultFileOutputCalls());
+
+        ASSERT_TRUE(failure) << c.name;
+        EXPECT_EQ(failure->path, folder.File(c.failedFile)) << c.name;
+        EXPECT_FALSE(failure->reason.empty()) << c.name;
+        EXPECT_TRUE(failure->notRestored.empty()) << c.name;
+        EXPECT_EQ(Read(a), "old a") << c.name;
+        EXPECT_FALSE(PathExists(b)) << c.name;
+        EXPECT_EQ(Read(c3), "old c") << c.name;
+        EXPECT_EQ(folder.EntryCount(), 2u) << c.name;
+    }
+}
+
+TEST(FileBatch, TheSystemsReasonIsGiven)
+{
+    cTempFolder folder;
+    sFileOutputCalls calls = DefaultFileOutputCalls();
+    calls.createTemporary = [](const std::string&) {
+        SetLastError(ERROR_DISK_FULL);
+        return winlib::KernelHandle();
+    };
+    SetFileOutputCallsForTest(calls);
+    const auto failure = WriteFilesAllOrNothing({{folder.File("x"), "x"}});
+    SetFileOutputCallsForTest(DefaultFileOutputCalls());
+    ASSERT_TRUE(failure);
+    char text[512] = "";
+    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, ERROR_DISK_FULL, 0, text,
+                   sizeof text, nullptr);
+    std::string expected(text);
+    expected.erase(expected.find_last_not_of("\r\n ") + 1);
+    EXPECT_EQ(failure->reason, expected); // "There is not enough space on the disk."
+    EXPECT_FALSE(expected.empty());
+}
+
+TEST(FileBatch, DevicesAreWrittenStraight)
+{
+    cTempFolder folder;
+    EXPECT_FALSE(WriteFilesAllOrNothing({{"NUL", "to nowhere"}, {folder.File("x"), "x"}}));
+    EXPECT_EQ(Read(folder.File("x")), "x");
+    EXPECT_EQ(folder.EntryCount(), 1u);
 }
 
 #endif

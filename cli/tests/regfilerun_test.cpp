@@ -136,13 +136,14 @@ TEST_F(RegFileRun, NoRunLosesAFile)
          kExitUsage,
          "are the same file"},
         {"the input as output", {"reg", folder.Path() + sep + "." + sep + "scan.reg"}, kExitUsage, "is the input file"},
+        // The system's reason after the path (Windows' words are checked by the batch's tests).
         {"a later output fails",
          {"csv", a, "dvbv5", fresh, "channels", missing},
          kExitFailure,
 #ifdef _WIN32
-         "The system cannot find the path specified."
+         "x.conf: "
 #else
-         "No such file or directory"
+         "x.conf: No such file or directory\nNo file was changed."
 #endif
         },
 #ifdef _WIN32
