@@ -2,6 +2,7 @@
 // rows, and the one policy of refusals and of which transponders are written.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <set>
 
 #include "channellist/exportformats.h"
