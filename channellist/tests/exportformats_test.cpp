@@ -164,7 +164,7 @@ TEST(ExportFormats, WindowFormatsWriteEveryTransponderTuningFilesOnlyTunableOnes
         const sExportResult result = ExportContent(ExportFormat(name), scan, network, settings);
         ASSERT_TRUE(result.content) << name;
         EXPECT_EQ(result.content->find("400000000"), std::string::npos) << name;
-        EXPECT_NE(result.content->find("# Number of transponders   : 2\n"), std::string::npos) << name;
+        EXPECT_NE(result.content->find("# Network ID 1234, 2 transponders, "), std::string::npos) << name;
         // The other network's transponder is not this file's.
         ASSERT_EQ(result.leftOut.size(), 2u) << name;
         EXPECT_EQ(result.leftOut[0].frequency, 0);
@@ -173,7 +173,7 @@ TEST(ExportFormats, WindowFormatsWriteEveryTransponderTuningFilesOnlyTunableOnes
     }
     // The tuning files' text goes through the conversion to UTF-8.
     settings.toUtf8 = [](const std::string& text) { return "converted:" + text; };
-    EXPECT_EQ(ExportContent(ExportFormat("channels"), scan, network, settings).content->rfind("converted:# ", 0), 0u);
+    EXPECT_EQ(ExportContent(ExportFormat("channels"), scan, network, settings).content->rfind("converted:# Kabel Net\n", 0), 0u);
     EXPECT_EQ(ExportContent(ExportFormat("tpl"), scan, network, settings).content->find("converted:"),
               std::string::npos);
     const sExportResult none = ExportContent(ExportFormat("dvbv5"), scan, scan.GetNetwork(1), settings);

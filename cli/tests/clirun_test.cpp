@@ -277,7 +277,7 @@ TEST_F(CliRun, TuningFilesLeaveUntunableTranspondersOutAndWarnOfTheNetworkWritte
                         "6900000, with its 1 channel(s): it cannot be tuned to.\n"
                         "kelvarro-cli: warning: left out the transponder of network 1234 at 378000000 Hz, symbol "
                         "rate 0, with its 1 channel(s): it cannot be tuned to.\n");
-    EXPECT_NE(files["k.conf"].find("# Number of transponders   : 2\n"), std::string::npos);
+    EXPECT_NE(files["k.conf"].find("# Network ID 1234, 2 transponders, "), std::string::npos);
     EXPECT_EQ(files["k.conf"].find("FREQUENCY = 0\n"), std::string::npos);
     EXPECT_EQ(files["k.channels"].find("378000000"), std::string::npos);
 
