@@ -224,6 +224,9 @@ private:
     {
         for (int attempt = 0; attempt < kScratchNameAttempts; ++attempt) {
             const std::string candidate = p.folderPrefix + ScratchNameFor(p.nameLength, NextScratchNumber());
+            if (IsTargetOfTheBatch(candidate)) {
+                continue;
+            }
             winlib::KernelHandle file = calls.createTemporary(candidate);
             if (!file) {
                 const DWORD error = GetLastError();
@@ -311,11 +314,23 @@ private:
         return false;
     }
 
+    // A one-letter target's scratch names are one letter too, and could be
+    // the name of a new file the batch makes next.
+    bool IsTargetOfTheBatch(const std::string& candidate) const
+    {
+        for (const sPending& p : pending) {
+            if (lstrcmpiA(p.file->path.c_str(), candidate.c_str()) == 0) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     std::string FreeScratchPath(const sPending& p) const
     {
         for (int attempt = 0; attempt < kScratchNameAttempts; ++attempt) {
             const std::string candidate = p.folderPrefix + ScratchNameFor(p.nameLength, NextScratchNumber());
-            if (GetFileAttributesA(candidate.c_str()) == INVALID_FILE_ATTRIBUTES &&
+            if (!IsTargetOfTheBatch(candidate) && GetFileAttributesA(candidate.c_str()) == INVALID_FILE_ATTRIBUTES &&
                 GetLastError() == ERROR_FILE_NOT_FOUND) {
                 return candidate;
             }

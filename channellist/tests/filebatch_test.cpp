@@ -405,7 +405,8 @@ TEST(FileBatch, AFailureAtAnyStepLeavesEveryTargetAsItWas)
 
 #ifdef _WIN32
 
-// Three files: "a" replaced, "b" new, "c" replaced. Temporary files are made
+// Three files: "a.txt" replaced, "b.txt" new, "c.txt" replaced (names long
+// enough for scratch names of "~" and digits). Temporary files are made
 // for a, b and c in that order; then a is swapped, b moved, c swapped, and
 // each read back through its path.
 TEST(FileBatch, AFailureAtAnyStepLeavesEveryTargetAsItWas)
@@ -418,20 +419,20 @@ TEST(FileBatch, AFailureAtAnyStepLeavesEveryTargetAsItWas)
         DWORD error;
         const char* failedFile;
     } cases[] = {
-        {"first temporary refused", create, 1, ERROR_DISK_FULL, "a"},
-        {"third temporary refused", create, 3, ERROR_ACCESS_DENIED, "c"},
-        {"a temporary reads back different", readBack, 2, ERROR_SUCCESS, "b"},
-        {"first swap refused", swap, 1, ERROR_SHARING_VIOLATION, "a"},
-        {"last swap refused", swap, 2, ERROR_UNABLE_TO_REMOVE_REPLACED, "c"},
-        {"last swap fails half-way", swapRemovingTarget, 2, ERROR_UNABLE_TO_MOVE_REPLACEMENT_2, "c"},
-        {"a file appears at the new file's name", move, 1, ERROR_ALREADY_EXISTS, "b"},
-        {"the last file reads back different at its path", readBack, 6, ERROR_SUCCESS, "c"},
+        {"first temporary refused", create, 1, ERROR_DISK_FULL, "a.txt"},
+        {"third temporary refused", create, 3, ERROR_ACCESS_DENIED, "c.txt"},
+        {"a temporary reads back different", readBack, 2, ERROR_SUCCESS, "b.txt"},
+        {"first swap refused", swap, 1, ERROR_SHARING_VIOLATION, "a.txt"},
+        {"last swap refused", swap, 2, ERROR_UNABLE_TO_REMOVE_REPLACED, "c.txt"},
+        {"last swap fails half-way", swapRemovingTarget, 2, ERROR_UNABLE_TO_MOVE_REPLACEMENT_2, "c.txt"},
+        {"a file appears at the new file's name", move, 1, ERROR_ALREADY_EXISTS, "b.txt"},
+        {"the last file reads back different at its path", readBack, 6, ERROR_SUCCESS, "c.txt"},
     };
     for (const sCase& c : cases) {
         cTempFolder folder;
-        const std::string a = folder.Write("a", "old a");
-        const std::string b = folder.File("b");
-        const std::string c3 = folder.Write("c", "old c");
+        const std::string a = folder.Write("a.txt", "old a");
+        const std::string b = folder.File("b.txt");
+        const std::string c3 = folder.Write("c.txt", "old c");
 
         std::map<eStep, int> counts;
         const auto fails = [&](eStep step) {
