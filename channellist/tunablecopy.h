@@ -15,9 +15,9 @@ struct sLeftOutTransponder {
     unsigned channelCount;
 };
 
-// Fills the empty list `to` with every channel of `from` whose transport
-// stream is tunable (IsTunable, for `from`'s air mode), in `from`'s order, so
-// that networks, transport streams and their orders stay as they were (a
-// network with no tunable transponder is left out); returns the transponders
-// left out, network by network in `from`'s order.
+// Fills the empty list `to` with every tunable transport stream of `from`
+// (IsTunable, for `from`'s air mode), with or without channels, and their
+// channels, so that networks, transport streams, channels and their orders
+// stay as they were (a network with no tunable transponder is left out);
+// returns the transponders left out, network by network in `from`'s order.
 std::vector<sLeftOutTransponder> CopyTunableChannels(const cChannelList& from, cChannelList& to);

@@ -85,6 +85,39 @@ bool cArgReader::Option(std::size_t& index)
             return Fail("--reg is given twice");
         }
         parsed.regFile = value;
+    } else if (name == "--dvbv5" || name == "--channels") {
+        if (!Value(index, inlineValue, hasInline, value)) {
+            return false;
+        }
+        std::optional<std::string>& file = name == "--dvbv5" ? parsed.dvbv5File : parsed.channelsFile;
+        if (file) {
+            return Fail(name + " is given twice");
+        }
+        if (value.empty()) {
+            return Fail(name + " needs a file name, or - for standard input");
+        }
+        file = value;
+    } else if (name == "--network-name") {
+        if (!Value(index, inlineValue, hasInline, value)) {
+            return false;
+        }
+        if (parsed.networkName) {
+            return Fail("--network-name is given twice");
+        }
+        parsed.networkName = value;
+    } else if (name == "--network-id") {
+        if (!Value(index, inlineValue, hasInline, value)) {
+            return false;
+        }
+        if (parsed.fileNetworkId) {
+            return Fail("--network-id is given twice");
+        }
+        parsed.fileNetworkId = ParseNetworkId(value);
+        if (!parsed.fileNetworkId) {
+            return Fail("--network-id takes a network id from 0 to 4294967295 (or a negative one as list shows it), "
+                        "not \"" +
+                        value + "\"");
+        }
     } else if (name == "--format") {
         if (!Value(index, inlineValue, hasInline, value)) {
             return false;
@@ -185,8 +218,14 @@ bool cArgReader::Word(const std::string& word)
 
 bool cArgReader::Check()
 {
-    if (parsed.registry && parsed.regFile) {
-        return Fail("--registry and --reg exclude each other");
+    const int sources = (parsed.registry ? 1 : 0) + (parsed.regFile ? 1 : 0) + (parsed.dvbv5File ? 1 : 0) +
+                        (parsed.channelsFile ? 1 : 0);
+    if (sources > 1) {
+        return Fail("--registry, --reg, --dvbv5 and --channels exclude each other: give one scan");
+    }
+    if ((parsed.networkName || parsed.fileNetworkId) && !parsed.dvbv5File && !parsed.channelsFile) {
+        return Fail(std::string(parsed.networkName ? "--network-name" : "--network-id") +
+                    " names the network of a tuning file: it goes with --dvbv5 or --channels");
     }
     if (parsed.command == eCliCommand::List && exportOnlyOption) {
         return Fail(exportOnlyName + " belongs to export, not to list");

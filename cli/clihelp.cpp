@@ -13,6 +13,13 @@ std::string CliHelpText()
            "Input:\n"
            "  --registry          the Viewer's scan in the registry (Windows only; the default there)\n"
            "  --reg FILE          a registry export of the Viewer's key, as regedit writes it\n"
+           "  --dvbv5 FILE        a dvbv5 scan or channel file (DVBC/ANNEX_A and DVBT entries);\n"
+           "                      - reads standard input\n"
+           "  --channels FILE     initial-tuning lines (C and T lines); - reads standard input\n"
+           "  --network-name NAME the network's name for --dvbv5 and --channels (default: the\n"
+           "                      file's name without its country prefix, \"de-Kabel_BW\": \"Kabel BW\")\n"
+           "  --network-id ID     the network's id for --dvbv5 and --channels (default: the\n"
+           "                      entries' NETWORK_ID, else 0)\n"
            "\n"
            "Commands:\n"
            "  list                the networks: id, name, air mode, transponders, channels\n"
@@ -47,5 +54,6 @@ std::string CliHelpText()
            "  kelvarro-cli export -O tpl -o kabel.tpl -O reg -o kabel.reg -O ini -o 5999.ini \\\n"
            "               -O csv -o kabel.csv --network 1234\n"
            "  kelvarro-cli --reg scan.reg export dvbv5 -o kabel-dvbv5.conf\n"
-           "  kelvarro-cli --reg scan.reg export dvbv5-channels --tv --free > channels.conf\n";
+           "  kelvarro-cli --reg scan.reg export dvbv5-channels --tv --free > channels.conf\n"
+           "  kelvarro-cli --dvbv5 /usr/share/dvb/dvb-c/de-Kabel_BW export tpl -o Kabel_BW.TPL\n";
 }

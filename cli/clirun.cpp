@@ -7,6 +7,7 @@
 #include "channellist/csvwriter.h"
 #include "channellist/scantexts.h"
 #include "channellist/tunablecopy.h"
+#include "channellist/tuningfilereader.h"
 #include "channellist/viewer/viewerimport.h"
 #include "cli/cliargs.h"
 #include "winsupport/fileversion.h"
@@ -68,8 +69,51 @@ int ImportFromRegFile(const std::string& path, const sCliEnvironment& environmen
     return kExitSuccess;
 }
 
+// --dvbv5 FILE or --channels FILE ("-": standard input).
+int ImportFromTuningFile(const sCliArgs& args, const sCliEnvironment& environment, cChannelList& scan)
+{
+    const bool dvbv5 = args.dvbv5File.has_value();
+    const std::string& path = dvbv5 ? *args.dvbv5File : *args.channelsFile;
+    const bool standardInput = path == "-";
+    const std::string shownPath = standardInput ? std::string("(standard input)") : path;
+    std::string bytes;
+    if (standardInput ? !environment.readStandardInput || !environment.readStandardInput(bytes)
+                      : !environment.readFile(path, bytes)) {
+        Tell(environment, std::string(kImportFailedTitle) + ": " + shownPath + " cannot be read.");
+        return kExitFailure;
+    }
+    sTuningReadOptions options;
+    // The collection names its files after their networks; standard input has no name.
+    options.networkName = args.networkName ? *args.networkName
+                          : standardInput  ? std::string()
+                                           : NetworkNameFromFileName(path, environment.codePage);
+    options.networkId = args.fileNetworkId;
+    options.nameFromUtf8 = environment.textFromUtf8;
+    std::vector<sTuningReadMessage> warnings;
+    sTuningReadMessage error;
+    const bool read = dvbv5 ? ReadDvbv5File(bytes, options, scan, warnings, error)
+                            : ReadInitialTuningFile(bytes, options, scan, warnings, error);
+    for (const sTuningReadMessage& warning : warnings) {
+        Tell(environment, "warning: " + shownPath + ", line " + std::to_string(warning.line) + ": " + warning.text);
+    }
+    if (!read) {
+        Tell(environment, std::string(kImportFailedTitle) + ": " + shownPath + ", line " + std::to_string(error.line) +
+                              ": " + error.text);
+        return kExitFailure;
+    }
+    if (scan.GetNetworkCount() == 0) {
+        Tell(environment, std::string(kImportFailedTitle) + ": " + shownPath +
+                              " holds no cable (DVB-C) or antenna (DVB-T) transponder.");
+        return kExitFailure;
+    }
+    return kExitSuccess;
+}
+
 int ImportScan(const sCliArgs& args, const sCliEnvironment& environment, cChannelList& scan)
 {
+    if (args.dvbv5File || args.channelsFile) {
+        return ImportFromTuningFile(args, environment, scan);
+    }
     if (!args.regFile && !environment.importRegistry) {
         return UsageError(environment, args.registry
                                            ? "--registry reads the Windows registry: give a registry export of the "

@@ -32,6 +32,11 @@ struct sCliEnvironment {
     std::function<bool(const std::string& bytes, cMemoryKeySource& keys, int& line, std::string& text)> readRegFile;
     // Reads a whole file; false when it cannot be read.
     std::function<bool(const std::string& path, std::string& bytes)> readFile;
+    // Reads all of standard input; false when it cannot be read.
+    std::function<bool(std::string& bytes)> readStandardInput;
+    // A tuning file's text (UTF-8) as the program's texts (codePage); none
+    // keeps it as it is.
+    std::function<std::string(const std::string& utf8)> textFromUtf8;
     // Writes a whole file through the program's safe output (the old file
     // stays when writing fails).
     std::function<bool(const std::string& path, const std::string& content)> writeFile;

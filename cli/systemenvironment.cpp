@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr unsigned kUtf8CodePage = 65001;
+
 bool WriteStandardOutput(const std::string& bytes)
 {
     return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() && std::fflush(stdout) == 0;
@@ -39,6 +41,24 @@ bool ReadFile(const std::string& path, std::string& bytes)
     return std::ferror(file.get()) == 0;
 }
 
+bool ReadStandardInput(std::string& bytes)
+{
+    bytes.clear();
+    char buffer[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) {
+        bytes.append(buffer, got);
+    }
+    return std::ferror(stdin) == 0;
+}
+
+// The program's texts: the ANSI code page on Windows, UTF-8 elsewhere.
+std::string TextFromUtf8(const std::string& utf8)
+{
+    std::u16string text;
+    return AnsiToUtf16(sTextCodec{kUtf8CodePage}, utf8, text) ? Utf16ToNarrow(text) : utf8;
+}
+
 // A "REGEDIT4" file is read in the system's ANSI code page (Windows), or in
 // Windows' Western European one elsewhere.
 bool ReadRegistryFile(const std::string& bytes, cMemoryKeySource& keys, int& line, std::string& text)
@@ -62,6 +82,8 @@ sCliEnvironment SystemEnvironment()
     environment.today = GetLocalDate;
     environment.readRegFile = ReadRegistryFile;
     environment.readFile = ReadFile;
+    environment.readStandardInput = ReadStandardInput;
+    environment.textFromUtf8 = TextFromUtf8;
     environment.writeFile = WriteFileReplacing;
 #ifdef _WIN32
     // The window's import: the Viewer's keys in the registry's 32-bit view.
