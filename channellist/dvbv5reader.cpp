@@ -89,8 +89,8 @@ bool cDvbv5Reader::Finish(const sDvbv5Entry& entry)
     read.line = entry.line;
     read.cable = EqualsIgnoringCase(system->first, "DVBC/ANNEX_A");
     if (!read.cable && !EqualsIgnoringCase(system->first, "DVBT")) {
-        warnings.push_back({system->second, where + " is left out: its DELIVERY_SYSTEM " + system->first +
-                                                " is neither DVBC/ANNEX_A nor DVBT"});
+        warnings.push_back({entry.line, where + " is left out: its DELIVERY_SYSTEM " + system->first +
+                                            " is neither DVBC/ANNEX_A nor DVBT"});
         return true;
     }
 
