@@ -134,14 +134,12 @@ bool cDvbv5Reader::Read(const std::string& bytes)
             continue;
         }
         if (text[0] == '[') {
-            const std::size_t close = text.find(']');
-            if (close == std::string::npos) {
-                return Fail(line.number, "the entry's name has no closing ']'");
-            }
             if (entry && !Finish(*entry)) {
                 return false;
             }
-            entry = sDvbv5Entry{line.number, text.substr(1, close - 1), {}};
+            // The name ends at ']', or with the line where a comment cut it off.
+            const std::size_t close = text.find(']');
+            entry = sDvbv5Entry{line.number, text.substr(1, close == std::string::npos ? close : close - 1), {}};
             continue;
         }
         const std::size_t equals = text.find('=');

@@ -77,9 +77,11 @@ void cModelFiller::Add(const sReadEntry& entry)
     const int32_t networkId = options.networkId
                                   ? *options.networkId
                                   : static_cast<int32_t>(static_cast<uint32_t>(entry.networkId.value_or(0)));
-    cTransportStream* stream =
-        list.AddTransponder(networkId, options.networkName, static_cast<uint8_t>(airMode), entry.frequency,
-                            entry.modulation, entry.symbolRate, entry.bandwidth);
+    // The antenna formats tune with an automatic modulation: entries that differ
+    // only in it are one transponder for every writer.
+    const uint8_t modulation = entry.cable ? entry.modulation : kUnknownModulation;
+    cTransportStream* stream = list.AddTransponder(networkId, options.networkName, static_cast<uint8_t>(airMode),
+                                                   entry.frequency, modulation, entry.symbolRate, entry.bandwidth);
     if (entry.channel) {
         const std::string name = options.nameFromUtf8 ? options.nameFromUtf8(entry.channel->name) : entry.channel->name;
         list.AddChannelTo(networkId, *stream, name, entry.channel->number, false, entry.channel->radio);

@@ -107,13 +107,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "DVB-C | 0 'Unknown' 1/2/1/8000000 2/3/1/8000000 3/5/1/8000000 4/0/1/8000000 5/0/1/8000000 "
                   "6/0/1/8000000",
                   ""},
-        sGoodCase{"antenna entries: bandwidth from BANDWIDTH_HZ, none is automatic; other systems left out",
+        sGoodCase{"antenna entries: bandwidth from BANDWIDTH_HZ, none is automatic, modulation automatic as the "
+                  "antenna formats write it; other systems left out",
                   "[CH25: RTL, VOX]\n\tDELIVERY_SYSTEM = DVBT\n\tFREQUENCY = 506000000\n\tBANDWIDTH_HZ = 8000000\n"
                   "\tMODULATION = QAM/16\n\n[CHANNEL]\n\tDELIVERY_SYSTEM = DVBT2\n\tFREQUENCY = 514000000\n"
                   "[CHANNEL]\n\tDELIVERY_SYSTEM = DVBT\n\tFREQUENCY = 522000000\n"
                   "[CHANNEL]\n\tFREQUENCY = 530000000\n"
                   "[CHANNEL]\n\tDELIVERY_SYSTEM = DVBC/ANNEX_A\n\tFREQUENCY = 538000000\n\tSYMBOL_RATE = 6900000\n",
-                  "DVB-T | 0 'Unknown' 506000000/2/0/8000000 522000000/0/0/0",
+                  "DVB-T | 0 'Unknown' 506000000/0/0/8000000 522000000/0/0/0",
                   "7: the entry [CHANNEL] is left out: its DELIVERY_SYSTEM DVBT2 is neither DVBC/ANNEX_A nor DVBT; "
                   "13: the entry [CHANNEL] names no DELIVERY_SYSTEM and is left out; "
                   "15: a cable entry in a list of antenna entries (the first entry's kind) is left out"},
@@ -132,6 +133,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "DVB-C | 1234 'Unknown' 330000000/6/6900000/8000000 (5 Das Erste) (28107 Radio Eins R) "
                   "346000000/0/6900000/8000000 (7 ATSC style) | -1 'Unknown' 338000000/0/6900000/8000000 (-3 Regional)",
                   ""},
+        sGoodCase{"a '#' in the name cuts it as a comment",
+                  "[C21 # MPE2]\n\tDELIVERY_SYSTEM = DVBC/ANNEX_A\n\tFREQUENCY = 474000000\n\tSYMBOL_RATE = 6900000\n"
+                  "\tSERVICE_ID = 1\n",
+                  "DVB-C | 0 'Unknown' 474000000/0/6900000/8000000 (1 C21)", ""},
         sGoodCase{"empty file, comments only, a byte order mark", "\xEF\xBB\xBF# nothing\n\n   \n", "Unknown", ""}),
     [](const ::testing::TestParamInfo<sGoodCase>& param) { return "Case" + std::to_string(param.index); });
 
@@ -159,14 +164,15 @@ INSTANTIATE_TEST_SUITE_P(
         sGoodCase{"antenna lines: bandwidth field, AUTO, fractions of MHz; S, A and T2 left out",
                   "T 506000000 8MHz 2/3 NONE QAM16 8k 1/8 NONE\nT 514000000 7MHz AUTO AUTO AUTO AUTO AUTO AUTO\n"
                   "T 522000000 AUTO AUTO AUTO QAM64 AUTO AUTO NONE\nT 530000000 1.712MHz\nT 538000000\n"
+                  "T 522000000 AUTO AUTO AUTO QAM16 AUTO AUTO NONE\n"
                   "S 11700000 V 27500000 3/4\nA 57028615 8VSB\nT2 0 546000000 8MHz AUTO AUTO AUTO AUTO AUTO AUTO\n"
                   "C 554000000 6900000 NONE QAM64\n",
-                  "DVB-T | 0 'Unknown' 506000000/2/0/8000000 514000000/0/0/7000000 522000000/4/0/0 "
+                  "DVB-T | 0 'Unknown' 506000000/0/0/8000000 514000000/0/0/7000000 522000000/0/0/0 "
                   "530000000/0/0/1712000 538000000/0/0/0",
-                  "6: a line of kind S is left out: only C and T are read; "
-                  "7: a line of kind A is left out: only C and T are read; "
-                  "8: a line of kind T2 is left out: only C and T are read; "
-                  "9: a cable entry in a list of antenna entries (the first entry's kind) is left out"}),
+                  "7: a line of kind S is left out: only C and T are read; "
+                  "8: a line of kind A is left out: only C and T are read; "
+                  "9: a line of kind T2 is left out: only C and T are read; "
+                  "10: a cable entry in a list of antenna entries (the first entry's kind) is left out"}),
     [](const ::testing::TestParamInfo<sGoodCase>& param) { return "Case" + std::to_string(param.index); });
 
 struct sBadCase {
@@ -214,7 +220,6 @@ INSTANTIATE_TEST_SUITE_P(
                  "SYMBOL_RATE \"99999999999999999999\" is not a number from 1 to 2147483647"},
         sBadCase{ReadDvbv5File, "FREQUENCY = 114000000\n[CHANNEL]\n", 1,
                  "the key FREQUENCY stands before the first entry ([NAME])"},
-        sBadCase{ReadDvbv5File, "[CHANNEL\n", 1, "the entry's name has no closing ']'"},
         sBadCase{ReadDvbv5File, "[CHANNEL]\nFREQUENCY 114000000\n", 2,
                  "the line is neither an entry ([NAME]), a KEY = value nor a comment"},
         sBadCase{ReadDvbv5File, "[CHANNEL]\n = 5\n", 2, "the line has a value but no key"},
