@@ -19,8 +19,6 @@ int main(int argc, char** argv)
 #ifdef _WIN32
     // The files go out byte for byte: no CR put before their line feeds.
     _setmode(_fileno(stdout), _O_BINARY);
-    // A tuning file on standard input is read byte for byte too.
-    _setmode(_fileno(stdin), _O_BINARY);
 #endif
     try {
         const std::vector<std::string> args(argv + 1, argv + argc);

@@ -33,17 +33,13 @@ protected:
         };
         environment.writeMessage = [this](const std::string& line) { messages += line + "\n"; };
         environment.today = [] { return sLocalDate{4, 10, 2010}; };
-        environment.readFile = [this](const std::string& path, std::string& bytes) {
-            const auto found = files.find(path);
-            if (found == files.end()) {
-                return false;
+        environment.openInput = [this](const std::string& path, std::string& reason) -> std::unique_ptr<cByteSource> {
+            if (path == "-") {
+                return std::make_unique<cMemoryByteSource>(standardInput, 7);
             }
-            bytes = found->second;
-            return true;
-        };
-        environment.readStandardInput = [this](std::string& bytes) {
-            bytes = standardInput;
-            return true;
+            const auto found = files.find(path);
+            reason = "No such file";
+            return found == files.end() ? nullptr : std::make_unique<cMemoryByteSource>(found->second, 7);
         };
         environment.writeFile = [this](const std::string& path, const std::string& content) {
             files[path] = content;
@@ -154,7 +150,7 @@ TEST_F(TuningFileRun, FaultsWriteNothing)
     EXPECT_EQ(Run({"--dvbv5", "t2.conf", "export", "dvbv5", "-o", "out.conf"}), kExitFailure);
     EXPECT_NE(messages.find("t2.conf holds no cable (DVB-C) or antenna (DVB-T) transponder"), std::string::npos);
     EXPECT_EQ(Run({"--channels", "missing", "list"}), kExitFailure);
-    EXPECT_EQ(messages, "kelvarro-cli: Import failed: missing cannot be read.\n");
+    EXPECT_EQ(messages, "kelvarro-cli: Import failed: missing cannot be read: No such file.\n");
     EXPECT_EQ(files.count("out.TPL") + files.count("out.conf"), 0u);
 }
 
