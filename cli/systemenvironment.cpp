@@ -8,7 +8,7 @@
 #include "channellist/filewriter.h"
 #include "channellist/viewer/regfile.h"
 #ifdef _WIN32
-#include "winlib/codepage.h"
+#include <windows.h>
 
 #include <fcntl.h>
 #include <io.h>
@@ -81,21 +81,10 @@ std::unique_ptr<cByteSource> OpenInput(const std::string& path, std::string& rea
     return std::make_unique<cFileByteSource>(file, true);
 }
 
-// The program's texts: the ANSI code page on Windows (a character it lacks
-// as '?'), UTF-8 elsewhere.
-std::string TextFromUtf8(const std::string& utf8)
+bool ReadRegistryFile(cByteSource& source, const sTextCodec& codec, eRegistryView view, cRegFileKeys& keys,
+                      sRegFileReport& report, sRegFileError& error)
 {
-    constexpr unsigned kUtf8CodePage = 65001;
-    std::u16string text;
-    return AnsiToUtf16(sTextCodec{kUtf8CodePage}, utf8, text) ? Utf16ToNarrow(text) : utf8;
-}
-
-// A "REGEDIT4" file is read in the system's ANSI code page (Windows), or in
-// Windows' Western European one elsewhere.
-bool ReadRegistryFile(cByteSource& source, eRegistryView view, cRegFileKeys& keys, sRegFileReport& report,
-                      sRegFileError& error)
-{
-    return ReadRegFile(source, sRegFileOptions{sTextCodec(), view}, keys, report, error);
+    return ReadRegFile(source, sRegFileOptions{codec, view}, keys, report, error);
 }
 
 } // namespace
@@ -108,12 +97,11 @@ sCliEnvironment SystemEnvironment()
     environment.today = GetLocalDate;
     environment.readRegFile = ReadRegistryFile;
     environment.openInput = OpenInput;
-    environment.textFromUtf8 = TextFromUtf8;
     environment.writeFile = WriteFileReplacing;
 #ifdef _WIN32
     // The window's import: the Viewer's keys in the registry's 32-bit view.
     environment.importRegistry = [](cChannelList& list) { return list.LoadFromViewer(); };
-    environment.codePage = winlib::ActiveAnsiCodePage();
+    environment.systemCodePage = GetACP();
 #endif
     return environment;
 }

@@ -126,17 +126,20 @@ TEST_F(TuningFileRun, StandardInputNameAndIdFromTheCommandLine)
                         "T are read\n");
 }
 
-TEST_F(TuningFileRun, ChannelFileNetworksAndNamesInTheProgramsText)
+// The file's UTF-8 names go into the scan's code page (1252 by default),
+// which the window's formats are written in.
+TEST_F(TuningFileRun, ChannelFileNetworksAndNamesInTheScansCodePage)
 {
     files["scan.conf"] = kChannels;
-    // The program's text, as a test sees it: the name marked where it was converted.
-    environment.textFromUtf8 = [](const std::string& utf8) { return "{" + utf8 + "}"; };
     EXPECT_EQ(Run({"--dvbv5", "scan.conf", "list", "--format", "tsv"}), kExitSuccess);
     EXPECT_EQ(standardOutput, "1234\tscan.conf\tDVB-C\t2\t2\n99\tscan.conf\tDVB-C\t1\t1\n");
     EXPECT_EQ(Run({"--dvbv5", "scan.conf", "export", "tpl"}), kExitUsage);
     EXPECT_EQ(Run({"--dvbv5", "scan.conf", "export", "csv"}), kExitSuccess);
-    EXPECT_EQ(standardOutput, "Network,ID,Name,Frequency,Encrypted,Type\r\n99,7,{M\xC3\xA4rz},378000000,no,TV\r\n"
-                              "1234,1,{Erstes},362000000,no,TV\r\n1234,2,{Zweites},370000000,no,TV\r\n");
+    EXPECT_EQ(standardOutput, "Network,ID,Name,Frequency,Encrypted,Type\r\n99,7,M\xE4rz,378000000,no,TV\r\n"
+                              "1234,1,Erstes,362000000,no,TV\r\n1234,2,Zweites,370000000,no,TV\r\n");
+    // and back to UTF-8 in the Linux formats.
+    EXPECT_EQ(Run({"--dvbv5", "scan.conf", "export", "dvbv5-channels", "--network", "99"}), kExitSuccess);
+    EXPECT_NE(standardOutput.find("\n[M\xC3\xA4rz]\n"), std::string::npos) << standardOutput;
 }
 
 TEST_F(TuningFileRun, FaultsWriteNothing)
