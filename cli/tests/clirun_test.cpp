@@ -445,6 +445,10 @@ TEST_F(CliRun, OutputsThatAreOneFileOrAnInputAreRefusedBeforeAnythingIsRead)
          "the output ./scan.reg is the input file scan.reg"},
         {{"export", "reg", "-o", "scan.reg", "--reg", "./scan.reg"},
          "the output scan.reg is the input file ./scan.reg"},
+        {{"--dvbv5", "scan.reg", "export", "dvbv5", "-o", "./scan.reg"},
+         "the output ./scan.reg is the input file scan.reg"},
+        {{"--channels", "scan.reg", "export", "channels", "-o", "scan.reg"},
+         "the output scan.reg is the input file scan.reg"},
     };
     for (const sCase& c : cases) {
         messages.clear();
