@@ -41,6 +41,7 @@ private:
     bool formatOption = false;
     bool exportOnlyOption = false;
     std::string exportOnlyName;
+    bool viewOption = false;
 };
 
 bool cArgReader::Value(std::size_t& index, const std::string& inlineValue, bool hasInline, std::string& value)
@@ -85,6 +86,19 @@ bool cArgReader::Option(std::size_t& index)
             return Fail("--reg is given twice");
         }
         parsed.regFile = value;
+    } else if (name == "--view") {
+        // Which registry view of an export to read: 32 (Wow6432Node) or 64.
+        if (!Value(index, inlineValue, hasInline, value)) {
+            return false;
+        }
+        if (viewOption) {
+            return Fail("--view is given twice");
+        }
+        if (value != "32" && value != "64") {
+            return Fail("--view takes 32 or 64, not \"" + value + "\"");
+        }
+        parsed.registryView = value == "32" ? eRegistryView::k32 : eRegistryView::k64;
+        viewOption = true;
     } else if (name == "--format") {
         if (!Value(index, inlineValue, hasInline, value)) {
             return false;
@@ -187,6 +201,9 @@ bool cArgReader::Check()
 {
     if (parsed.registry && parsed.regFile) {
         return Fail("--registry and --reg exclude each other");
+    }
+    if (viewOption && !parsed.regFile) {
+        return Fail("--view chooses the keys of a registry export: give it with --reg FILE");
     }
     if (parsed.command == eCliCommand::List && exportOnlyOption) {
         return Fail(exportOnlyName + " belongs to export, not to list");

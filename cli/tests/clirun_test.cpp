@@ -43,13 +43,10 @@ protected:
         environment.writeMessage = [this](const std::string& line) { messages += line + "\n"; };
         environment.today = [] { return sLocalDate{4, 10, 2010}; };
         environment.importRegistry = [this](cChannelList& list) { return ImportViewerScan(list, keys); };
-        environment.readFile = [this](const std::string& path, std::string& bytes) {
+        environment.openInput = [this](const std::string& path, std::string& reason) {
             const auto found = files.find(path);
-            if (found == files.end()) {
-                return false;
-            }
-            bytes = found->second;
-            return true;
+            reason = "No such file";
+            return found == files.end() ? nullptr : std::make_unique<cMemoryByteSource>(found->second);
         };
         environment.writeFile = [this](const std::string& path, const std::string& content) {
             if (path.find("unwritable") != std::string::npos) {
@@ -58,9 +55,9 @@ protected:
             files[path] = content;
             return true;
         };
-        environment.readRegFile = [](const std::string&, cMemoryKeySource&, int& line, std::string& text) {
-            line = 3;
-            text = "no registry files in this test";
+        environment.readRegFile = [](cByteSource&, eRegistryView, cRegFileKeys&, sRegFileReport&,
+                                     sRegFileError& error) {
+            error = {3, "no registry files in this test"};
             return false;
         };
     }
@@ -275,7 +272,7 @@ TEST_F(CliRun, ImportFailures)
 
     messages.clear();
     EXPECT_EQ(Run({"--reg", "missing.reg", "list"}), kExitFailure);
-    EXPECT_EQ(messages, "kelvarro-cli: Import failed: missing.reg cannot be read.\n");
+    EXPECT_EQ(messages, "kelvarro-cli: Import failed: missing.reg cannot be read: No such file.\n");
     files["bad.reg"] = "REGEDIT4";
     messages.clear();
     EXPECT_EQ(Run({"--reg", "bad.reg", "list"}), kExitFailure);
