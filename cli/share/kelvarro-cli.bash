@@ -4,14 +4,15 @@
 # ids from `list --format tsv` over the input the command line names, so
 # that the completion says what the installed program takes.
 
-# The words of one section of --help ("Formats:"): the first word of each
-# line indented by two blanks, up to the next empty line.
+# The names one section of --help lists ("Formats (names in any case):"):
+# the first word of each line indented by two blanks (without the comma
+# before an alias), up to the next empty line.
 _kelvarro_cli_help_section()
 {
     "$1" --help 2>/dev/null | awk -v section="$2" '
-        $0 == section { inside = 1; next }
+        index($0, section) == 1 && substr($0, length(section) + 1, 1) ~ /[:( ]/ { inside = 1; next }
         inside && /^$/ { inside = 0 }
-        inside && /^  [^ -]/ { print $1 }'
+        inside && /^  [^ -]/ { name = $1; sub(/,$/, "", name); print name }'
 }
 
 _kelvarro_cli()
@@ -21,8 +22,8 @@ _kelvarro_cli()
 
     local program=${words[0]}
     local formats commands
-    formats=$(_kelvarro_cli_help_section "$program" "Formats:")
-    commands=$(_kelvarro_cli_help_section "$program" "Commands:")
+    formats=$(_kelvarro_cli_help_section "$program" Formats)
+    commands=$(_kelvarro_cli_help_section "$program" Commands)
 
     case $prev in
     -O | --output-format | --format)
@@ -83,9 +84,13 @@ _kelvarro_cli()
     done
 
     if [[ $cur == -* ]]; then
-        # Options as --help writes them: after a blank, '[' or ','.
-        COMPREPLY=($(compgen -W "$("$program" --help 2>/dev/null | grep -oE -e '(^|[ [,])--?[A-Za-z][A-Za-z0-9-]*' |
-            sed 's/^[ [,]//' | sort -u)" -- "$cur"))
+        # Options as --help lists them: at the start of its option lines, and
+        # in brackets in its usage lines.
+        COMPREPLY=($(compgen -W "$("$program" --help 2>/dev/null | awk '
+            /^  -/ { for (i = 1; i <= NF && $i ~ /^-/; i++) { word = $i; sub(/,$/, "", word); print word } }
+            /kelvarro-cli / { while (match($0, /\[--?[A-Za-z][A-Za-z-]*/)) {
+                print substr($0, RSTART + 1, RLENGTH - 1); $0 = substr($0, RSTART + RLENGTH) } }' |
+            sort -u)" -- "$cur"))
         return
     fi
     if [[ -z $command ]]; then

@@ -32,7 +32,8 @@ check "man reads the page without warnings: $warnings" test -z "$warnings"
 version=$("$program" --version | head -n 1)
 check "--version answers" test -n "$version"
 check "the page names the version ($version)" grep -qF "${version##* }" "$page"
-formats=$("$program" --help | awk '$0 == "Formats:" { f = 1; next } f && /^$/ { f = 0 } f && /^  [^ -]/ { print $1 }')
+formats=$("$program" --help | awk '/^Formats[:( ]/ { f = 1; next } f && /^$/ { f = 0 }
+  f && /^  [^ -]/ { name = $1; sub(/,$/, "", name); print name }')
 check "--help lists formats" test "$(wc -w <<<"$formats")" -ge 7
 for format in $formats; do
   check "the page lists the format $format" grep -qw -e "$format" "$stage/page.txt"
