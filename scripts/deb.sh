@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# scripts/deb.sh [--test]
+# scripts/deb.sh [--test | --test-built]
 #
 # Builds out/deb/kelvarro-cli_<version>_<arch>.deb from the source tree with
 # Debian's own tools (dpkg-buildpackage, debhelper's cmake build): the program,
@@ -14,15 +14,19 @@
 #         a user would (kelvarro-cli --version, man -w kelvarro-cli, the bash
 #         completion of `kelvarro-cli export <TAB>`, a conversion of the demo's
 #         sample scan) and removes it again, also when a check fails.
+# --test-built  does that with the package of this version already in out/deb,
+#         without building it again.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 test=0
+build=1
 for arg in "$@"; do
   case "$arg" in
   --test) test=1 ;;
-  *) echo "usage: scripts/deb.sh [--test]" >&2; exit 2 ;;
+  --test-built) test=1 build=0 ;;
+  *) echo "usage: scripts/deb.sh [--test | --test-built]" >&2; exit 2 ;;
   esac
 done
 
@@ -38,6 +42,7 @@ years=$(setting YEARS)
 if epoch=$(git log -1 --format=%ct 2>/dev/null) && [ -n "$epoch" ]; then :; else epoch=$(date +%s); fi
 export SOURCE_DATE_EPOCH=$epoch
 
+build_package() {
 work=$root/build/deb
 source=$work/kelvarro-cli-$version
 rm -rf "$work"
@@ -83,7 +88,13 @@ lintian --fail-on error,warning --display-level '>=warning' "$deb" || {
   exit 1
 }
 echo "deb: lintian reports no error and no warning"
+}
 
+if [ $build = 1 ]; then
+  build_package
+else
+  deb=$(ls "$root"/out/deb/kelvarro-cli_"$version"_*.deb)
+fi
 [ $test = 1 ] || exit 0
 
 # ---- installed, used and removed -------------------------------------------
@@ -102,8 +113,9 @@ check() { # check WHAT COMMAND...: runs it, says what it gave
 }
 
 check "the installed program" test "$(command -v kelvarro-cli)" = /usr/bin/kelvarro-cli
-check "kelvarro-cli --version" bash -c 'kelvarro-cli --version | tee /dev/stderr | grep -q "'"$version"'"'
-check "man -w kelvarro-cli" bash -c 'man -w kelvarro-cli | tee /dev/stderr | grep -q "^/usr/share/man/man1/kelvarro-cli.1"'
+check "kelvarro-cli --version" bash -c 'answer=$(kelvarro-cli --version) && echo "$answer" && grep -qF " $1" <<<"$answer"' _ \
+  "$version"
+check "man -w kelvarro-cli" bash -c 'page=$(man -w kelvarro-cli) && echo "$page" && [[ $page == /usr/share/man/man1/kelvarro-cli.1* ]]'
 # The completion as bash loads it on demand: found by the command's name in
 # bash-completion's folder.
 completion=$(bash -c '
