@@ -9,6 +9,11 @@ bool IsDigits(const std::string& text)
     return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
 }
 
+std::string UnknownFormat(const std::string& name)
+{
+    return "unknown format \"" + name + "\" (the formats: " + ExportFormatNames() + ")";
+}
+
 bool IsLeapYear(unsigned year)
 {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
@@ -113,9 +118,9 @@ bool cArgReader::Option(std::size_t& index)
             return false;
         }
         exportOnly();
-        const sCliFormat* format = FindCliFormat(value);
+        const sExportFormat* format = FindExportFormat(value);
         if (format == nullptr) {
-            return Fail("unknown format \"" + value + "\"");
+            return Fail(UnknownFormat(value));
         }
         parsed.outputs.push_back({format, std::nullopt});
     } else if (name == "-o") {
@@ -187,9 +192,9 @@ bool cArgReader::Word(const std::string& word)
         return Fail("unknown command \"" + word + "\"");
     }
     if (parsed.command == eCliCommand::Export && parsed.outputs.empty()) {
-        const sCliFormat* format = FindCliFormat(word);
+        const sExportFormat* format = FindExportFormat(word);
         if (format == nullptr) {
-            return Fail("unknown format \"" + word + "\"");
+            return Fail(UnknownFormat(word));
         }
         parsed.outputs.push_back({format, std::nullopt});
         return true;
@@ -234,7 +239,7 @@ bool cArgReader::Check()
             }
         }
         if ((parsed.tv || parsed.radio || parsed.freeToAirOnly) && !channelFormat) {
-            return Fail("--tv, --radio and --free choose channels for csv and dvbv5-channels only");
+            return Fail("--tv, --radio and --free choose channels for " + ChannelFilterFormatNames() + " only");
         }
     }
     return true;
