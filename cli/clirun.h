@@ -4,12 +4,15 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "channellist/bytesource.h"
 #include "channellist/channellist.h"
 #include "channellist/localdate.h"
-#include "channellist/viewer/memorykeysource.h"
+#include "channellist/viewer/regfile.h"
+#include "channellist/viewer/textcodec.h"
 #include "winlib/ansitext.h"
 
 // Exit codes.
@@ -27,18 +30,22 @@ struct sCliEnvironment {
     // The window's import from the Viewer's registry keys into the list (it
     // raises the registry's errors); none where there is no registry.
     std::function<bool(cChannelList& list)> importRegistry;
-    // Reads a registry export's bytes into the keys; false with the line
-    // (0: none) and the text of what is wrong.
-    std::function<bool(const std::string& bytes, cMemoryKeySource& keys, int& line, std::string& text)> readRegFile;
-    // Reads a whole file; false when it cannot be read.
-    std::function<bool(const std::string& path, std::string& bytes)> readFile;
+    // Opens an input to be read as it comes: the file at `path`, or standard
+    // input for "-". None when it cannot be opened, with `reason` saying why.
+    std::function<std::unique_ptr<cByteSource>(const std::string& path, std::string& reason)> openInput;
+    // Reads a registry export into the keys (ReadRegFile), its texts in the
+    // codec's code page.
+    std::function<bool(cByteSource& source, const sTextCodec& codec, eRegistryView view, cRegFileKeys& keys,
+                       sRegFileReport& report, sRegFileError& error)>
+        readRegFile;
     // Writes a whole file through the program's safe output (the old file
     // stays when writing fails).
     std::function<bool(const std::string& path, const std::string& content)> writeFile;
-    // The code page of the texts (names, paths): the system's ANSI code page
-    // on Windows. Elsewhere UTF-8, which a single-byte walk reads right: no
-    // byte of a longer character is a separator.
-    sAnsiCodePage codePage;
+    // The system's ANSI code page (Windows), which the scan's texts are in
+    // and which --codepage can only name; 0 where the system has none: there
+    // --codepage chooses it (default 1252), and the terminal, the paths and
+    // the command line are UTF-8.
+    unsigned systemCodePage = 0;
 };
 
 // Runs the command line (the arguments after the program's name); returns the exit code.

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "buildsettings.h"
+#include "channellist/exportformats.h"
 #include "channellist/localdate.h"
 #include "channellist/scantexts.h"
 #include "channellist/viewer/viewerimport.h"
@@ -43,13 +44,10 @@ protected:
         environment.writeMessage = [this](const std::string& line) { messages += line + "\n"; };
         environment.today = [] { return sLocalDate{4, 10, 2010}; };
         environment.importRegistry = [this](cChannelList& list) { return ImportViewerScan(list, keys); };
-        environment.readFile = [this](const std::string& path, std::string& bytes) {
+        environment.openInput = [this](const std::string& path, std::string& reason) {
             const auto found = files.find(path);
-            if (found == files.end()) {
-                return false;
-            }
-            bytes = found->second;
-            return true;
+            reason = "No such file";
+            return found == files.end() ? nullptr : std::make_unique<cMemoryByteSource>(found->second);
         };
         environment.writeFile = [this](const std::string& path, const std::string& content) {
             if (path.find("unwritable") != std::string::npos) {
@@ -58,9 +56,9 @@ protected:
             files[path] = content;
             return true;
         };
-        environment.readRegFile = [](const std::string&, cMemoryKeySource&, int& line, std::string& text) {
-            line = 3;
-            text = "no registry files in this test";
+        environment.readRegFile = [](cByteSource&, const sTextCodec&, eRegistryView, cRegFileKeys&, sRegFileReport&,
+                                     sRegFileError& error) {
+            error = {3, "no registry files in this test"};
             return false;
         };
     }
@@ -244,21 +242,123 @@ TEST_F(CliRun, AntennaScansGiveTuningFilesButNoTransponderLists)
     EXPECT_NE(standardOutput.find("\nT 362000000 8MHz AUTO AUTO AUTO AUTO AUTO NONE\n"), std::string::npos);
 }
 
-TEST_F(CliRun, UntunableTranspondersAreLeftOutWithAWarningInEveryFormat)
+TEST_F(CliRun, TheWindowsFormatsWriteUntunableTranspondersAsTheWindowDoes)
 {
     AddKabelNet();
     Add({"Nowhere", 4, 0, 1234, "Kabel Net"});
     Add({"No rate", 5, 378000000, 1234, "Kabel Net", false, false, 0});
-    ASSERT_EQ(Run({"export", "-O", "tpl", "-o", "k.tpl", "-O", "csv", "-o", "k.csv", "--date", "20101004",
-                   "--version-text", "1.00"}),
+    ASSERT_EQ(
+        Run({"export", "-O",       "tpl", "-o",  "k.tpl", "-O",    "reg",    "-o",       "k.reg",          "-O",  "ini",
+             "-o",     "5999.ini", "-O",  "csv", "-o",    "k.csv", "--date", "20101004", "--version-text", "1.00"}),
+        kExitSuccess);
+    EXPECT_EQ(messages, "");
+    EXPECT_EQ(files["k.tpl"], WindowFile("tpl", "k.tpl"));
+    EXPECT_EQ(files["k.reg"], WindowFile("reg", "k.reg"));
+    EXPECT_EQ(files["5999.ini"], WindowFile("ini", "5999.ini"));
+    EXPECT_EQ(files["k.csv"], WindowFile("csv", "k.csv"));
+    EXPECT_NE(files["k.tpl"].find("// 4 - Nowhere [TV,FTA]\r\n"), std::string::npos);
+    EXPECT_NE(files["k.tpl"].find("// Number of transponders   : 4\r\n"), std::string::npos);
+}
+
+TEST_F(CliRun, TuningFilesLeaveUntunableTranspondersOutAndWarnOfTheNetworkWrittenOnly)
+{
+    AddKabelNet();
+    Add({"Nowhere", 4, 0, 1234, "Kabel Net"});
+    Add({"No rate", 5, 378000000, 1234, "Kabel Net", false, false, 0});
+    Add({"Elsewhere", 6, 0, 77, "Other"});
+    Add({"Late", 7, 450000000, 77, "Other"});
+    ASSERT_EQ(Run({"export", "-O", "dvbv5", "-o", "k.conf", "-O", "channels", "-o", "k.channels", "--network", "1234"}),
               kExitSuccess);
+    // Each transponder once, however many files leave it out; none of network 77.
     EXPECT_EQ(messages, "kelvarro-cli: warning: left out the transponder of network 1234 at 0 Hz, symbol rate "
                         "6900000, with its 1 channel(s): it cannot be tuned to.\n"
                         "kelvarro-cli: warning: left out the transponder of network 1234 at 378000000 Hz, symbol "
                         "rate 0, with its 1 channel(s): it cannot be tuned to.\n");
-    EXPECT_EQ(files["k.tpl"].find("Nowhere"), std::string::npos);
-    EXPECT_EQ(files["k.csv"].find("No rate"), std::string::npos);
-    EXPECT_NE(files["k.tpl"].find("// Number of transponders   : 2\r\n"), std::string::npos);
+    EXPECT_NE(files["k.conf"].find("# Network ID 1234, 2 transponders, "), std::string::npos);
+    EXPECT_EQ(files["k.conf"].find("FREQUENCY = 0\n"), std::string::npos);
+    EXPECT_EQ(files["k.channels"].find("378000000"), std::string::npos);
+
+    // A network with nothing to tune to gives no tuning file, but the window's files.
+    Add({"Nothing", 8, 0, 55, "Dark"});
+    messages.clear();
+    files.clear();
+    EXPECT_EQ(Run({"export", "-O", "channels", "-o", "d.channels", "-O", "tpl", "-o", "d.tpl", "--network", "55"}),
+              kExitFailure);
+    EXPECT_TRUE(files.empty());
+    EXPECT_EQ(messages, "kelvarro-cli: warning: left out the transponder of network 55 at 0 Hz, symbol rate 6900000, "
+                        "with its 1 channel(s): it cannot be tuned to.\n"
+                        "kelvarro-cli: channels: the network 55 has no transponder that can be tuned to.\n");
+    messages.clear();
+    EXPECT_EQ(Run({"export", "tpl", "-o", "d.tpl", "--network", "55"}), kExitSuccess);
+    EXPECT_NE(files["d.tpl"].find("// 8 - Nothing [TV,FTA]\r\n"), std::string::npos);
+    EXPECT_EQ(messages, "");
+}
+
+TEST_F(CliRun, NamesInTheScansCodePageInTheWindowsFormatsAndUtf8Elsewhere)
+{
+    // The model's names are in the code page (1252 by default): "Börse".
+    Add({"B\xF6rse TV", 1, 362000000, 1234, "Kabel B\xF6rse"});
+    ASSERT_EQ(Run({"export", "-O", "tpl", "-o", "k.tpl", "-O", "ini", "-o", "dir/Gr\xC3\xBC\xC3\x9F.ini", "-O",
+                   "dvbv5-channels", "-o", "k.conf", "--version-text", "1.0\xC3\xA9"}),
+              kExitSuccess)
+        << messages;
+    EXPECT_NE(files["k.tpl"].find("// Network                  : Kabel B\xF6rse\r\n"), std::string::npos);
+    EXPECT_NE(files["k.tpl"].find("// 1 - B\xF6rse TV [TV,FTA]\r\n"), std::string::npos);
+    EXPECT_NE(files["k.tpl"].find("Kelvarro v1.0\xE9\r\n"), std::string::npos);
+    // The ".ini" takes its file's base name in the code page too.
+    EXPECT_NE(files["dir/Gr\xC3\xBC\xC3\x9F.ini"].find("\r\n1=Gr\xFC\xDF\r\n2=Kabel B\xF6rse (1234)\r\n"),
+              std::string::npos);
+    EXPECT_EQ(files["k.conf"].rfind("# Kabel B\xC3\xB6rse\n", 0), 0u);
+    EXPECT_NE(files["k.conf"].find("Kelvarro v1.0\xC3\xA9 "), std::string::npos);
+    EXPECT_NE(files["k.conf"].find("\n[B\xC3\xB6rse TV]\n"), std::string::npos);
+    ASSERT_EQ(Run({"list", "--format", "tsv"}), kExitSuccess);
+    EXPECT_EQ(standardOutput, "1234\tKabel B\xC3\xB6rse\tDVB-C\t1\t1\n");
+
+    // Another code page: the same bytes are other letters.
+    standardOutput.clear();
+    ASSERT_EQ(Run({"list", "--format", "tsv", "--codepage", "1251"}), kExitSuccess);
+    EXPECT_EQ(standardOutput, "1234\tKabel B\xD1\x86rse\tDVB-C\t1\t1\n");
+    // The window's files keep the scan's bytes, whichever code page they are.
+    ASSERT_EQ(Run({"export", "tpl", "-o", "1252.tpl", "--version-text", "1.00"}), kExitSuccess);
+    ASSERT_EQ(Run({"export", "tpl", "-o", "1251.tpl", "--version-text", "1.00", "--codepage=1251"}), kExitSuccess);
+    EXPECT_EQ(files["1251.tpl"], files["1252.tpl"]);
+    EXPECT_NE(files["1251.tpl"].find("Kabel B\xF6rse\r\n"), std::string::npos);
+
+    // What the code page cannot hold comes out as '?'.
+    ASSERT_EQ(Run({"export", "tpl", "-o", "q.tpl", "--version-text", "\xE4\xB8\xAD"}), kExitSuccess);
+    EXPECT_NE(files["q.tpl"].find("Kelvarro v?\r\n"), std::string::npos);
+}
+
+TEST_F(CliRun, CodePageChoices)
+{
+    AddKabelNet();
+    const std::vector<std::vector<std::string>> wrong = {
+        {"list", "--codepage", "1252", "--codepage", "1252"},
+        {"list", "--codepage", "59999"},
+        {"list", "--codepage", "cp1252"},
+        {"list", "--codepage", "0"},
+        {"list", "--codepage"},
+    };
+    for (const auto& line : wrong) {
+        messages.clear();
+        EXPECT_EQ(Run(line), kExitUsage) << line.back();
+        EXPECT_NE(messages.find("--codepage"), std::string::npos) << messages;
+    }
+    for (const unsigned codePage : {1250u, 1251u, 1252u, 1253u, 1254u, 1257u, 932u, 936u, 949u, 950u}) {
+        EXPECT_EQ(Run({"list", "--codepage", std::to_string(codePage)}), kExitSuccess) << codePage << messages;
+    }
+
+    // Windows: the system's code page, which --codepage can only name; names
+    // go to the console as they are.
+    environment.systemCodePage = 1252;
+    Add({"\xF6", 9, 450000000, 77, "\xF6"});
+    messages.clear();
+    EXPECT_EQ(Run({"list", "--codepage", "1251"}), kExitUsage);
+    EXPECT_EQ(messages, "kelvarro-cli: --codepage 1251: the scan's texts are in the system's ANSI code page, 1252 "
+                        "(kelvarro-cli --help shows how to use it)\n");
+    standardOutput.clear();
+    EXPECT_EQ(Run({"list", "--format", "tsv", "--codepage", "1252"}), kExitSuccess);
+    EXPECT_EQ(standardOutput, "1234\tKabel Net\tDVB-C\t2\t3\n77\t\xF6\tDVB-C\t1\t1\n");
 }
 
 TEST_F(CliRun, ImportFailures)
@@ -275,7 +375,7 @@ TEST_F(CliRun, ImportFailures)
 
     messages.clear();
     EXPECT_EQ(Run({"--reg", "missing.reg", "list"}), kExitFailure);
-    EXPECT_EQ(messages, "kelvarro-cli: Import failed: missing.reg cannot be read.\n");
+    EXPECT_EQ(messages, "kelvarro-cli: Import failed: missing.reg cannot be read: No such file.\n");
     files["bad.reg"] = "REGEDIT4";
     messages.clear();
     EXPECT_EQ(Run({"--reg", "bad.reg", "list"}), kExitFailure);
@@ -311,7 +411,23 @@ TEST_F(CliRun, HelpAndUsageErrors)
     EXPECT_NE(standardOutput.find("Examples:"), std::string::npos);
     EXPECT_EQ(messages, "");
     EXPECT_EQ(Run({"export", "xml"}), kExitUsage);
-    EXPECT_EQ(messages, "kelvarro-cli: unknown format \"xml\" (kelvarro-cli --help shows how to use it)\n");
+    EXPECT_EQ(messages, "kelvarro-cli: unknown format \"xml\" (the formats: tpl, reg, ini, csv, dvbv5, dvbv5-channels, "
+                        "channels) (kelvarro-cli --help shows how to use it)\n");
+    // Every format in --help, with its aliases; names in any case.
+    for (const sExportFormat& format : ExportFormats()) {
+        EXPECT_NE(standardOutput.find(std::string("\n  ") + format.name), std::string::npos) << format.name;
+    }
+    EXPECT_NE(standardOutput.find("\n  channels, channel "), std::string::npos);
+    messages.clear();
+    standardOutput.clear();
+    AddKabelNet();
+    ASSERT_EQ(Run({"export", "-O", "DVBV5", "-o", "a", "-O", "CHANNEL", "-o", "b", "-O", "Tpl", "-o", "c"}),
+              kExitSuccess)
+        << messages;
+    EXPECT_EQ(files["b"].substr(files["b"].find("\nC ")),
+              "\nC 362000000 6900000 NONE QAM64\nC 370000000 6900000 NONE QAM64\n");
+    EXPECT_NE(files["a"].find("[CHANNEL]"), std::string::npos);
+    EXPECT_NE(files["c"].find("[TPTable]"), std::string::npos);
 }
 
 } // namespace

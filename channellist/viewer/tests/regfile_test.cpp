@@ -24,13 +24,9 @@ using namespace winlib::registry_type;
 const std::string kTv = kViewerTvKey;
 const std::string kRadio = kViewerRadioKey;
 
-// "ü" as the program's narrow text: the ANSI code page (1252 under the tests'
-// Wine) on Windows, UTF-8 elsewhere.
-#ifdef _WIN32
+// "ü" as the program's narrow text: in the ANSI code page, 1252 (the system's
+// under the tests' Wine; the default elsewhere).
 const std::string kUUmlaut = "\xFC";
-#else
-const std::string kUUmlaut = "\xC3\xBC";
-#endif
 
 std::string ReadFixture(const std::string& name)
 {
@@ -252,7 +248,9 @@ TEST(RegFile, SyntaxRegeditTakes)
         {"hex data continued over lines, with blanks, a comment line and a last comma", //
          Version5(key + u"\"V\"=hex:01,02,\\\n  03 , 04,\\\n; a comment between\n\t05,\n"), "V",
          std::string("3:\x01\x02\x03\x04\x05")},
-        {"hex data continued at the end of the file", Version5(key + u"\"V\"=hex:0a,\\"), "V", "3:\n"},
+        {"hex data continued at the end of the file", Version5(key + u"\"V\"=hex:0a,\\\n"), "V", "3:\n"},
+        {"a key line without its line end at the end of the file",
+         Version5(key + u"\"V\"=\"v\"\n" + key.substr(0, key.size() - 1)), "V", std::string("1:v\0", 4)},
         {"single hex digits and upper case", Version5(key + u"\"V\"=HEX:A,b\n"), "V", "3:\x0a\x0b"},
         {"an empty hex value", Version5(key + u"\"V\"=hex:\n"), "V", "3:"},
         {"hex of any kind", Version5(key + u"\"V\"=hex(ffffffff):01\n"), "V", "4294967295:\x01"},
@@ -357,8 +355,9 @@ TEST(RegFile, ValuesOfAWrongKindGiveTheImportsErrors)
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.error);
-        const std::string imported = ImportedFile(Version5(ChannelKey(kTvParent, u"1", u"First", u"1") +
-                                                           ChannelKey(kTvParent, u"2", u"Second", u"2") + c.line));
+        const std::string imported =
+            ImportedFile(Version5(ChannelKey(kTvParent, u"1", u"First", u"1") +
+                                  ChannelKey(kTvParent, u"2", u"Second", u"2") + c.line + u"\n"));
         EXPECT_EQ(imported.substr(0, imported.find('\n')), "error: " + c.error);
         EXPECT_NE(imported.find("\nFirst|1|"), std::string::npos) << imported;
         EXPECT_EQ(imported.find("Second"), std::string::npos) << imported;
@@ -381,7 +380,6 @@ TEST(RegFile, MalformedFilesFailWithTheirLineAndLeaveTheKeysAlone)
         {"an empty file", "", 1},
         {"no header", "[HKEY_LOCAL_MACHINE\\SOFTWARE]\r\n", 1},
         {"a header of another version", "Windows Registry Editor Version 6.00\r\n", 1},
-        {"UTF-8 with a byte order mark", "\xEF\xBB\xBFREGEDIT4\r\n", 1},
         {"a line of no kind", Version5(key + u"\"V\"=\"v\"\nV=1\n"), 5},
         {"a key without ']'", Version5(u"[HKEY_LOCAL_MACHINE\\SOFTWARE\n"), 3},
         {"text after a key's ']'", Version5(u"[HKEY_LOCAL_MACHINE\\SOFTWARE] x\n"), 3},
@@ -435,9 +433,8 @@ TEST(RegFile, Regedit4IsReadInTheGivenCodePage)
 {
     const std::string file =
         Version4("[HKEY_LOCAL_MACHINE\\SOFTWARE\\anysee\\anysee-T\\CHANNEL_TV\\1]\n\"V\"=\"\xC0\xE1\"\n");
-#ifndef _WIN32
-    // Elsewhere than on Windows the narrow text is UTF-8; 1252 is the default.
-    EXPECT_EQ(TvValue(file, "1", "V"), std::string("1:\xC3\x80\xC3\xA1", 7));
+    // The file's bytes are the narrow text's: the names stay in the code page.
+    EXPECT_EQ(TvValue(file, "1", "V"), std::string("1:\xC0\xE1\0", 5));
     sTextCodec cyrillic;
     cyrillic.ansiCodePage = 1251;
     const sRead read = Read(file, cyrillic);
@@ -445,10 +442,14 @@ TEST(RegFile, Regedit4IsReadInTheGivenCodePage)
     uint32_t type = 0;
     std::string bytes;
     ASSERT_TRUE(read.keys.GetValue(kTv + "\\1", "V", type, bytes));
-    EXPECT_EQ(bytes, std::string("\xD0\x90\xD0\xB1", 5)); // "Аб"
-#else
-    EXPECT_EQ(TvValue(file, "1", "V"), std::string("1:\xC0\xE1\0", 5));
-#endif
+    EXPECT_EQ(bytes, std::string("\xC0\xE1\0", 3)); // "Аб" in 1251
+    // A UTF-16 export's text is given in the codec's code page.
+    const sRead cyrillicWide =
+        Read(Version5(u"[HKEY_LOCAL_MACHINE\\SOFTWARE\\anysee\\anysee-T\\CHANNEL_TV\\1]\n\"V\"=\"\u0410\u0431\"\n"),
+             cyrillic);
+    ASSERT_TRUE(cyrillicWide.ok);
+    ASSERT_TRUE(cyrillicWide.keys.GetValue(kTv + "\\1", "V", type, bytes));
+    EXPECT_EQ(bytes, std::string("\xC0\xE1\0", 3));
     sTextCodec missing;
     missing.ansiCodePage = 59999;
     const sRead failed = Read(file, missing);
@@ -467,7 +468,7 @@ TEST(RegFile, ALongValueOverManyLinesIsReadWhole)
         }
         lines += u"\\\n  ";
     }
-    const sRead read = Read(Version5(lines));
+    const sRead read = Read(Version5(lines + u"\n"));
     ASSERT_TRUE(read.ok);
     uint32_t type = 0;
     std::string bytes;
