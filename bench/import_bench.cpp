@@ -14,29 +14,39 @@
 //                              its ten values read
 //              walk asking view  the same, each open asking for the 32-bit
 //                              view again (a 64-bit build's road before)
+//              summary box     the window's summary box alone, to shown and
+//                              painted: the click's share that does not grow
+//                              with the scan
 //            It prints the median wall time of each, the median of the
 //            rounds' wall-time ratios to the walk with their spread (the
-//            window's is the figure to go by), and the median of this
-//            thread's processor time and of its ratio, then removes the keys
-//            again. It refuses to run where a Viewer scan
+//            window's is the figure to go by), and the median processor time
+//            of this thread and of Wine's server (where the registry's work
+//            is done) and of its ratio to the walk's, the figure a busy
+//            machine disturbs least; then it removes the keys again. It refuses to run where a Viewer scan
 //            (HKLM\SOFTWARE\anysee) exists, so that a real scan is never
 //            touched.
 //   startup  starts Kelvarro.exe and a bare window that loads the same system
 //            DLLs in turns and prints the time from process start to the
 //            main window shown, and the ratio (bench/startup_bench.h).
 #include "app/fmain.h"
+#include "app/maintexts.h"
 #include "bench/startup_bench.h"
 #include "channellist/channellist.h"
+#include "channellist/scantexts.h"
 #include "channellist/viewer/viewerimport.h"
 #include "winlib/application.h"
+#include "winlib/codepage.h"
 #include "winlib/handles.h"
 #include "winlib/registryview.h"
+#include "winsupport/messageboxen.h"
 
 #include <windows.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -181,19 +191,73 @@ int BareWalk(const char* parentPath, eChildView childView)
     return read;
 }
 
-// Time this thread spent in the processor (user and kernel), in seconds: less
-// disturbed than the wall clock by other work on a busy machine, but blind to
-// the time the registry spends in other processes (Wine's server).
-double ThreadCpuSeconds()
-{
-    FILETIME created, exited, kernel, user;
-    if (!GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user)) {
-        return 0;
+// Processor time, which a busy machine disturbs far less than the wall
+// clock: the nanoseconds that this thread and Wine's server of this prefix
+// (where the registry's work is done) have run, from their Linux schedstat
+// files read through Wine's drive Z:. The server is the wineserver whose
+// environment names this prefix.
+class cProcessorTime {
+public:
+    cProcessorTime() : server(FindServer()) {}
+
+    bool FoundServer() const { return !server.empty(); }
+
+    // This thread's and the server's seconds on a processor so far.
+    double Seconds() const { return RunSeconds("Z:\\proc\\thread-self\\schedstat") + RunSeconds(server); }
+
+private:
+    static std::string ReadAll(const std::string& path)
+    {
+        std::string text;
+        winlib::KernelHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                              OPEN_EXISTING, 0, nullptr));
+        if (!file) {
+            return text;
+        }
+        char buffer[4096];
+        DWORD got = 0;
+        while (ReadFile(file.Get(), buffer, sizeof buffer, &got, nullptr) && got > 0) {
+            text.append(buffer, got);
+        }
+        return text;
     }
-    const auto ticks = [](const FILETIME& t) {
-        return static_cast<double>(static_cast<uint64_t>(t.dwHighDateTime) << 32 | t.dwLowDateTime);
-    };
-    return (ticks(kernel) + ticks(user)) * 100e-9;
+
+    static double RunSeconds(const std::string& schedstat)
+    {
+        return schedstat.empty() ? 0.0 : std::strtod(ReadAll(schedstat).c_str(), nullptr) * 1e-9;
+    }
+
+    static std::string FindServer()
+    {
+        const char* prefix = std::getenv("WINEPREFIX");
+        if (prefix == nullptr) {
+            return std::string();
+        }
+        const std::string wanted = std::string("WINEPREFIX=") + prefix + '\0';
+        WIN32_FIND_DATAA found{};
+        const winlib::FindHandle search(FindFirstFileA("Z:\\proc\\*", &found));
+        std::string server;
+        if (!search) {
+            return server;
+        }
+        do {
+            const std::string process = std::string("Z:\\proc\\") + found.cFileName;
+            if (std::isdigit(static_cast<unsigned char>(found.cFileName[0])) &&
+                ReadAll(process + "\\comm").rfind("wineserver", 0) == 0 &&
+                ReadAll(process + "\\environ").find(wanted) != std::string::npos) {
+                server = process + "\\schedstat";
+            }
+        } while (server.empty() && FindNextFileA(search.Get(), &found));
+        return server;
+    }
+
+    std::string server;
+};
+
+const cProcessorTime& ProcessorTime()
+{
+    static const cProcessorTime time;
+    return time;
 }
 
 // Wall-clock and processor seconds of one run.
@@ -204,10 +268,10 @@ struct sTimes {
 
 sTimes TimeOnce(const std::function<void()>& step)
 {
-    const double cpuStart = ThreadCpuSeconds();
+    const double cpuStart = ProcessorTime().Seconds();
     const auto start = Clock::now();
     step();
-    return sTimes{std::chrono::duration<double>(Clock::now() - start).count(), ThreadCpuSeconds() - cpuStart};
+    return sTimes{std::chrono::duration<double>(Clock::now() - start).count(), ProcessorTime().Seconds() - cpuStart};
 }
 
 // Median, smallest and largest of some figures.
@@ -250,13 +314,30 @@ public:
     int Click(sTimes& times)
     {
         boxShownAt.reset();
-        const double cpuStart = ThreadCpuSeconds();
+        const double cpuStart = ProcessorTime().Seconds();
         const auto start = Clock::now();
         SendMessageA(window->Button1->Handle(), BM_CLICK, 0, 0);
-        const auto end = boxShownAt.value_or(Clock::now());
-        times = sTimes{std::chrono::duration<double>(end - start).count(), ThreadCpuSeconds() - cpuStart};
+        const sMark end = boxShownAt.value_or(sMark{Clock::now(), ProcessorTime().Seconds()});
+        times = sTimes{std::chrono::duration<double>(end.time - start).count(), end.cpu - cpuStart};
         DrainMessages();
         return boxShownAt ? static_cast<int>(window->GetChannelList().GetChannelCount()) : -1;
+    }
+
+    // The summary box of the window's last import alone, shown as the click
+    // shows it, to the box shown and painted: the share of the click that
+    // does not grow with the scan.
+    int SummaryBox(sTimes& times)
+    {
+        const cChannelList& list = window->GetChannelList();
+        boxShownAt.reset();
+        const double cpuStart = ProcessorTime().Seconds();
+        const auto start = Clock::now();
+        ShowMessageBox(window->Handle(), ImportSummary(list, winlib::ActiveAnsiCodePage()), kImportSuccessfulTitle,
+                       MB_OK | MB_ICONINFORMATION);
+        const sMark end = boxShownAt.value_or(sMark{Clock::now(), ProcessorTime().Seconds()});
+        times = sTimes{std::chrono::duration<double>(end.time - start).count(), end.cpu - cpuStart};
+        DrainMessages();
+        return boxShownAt ? static_cast<int>(list.GetChannelCount()) : -1;
     }
 
 private:
@@ -278,20 +359,25 @@ private:
             GetClassNameA(sent->hwnd, className, sizeof className);
             if (std::strcmp(className, "#32770") == 0) {
                 RedrawWindow(sent->hwnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-                boxShownAt = Clock::now();
+                boxShownAt = sMark{Clock::now(), ProcessorTime().Seconds()};
                 PostMessageA(sent->hwnd, WM_COMMAND, IDOK, 0);
             }
         }
         return CallNextHookEx(nullptr, code, wParam, lParam);
     }
 
-    static std::optional<Clock::time_point> boxShownAt;
+    // When the box was shown and painted.
+    struct sMark {
+        Clock::time_point time;
+        double cpu;
+    };
+    static std::optional<sMark> boxShownAt;
     winlib::Application application;
     std::unique_ptr<TFMain> window;
     winlib::HookHandle hook;
 };
 
-std::optional<Clock::time_point> cWindowImport::boxShownAt;
+std::optional<cWindowImport::sMark> cWindowImport::boxShownAt;
 
 // One way of reading the scan: it fills in its times and returns the number
 // of channels it read.
@@ -331,11 +417,16 @@ bool MeasureImport()
              return static_cast<int>(list.GetChannelCount());
          }},
         {"walk asking view", walk(eChildView::Asked)},
+        {"summary box", [&window](sTimes& times) { return window.SummaryBox(times); }},
     };
-    std::printf("window: click on the import button to the summary box shown and painted; walk: channel keys\n"
-                "opened from the listed key's handle in its view, ten values read\n"
-                "wall ms and ratios to the walk: median of the rounds (smallest..largest); cpu: this thread's processor"
-                " time\n");
+    std::printf(
+        "window: click on the import button to the summary box shown and painted; walk: channel keys\n"
+        "opened from the listed key's handle in its view, ten values read\n"
+        "wall ms and ratios to the walk: median of the rounds (smallest..largest); cpu: processor time of this\n"
+        "thread and of Wine's server (its registry work), which a busy machine disturbs less\n");
+    if (!ProcessorTime().FoundServer()) {
+        std::printf("Wine's server of this prefix not found: cpu is this thread's alone\n");
+    }
     bool ok = true;
     for (const int channels : {1000, 10000}) {
         if (!FillScan(channels)) {
@@ -343,7 +434,7 @@ bool MeasureImport()
             RemoveScan();
             return false;
         }
-        const int rounds = channels <= 1000 ? 15 : 5;
+        const int rounds = channels <= 1000 ? 15 : 7;
         std::vector<std::vector<sTimes>> results(readers.size());
         for (int round = 0; round < rounds; ++round) {
             for (std::size_t turn = 0; turn < readers.size(); ++turn) {
