@@ -33,11 +33,11 @@ public:
     // one open instead of one per path step (Wine opens a path of the 32-bit
     // view step by step), and without asking for the view again: the listed
     // key's handle is in that view already, and nothing below it is
-    // redirected (under Wine an open that asks for the 32-bit view costs more
-    // round trips to its server). Should that fail (the listed key was
-    // deleted), the path is opened from the root, so the outcome is that of
-    // opening the path from the root; only a listed key renamed meanwhile
-    // would still be read.
+    // redirected (under Wine an open that asks for the 32-bit view costs
+    // more work per key: bench/import_bench.cpp). Should that fail (the
+    // listed key was deleted), the path is opened from the root, so the
+    // outcome is that of opening the path from the root; only a listed key
+    // renamed meanwhile would still be read.
     bool OpenKeyReadOnly(const std::string& path);
     // Replaces `names` by the names of the open key's direct subkeys, in the
     // order the registry enumerates them; empty when no key is open.
