@@ -78,6 +78,7 @@ sRun RunChild(const std::vector<std::string>& args)
         argv.push_back(const_cast<char*>(arg.c_str()));
     }
     argv.push_back(nullptr);
+    std::fflush(stdout); // or the child's copy of the buffer is written too
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = fork();
     if (child == 0) {
@@ -116,11 +117,13 @@ sRun BestOfThree(const std::vector<std::string>& args)
 void Print(const char* what, unsigned channels, std::size_t inputBytes, const sRun& run)
 {
     if (!run.ok) {
-        std::printf("%-32s %7u  failed\n", what, channels);
+        std::printf("%-36s %7u  failed\n", what, channels);
         return;
     }
-    std::printf("%-32s %7u %9.1f MB %9.3f s %9.1f MB  %5.1f x input\n", what, channels, inputBytes / 1e6, run.seconds,
-                run.peakKb / 1024.0, run.peakKb * 1024.0 / static_cast<double>(inputBytes));
+    const double input = static_cast<double>(inputBytes);
+    const double peak = static_cast<double>(run.peakKb) * 1024.0;
+    std::printf("%-36s %7u %9.1f MB %9.3f s %9.1f MB  %5.1f x input\n", what, channels, input / 1e6, run.seconds,
+                peak / 1048576.0, peak / input);
 }
 
 } // namespace
@@ -143,7 +146,7 @@ int main(int argc, char** argv)
         return 1;
     }
     const std::string dir = folder;
-    std::printf("%-32s %7s %12s %11s %12s\n", "conversion", "chans", "input", "wall", "peak memory");
+    std::printf("%-36s %7s %12s %11s %12s\n", "conversion", "chans", "input", "wall", "peak memory");
     const char* const formats[] = {"tpl", "reg", "ini", "csv", "dvbv5", "dvbv5-channels", "channels"};
     for (const unsigned channels : sizes) {
         const std::string scan = dir + "/scan.reg";
