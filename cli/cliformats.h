@@ -12,6 +12,7 @@ enum class eFormatKind {
     TransponderList, // one network, as the window's ".TPL", ".reg" and ".ini" exports write it
     TuningFile,      // one network, for Linux DVB programs
     ChannelTable,    // the ".csv" table of every channel
+    KaffeineSection, // one network as a section of Kaffeine's scan file
 };
 
 struct sCliFormat {

@@ -9,6 +9,8 @@
 #include "channellist/tunablecopy.h"
 #include "channellist/viewer/viewerimport.h"
 #include "cli/cliargs.h"
+#include "cli/outputnames.h"
+#include "cli/terminaltext.h"
 #include "winsupport/fileversion.h"
 
 namespace {
@@ -25,12 +27,15 @@ void Tell(const sCliEnvironment& environment, const std::string& text)
             c = '\n';
         }
     }
-    environment.writeMessage(line);
+    // Texts from outside come in through ShownText; what is left to show here
+    // keeps its line feeds, which are the program's.
+    environment.writeMessage(ShownMessage(line));
 }
 
-int UsageError(const sCliEnvironment& environment, const std::string& text)
+// The fault on the first line, the lines that explain it after the hint.
+int UsageError(const sCliEnvironment& environment, const std::string& text, const std::string& moreLines = "")
 {
-    Tell(environment, text + " (kelvarro-cli --help shows how to use it)");
+    Tell(environment, text + " (kelvarro-cli --help shows how to use it)" + moreLines);
     return kExitUsage;
 }
 
@@ -48,19 +53,20 @@ int ImportFromRegFile(const std::string& path, const sCliEnvironment& environmen
 {
     std::string bytes;
     if (!environment.readFile(path, bytes)) {
-        Tell(environment, std::string(kImportFailedTitle) + ": " + path + " cannot be read.");
+        Tell(environment, std::string(kImportFailedTitle) + ": " + ShownText(path) + " cannot be read.");
         return kExitFailure;
     }
     cMemoryKeySource keys;
     int line = 0;
     std::string text;
     if (!environment.readRegFile(bytes, keys, line, text)) {
-        const std::string where = line > 0 ? path + ", line " + std::to_string(line) : path;
-        Tell(environment, std::string(kImportFailedTitle) + ": " + where + ": " + text);
+        const std::string shownPath = ShownText(path);
+        const std::string where = line > 0 ? shownPath + ", line " + std::to_string(line) : shownPath;
+        Tell(environment, std::string(kImportFailedTitle) + ": " + where + ": " + ShownText(text));
         return kExitFailure;
     }
     if (!ImportViewerScan(scan, keys)) {
-        Tell(environment, std::string(kImportFailedTitle) + ": " + path +
+        Tell(environment, std::string(kImportFailedTitle) + ": " + ShownText(path) +
                               " holds no channel of the Viewer's scan (keys below HKEY_LOCAL_MACHINE\\" + kViewerTvKey +
                               " and ...\\CHANNEL_RADIO).");
         return kExitFailure;
@@ -88,7 +94,7 @@ int ImportScan(const sCliArgs& args, const sCliEnvironment& environment, cChanne
         // A half-read scan (a missing or mistyped value) is not kept: it could
         // be exported as if it were complete.
         scan.Clear();
-        Tell(environment, std::string(kImportFailedTitle) + ": " + error.what());
+        Tell(environment, std::string(kImportFailedTitle) + ": " + ShownText(error.what()));
         return kExitFailure;
     }
     return kExitSuccess;
@@ -96,16 +102,17 @@ int ImportScan(const sCliArgs& args, const sCliEnvironment& environment, cChanne
 
 // ---- list -------------------------------------------------------------------
 
-// A text that stands in one field of one line.
+// A text that stands in one field of one line: a tab as a blank (it would
+// end the field), other control characters as \xNN.
 std::string InField(const std::string& text)
 {
     std::string field = text;
     for (char& c : field) {
-        if (c == '\t' || c == '\r' || c == '\n') {
+        if (c == '\t') {
             c = ' ';
         }
     }
-    return field;
+    return ShownText(field);
 }
 
 // The columns a text takes on the console: on Windows one per byte (the ANSI
@@ -173,51 +180,190 @@ struct sExportSettings {
     sAnsiCodePage codePage;
 };
 
-// The network a network format writes: the one --network names, or the
-// scan's only one. Returns an exit code other than success on a fault.
-int ChooseNetwork(const sCliArgs& args, const sCliEnvironment& environment, const cChannelList& scan,
-                  const cChannelList& tunable, cNetwork*& chosen)
+// "  1234  Kabel Net" for each network, at most `shown` of them, and how many
+// more there are.
+std::string NetworkLines(const std::vector<const cNetwork*>& networks, std::size_t shown = 20)
 {
-    std::string ids;
-    std::optional<int32_t> id = args.networkId;
-    for (unsigned i = 0; i < scan.GetNetworkCount(); ++i) {
-        ids += (i == 0 ? "" : ", ") + std::to_string(scan.GetNetwork(i)->GetNetworkId());
-        if (!args.networkId && scan.GetNetworkCount() == 1) {
-            id = scan.GetNetwork(i)->GetNetworkId();
-        }
+    std::string lines;
+    for (std::size_t i = 0; i < networks.size() && i < shown; ++i) {
+        lines += "\n  " + std::to_string(networks[i]->GetNetworkId()) + "  " + ShownText(networks[i]->GetName());
     }
-    if (!id) {
-        return UsageError(environment, "the scan holds " + std::to_string(scan.GetNetworkCount()) + " networks (ids " +
-                                           ids + "): choose one with --network ID");
+    if (networks.size() > shown) {
+        lines += "\n  and " + std::to_string(networks.size() - shown) + " more (kelvarro-cli list shows them all)";
     }
-    bool known = false;
-    for (unsigned i = 0; i < scan.GetNetworkCount(); ++i) {
-        known = known || scan.GetNetwork(i)->GetNetworkId() == *id;
-    }
-    if (!known) {
-        return UsageError(environment,
-                          "the scan holds no network " + std::to_string(*id) + " (its networks: ids " + ids + ")");
-    }
-    for (unsigned i = 0; i < tunable.GetNetworkCount(); ++i) {
-        if (tunable.GetNetwork(i)->GetNetworkId() == *id) {
-            chosen = tunable.GetNetwork(i);
-            return kExitSuccess;
-        }
-    }
-    Tell(environment,
-         "the network " + std::to_string(*id) + " has no transponder that can be tuned to. No file was written.");
-    return kExitFailure;
+    return lines;
 }
 
-// The text of one output, or why the format refuses the scan.
-bool ExportText(const sCliOutput& output, cChannelList& list, cNetwork* network, const sExportSettings& settings,
-                std::string& content, std::string& refusal)
+std::vector<const cNetwork*> NetworksOf(const cChannelList& scan)
 {
-    const sCliFormat& format = *output.format;
+    std::vector<const cNetwork*> networks;
+    for (unsigned i = 0; i < scan.GetNetworkCount(); ++i) {
+        networks.push_back(scan.GetNetwork(i));
+    }
+    return networks;
+}
+
+// The networks --network names: "all", an id of the scan, or a name in any
+// case (an id wins over a network named by digits); without --network the
+// scan's only network. Returns an exit code other than success on a fault.
+int ChooseNetworks(const sCliArgs& args, const sCliEnvironment& environment, const cChannelList& scan,
+                   std::vector<int32_t>& ids)
+{
+    const std::vector<const cNetwork*> networks = NetworksOf(scan);
+    if (!args.network) {
+        if (networks.size() != 1) {
+            return UsageError(environment,
+                              "the scan holds " + std::to_string(networks.size()) +
+                                  " networks: choose one with --network ID, --network NAME or "
+                                  "--network all",
+                              NetworkLines(networks));
+        }
+        ids.push_back(networks.front()->GetNetworkId());
+        return kExitSuccess;
+    }
+    if (args.AllNetworks()) {
+        for (const cNetwork* network : networks) {
+            ids.push_back(network->GetNetworkId());
+        }
+        return kExitSuccess;
+    }
+    const std::optional<int32_t> id = ParseNetworkId(*args.network);
+    std::vector<const cNetwork*> named;
+    for (const cNetwork* network : networks) {
+        if (id && network->GetNetworkId() == *id) {
+            ids.push_back(*id);
+            return kExitSuccess;
+        }
+        if (SameFileName(network->GetName(), *args.network)) {
+            named.push_back(network);
+        }
+    }
+    if (named.size() == 1) {
+        ids.push_back(named.front()->GetNetworkId());
+        return kExitSuccess;
+    }
+    if (named.size() > 1) {
+        return UsageError(environment,
+                          std::to_string(named.size()) + " networks are named " + ShownText(*args.network) +
+                              ": choose one by its id",
+                          NetworkLines(named, named.size()));
+    }
+    return UsageError(environment, "the scan holds no network " + ShownText(*args.network) +
+                                       "; its networks:" + NetworkLines(networks));
+}
+
+// The extension of a format's files in --output-dir.
+std::string FileExtension(const sCliFormat& format)
+{
+    static const std::pair<const char*, const char*> extensions[] = {
+        {"tpl", ".TPL"},     {"reg", ".reg"}, {"ini", ".ini"}, {"csv", ".csv"}, {"dvbv5-channels", ".conf"},
+        {"kaffeine", ".dvb"}};
+    for (const auto& extension : extensions) {
+        if (std::string(format.name) == extension.first) {
+            return extension.second;
+        }
+    }
+    return "";
+}
+
+// The formats whose files --output-dir puts into the collection's tree.
+bool InCollectionTree(const sCliFormat& format)
+{
+    return format.tuningFormat == &kDvbv5ScanFormat || format.tuningFormat == &kInitialTuningFormat;
+}
+
+// One file of the run: a format, the networks it holds (none for the channel
+// table) and where it goes (none: standard output).
+struct sExportFile {
+    const sCliOutput* output;
+    std::vector<cNetwork*> networks;
+    std::optional<std::string> path;
+    bool inOutputDir = false;
+};
+
+std::string JoinPath(const std::string& folder, const std::string& name)
+{
+    if (folder.empty() || folder.back() == '/'
+#ifdef _WIN32
+        || folder.back() == '\\'
+#endif
+    ) {
+        return folder + name;
+    }
+    return folder + "/" + name;
+}
+
+// The folder a path names its file in ("." for none).
+std::string FolderOf(const std::string& path)
+{
+#ifdef _WIN32
+    const std::size_t slash = path.find_last_of("/\\");
+#else
+    const std::size_t slash = path.rfind('/');
+#endif
+    return slash == std::string::npos ? std::string(".") : slash == 0 ? path.substr(0, 1) : path.substr(0, slash);
+}
+
+// The files the outputs make: one per output, or with --output-dir one per
+// network and format (one for csv). Returns an exit code other than success
+// on a fault.
+int PlanFiles(const sCliArgs& args, const sCliEnvironment& environment, const std::vector<cNetwork*>& networks,
+              int8_t airMode, std::vector<sExportFile>& files)
+{
+    // Two networks whose names give one file or section name are told apart by their ids.
+    std::vector<bool> addId(networks.size(), false);
+    for (std::size_t i = 0; i < networks.size(); ++i) {
+        for (std::size_t j = 0; j < networks.size(); ++j) {
+            addId[i] = addId[i] || (i != j && SameFileName(FileNamePart(networks[i]->GetName()),
+                                                           FileNamePart(networks[j]->GetName())));
+        }
+    }
+    for (const sCliOutput& output : args.outputs) {
+        const sCliFormat& format = *output.format;
+        if (format.kind == eFormatKind::ChannelTable) {
+            files.push_back({&output, {}, output.path, false});
+            if (args.outputDir) {
+                files.back().path = JoinPath(*args.outputDir, "channels.csv");
+                files.back().inOutputDir = true;
+            }
+            continue;
+        }
+        if (format.kind == eFormatKind::KaffeineSection && (!args.outputDir || output.path)) {
+            files.push_back({&output, networks, output.path, false});
+            continue;
+        }
+        if (!args.outputDir) {
+            if (networks.size() != 1) {
+                return UsageError(environment, std::string(format.name) +
+                                                   " writes one network per file: give --output-dir DIR to "
+                                                   "write one file for each network");
+            }
+            files.push_back({&output, networks, output.path, false});
+            continue;
+        }
+        for (std::size_t i = 0; i < networks.size(); ++i) {
+            const cNetwork& network = *networks[i];
+            const std::string name =
+                InCollectionTree(format)
+                    ? CollectionName(airMode == kAirModeCable, args.country, network.GetName(), network.GetNetworkId(),
+                                     addId[i])
+                    : NetworkFileName(network.GetName(), network.GetNetworkId(), FileExtension(format));
+            files.push_back({&output, {networks[i]}, JoinPath(*args.outputDir, name), true});
+        }
+    }
+    return kExitSuccess;
+}
+
+// The text of one file, or why the format refuses the scan.
+bool ExportText(const sExportFile& file, cChannelList& list, const sExportSettings& settings, std::string& content,
+                std::string& refusal)
+{
+    const sCliFormat& format = *file.output->format;
     const int8_t airMode = list.GetAirMode();
     switch (format.kind) {
     // Every network's channels, whichever network is chosen, as the window's ".csv".
     case eFormatKind::ChannelTable: content = CsvFileText(list, settings.filter); return true;
+    case eFormatKind::KaffeineSection: refusal = "not made yet"; return false;
     case eFormatKind::TransponderList: {
         if (airMode != kAirModeCable) {
             refusal = airMode == kAirModeAntenna ? std::string(kAntennaScanText)
@@ -226,25 +372,27 @@ bool ExportText(const sCliOutput& output, cChannelList& list, cNetwork* network,
                                                        list.GetSourceName() + ".";
             return false;
         }
+        cNetwork& network = *file.networks.front();
         // The ".ini" names itself after its file; on standard output after
         // the name the window proposes.
-        const std::string path = output.ToStandardOutput() ? std::string(kDvbLogicProposedName) : *output.path;
+        const std::string path = file.path && *file.path != "-" ? *file.path : std::string(kDvbLogicProposedName);
         const std::optional<std::string> text = TransponderListText(
-            *network, *format.listFormat, path,
-            {kListSourceText, settings.version, network->GetName(), network->GetNetworkId(), settings.codePage},
+            network, *format.listFormat, path,
+            {kListSourceText, settings.version, network.GetName(), network.GetNetworkId(), settings.codePage},
             settings.date);
         if (!text) {
-            refusal = TooManyTranspondersText(network->GetName(), network->GetTransportStreamCount());
+            refusal = TooManyTranspondersText(ShownText(network.GetName()), network.GetTransportStreamCount());
             return false;
         }
         content = *text;
         return true;
     }
     case eFormatKind::TuningFile: {
+        cNetwork& network = *file.networks.front();
         std::vector<const cTransportStream*> leftOut; // none: the list holds tunable transponders only
         const std::optional<std::string> text = TuningFileText(
-            *network, airMode, *format.tuningFormat,
-            {kListSourceText, settings.version, network->GetName(), network->GetNetworkId(), settings.codePage},
+            network, airMode, *format.tuningFormat,
+            {kListSourceText, settings.version, network.GetName(), network.GetNetworkId(), settings.codePage},
             settings.date, settings.filter, leftOut);
         if (!text) {
             refusal = std::string("Tuning files are made from cable (DVB-C) and antenna (DVB-T) scans only; this "
@@ -275,12 +423,30 @@ int Export(const sCliArgs& args, const sCliEnvironment& environment, const cChan
         networkFormat = networkFormat || output.format->kind != eFormatKind::ChannelTable;
     }
     // A network named must exist, also when only the channel table is written.
-    cNetwork* network = nullptr;
-    if (networkFormat || args.networkId) {
-        const int chosen = ChooseNetwork(args, environment, scan, tunable, network);
+    std::vector<cNetwork*> networks;
+    if (networkFormat || args.network) {
+        std::vector<int32_t> ids;
+        const int chosen = ChooseNetworks(args, environment, scan, ids);
         if (chosen != kExitSuccess) {
             return chosen;
         }
+        for (const int32_t id : ids) {
+            cNetwork* found = nullptr;
+            for (unsigned i = 0; i < tunable.GetNetworkCount(); ++i) {
+                found = tunable.GetNetwork(i)->GetNetworkId() == id ? tunable.GetNetwork(i) : found;
+            }
+            if (found == nullptr) {
+                Tell(environment, "the network " + std::to_string(id) +
+                                      " has no transponder that can be tuned to. No file was written.");
+                return kExitFailure;
+            }
+            networks.push_back(found);
+        }
+    }
+    std::vector<sExportFile> files;
+    const int planned = PlanFiles(args, environment, networks, tunable.GetAirMode(), files);
+    if (planned != kExitSuccess) {
+        return planned;
     }
 
     sExportSettings settings{args.versionText.value_or(ProgramVersionText()),
@@ -292,30 +458,57 @@ int Export(const sCliArgs& args, const sCliEnvironment& environment, const cChan
     settings.filter.freeToAirOnly = args.freeToAirOnly;
 
     // Every text is made before anything is written: a refusal writes nothing.
-    std::vector<std::string> contents(args.outputs.size());
+    std::vector<std::string> contents(files.size());
     bool refused = false;
-    for (std::size_t i = 0; i < args.outputs.size(); ++i) {
+    for (std::size_t i = 0; i < files.size(); ++i) {
         std::string refusal;
-        if (!ExportText(args.outputs[i], tunable, network, settings, contents[i], refusal)) {
-            Tell(environment, std::string(args.outputs[i].format->name) + ": " + refusal);
+        if (!ExportText(files[i], tunable, settings, contents[i], refusal)) {
+            Tell(environment, std::string(files[i].output->format->name) + ": " + refusal);
             refused = true;
         }
     }
     if (refused) {
         return kExitFailure;
     }
+    // Files in --output-dir are new ones unless --force says otherwise.
+    bool existing = false;
+    for (const sExportFile& file : files) {
+        if (file.inOutputDir && !args.force && environment.pathExists(*file.path)) {
+            Tell(environment, ShownText(*file.path) + " exists: --force writes over it");
+            existing = true;
+        }
+    }
+    if (existing) {
+        Tell(environment, "No file was written.");
+        return kExitFailure;
+    }
+    for (const sExportFile& file : files) {
+        if (file.inOutputDir && !environment.makeFolders(FolderOf(*file.path))) {
+            Tell(environment,
+                 "the folder " + ShownText(FolderOf(*file.path)) + " cannot be made. No file was written.");
+            return kExitFailure;
+        }
+    }
 
     int exitCode = kExitSuccess;
-    for (std::size_t i = 0; i < args.outputs.size(); ++i) {
-        const sCliOutput& output = args.outputs[i];
-        const bool written = output.ToStandardOutput() ? environment.writeStandardOutput(contents[i])
-                                                       : environment.writeFile(*output.path, contents[i]);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const sExportFile& file = files[i];
+        const bool toStandardOutput = !file.path || *file.path == "-";
+        const bool written = toStandardOutput ? environment.writeStandardOutput(contents[i])
+                                              : environment.writeFile(*file.path, contents[i]);
         if (!written) {
-            Tell(environment, WriteFailedText(output.ToStandardOutput() ? "(standard output)" : *output.path));
+            Tell(environment, WriteFailedText(toStandardOutput ? "(standard output)" : ShownText(*file.path)));
             exitCode = kExitFailure;
         }
     }
     return exitCode;
+}
+
+std::string VersionText()
+{
+    return std::string(kProgram) + " " + std::to_string(KELVARRO_VERSION_MAJOR) + "." +
+           std::to_string(KELVARRO_VERSION_MINOR) + "." + std::to_string(KELVARRO_VERSION_RELEASE) + "." +
+           std::to_string(KELVARRO_VERSION_BUILD) + "\n";
 }
 
 } // namespace
@@ -325,10 +518,11 @@ int RunCli(const std::vector<std::string>& args, const sCliEnvironment& environm
     sCliArgs parsed;
     std::string error;
     if (!ParseCliArgs(args, parsed, error)) {
-        return UsageError(environment, error);
+        return UsageError(environment, ShownText(error));
     }
-    if (parsed.command == eCliCommand::Help) {
-        return environment.writeStandardOutput(CliHelpText()) ? kExitSuccess : kExitFailure;
+    if (parsed.command == eCliCommand::Help || parsed.command == eCliCommand::Version) {
+        const std::string text = parsed.command == eCliCommand::Help ? CliHelpText() : VersionText();
+        return environment.writeStandardOutput(text) ? kExitSuccess : kExitFailure;
     }
 
     cChannelList scan;

@@ -35,6 +35,12 @@ struct sCliEnvironment {
     // Writes a whole file through the program's safe output (the old file
     // stays when writing fails).
     std::function<bool(const std::string& path, const std::string& content)> writeFile;
+    // True when something (a file, a folder, a link, dangling or not) has
+    // that name.
+    std::function<bool(const std::string& path)> pathExists;
+    // Makes a folder and the folders above it that are missing; false when
+    // it cannot be made.
+    std::function<bool(const std::string& path)> makeFolders;
     // The code page of the texts (names, paths): the system's ANSI code page
     // on Windows. Elsewhere UTF-8, which a single-byte walk reads right: no
     // byte of a longer character is a separator.

@@ -1,7 +1,14 @@
 #include "cli/systemenvironment.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#endif
 
 #include "channellist/filewriter.h"
 #include "channellist/viewer/regfile.h"
@@ -52,6 +59,51 @@ bool ReadRegistryFile(const std::string& bytes, cMemoryKeySource& keys, int& lin
     return false;
 }
 
+#ifdef _WIN32
+bool PathExists(const std::string& path)
+{
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool MakeFolder(const std::string& path)
+{
+    return CreateDirectoryA(path.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
+}
+
+bool IsSeparator(char c)
+{
+    return c == '/' || c == '\\';
+}
+#else
+bool PathExists(const std::string& path)
+{
+    struct stat status {};
+    return lstat(path.c_str(), &status) == 0;
+}
+
+bool MakeFolder(const std::string& path)
+{
+    return mkdir(path.c_str(), 0777) == 0 || errno == EEXIST;
+}
+
+bool IsSeparator(char c)
+{
+    return c == '/';
+}
+#endif
+
+// Each missing folder of the path from the top down, as mkdir -p makes them.
+bool MakeFolders(const std::string& path)
+{
+    for (std::size_t end = 1; end <= path.size(); ++end) {
+        if ((end == path.size() || IsSeparator(path[end])) && !IsSeparator(path[end - 1]) &&
+            !MakeFolder(path.substr(0, end)) && (end == path.size() || !PathExists(path.substr(0, end)))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 sCliEnvironment SystemEnvironment()
@@ -63,6 +115,8 @@ sCliEnvironment SystemEnvironment()
     environment.readRegFile = ReadRegistryFile;
     environment.readFile = ReadFile;
     environment.writeFile = WriteFileReplacing;
+    environment.pathExists = PathExists;
+    environment.makeFolders = MakeFolders;
 #ifdef _WIN32
     // The window's import: the Viewer's keys in the registry's 32-bit view.
     environment.importRegistry = [](cChannelList& list) { return list.LoadFromViewer(); };

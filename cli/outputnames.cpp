@@ -1,0 +1,49 @@
+#include "cli/outputnames.h"
+
+#include <cstring>
+
+std::string FileNamePart(const std::string& name)
+{
+    std::string part;
+    part.reserve(name.size());
+    for (char c : name) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (c == ' ') {
+            part += '_';
+        } else if (byte >= 0x20 && byte != 0x7F && std::strchr("/\\:*?\"<>|[]", c) == nullptr) {
+            part += c;
+        }
+    }
+    part.erase(part.find_last_not_of('.') + 1);
+    return part;
+}
+
+std::string CollectionName(bool cable, const std::string& country, const std::string& networkName, int32_t networkId,
+                           bool addId)
+{
+    const std::string part = FileNamePart(networkName);
+    const std::string id = std::to_string(networkId);
+    const std::string name = part.empty() ? id : addId ? part + "-" + id : part;
+    return std::string(cable ? "dvb-c/" : "dvb-t/") + country + "-" + name;
+}
+
+std::string NetworkFileName(const std::string& networkName, int32_t networkId, const std::string& extension)
+{
+    const std::string part = FileNamePart(networkName);
+    const std::string id = std::to_string(networkId);
+    return (part.empty() ? id : part + "-" + id) + extension;
+}
+
+bool SameFileName(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c | 0x20) : c; };
+        if (lower(a[i]) != lower(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
