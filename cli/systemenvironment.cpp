@@ -1,17 +1,11 @@
 #include "cli/systemenvironment.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <memory>
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <sys/stat.h>
-#endif
-
 #include "channellist/filewriter.h"
 #include "channellist/viewer/regfile.h"
+#include "cli/systemfolders.h"
 #ifdef _WIN32
 #include "winlib/codepage.h"
 #endif
@@ -57,51 +51,6 @@ bool ReadRegistryFile(const std::string& bytes, cMemoryKeySource& keys, int& lin
     line = error.line;
     text = error.text;
     return false;
-}
-
-#ifdef _WIN32
-bool PathExists(const std::string& path)
-{
-    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-bool MakeFolder(const std::string& path)
-{
-    return CreateDirectoryA(path.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
-}
-
-bool IsSeparator(char c)
-{
-    return c == '/' || c == '\\';
-}
-#else
-bool PathExists(const std::string& path)
-{
-    struct stat status {};
-    return lstat(path.c_str(), &status) == 0;
-}
-
-bool MakeFolder(const std::string& path)
-{
-    return mkdir(path.c_str(), 0777) == 0 || errno == EEXIST;
-}
-
-bool IsSeparator(char c)
-{
-    return c == '/';
-}
-#endif
-
-// Each missing folder of the path from the top down, as mkdir -p makes them.
-bool MakeFolders(const std::string& path)
-{
-    for (std::size_t end = 1; end <= path.size(); ++end) {
-        if ((end == path.size() || IsSeparator(path[end])) && !IsSeparator(path[end - 1]) &&
-            !MakeFolder(path.substr(0, end)) && (end == path.size() || !PathExists(path.substr(0, end)))) {
-            return false;
-        }
-    }
-    return true;
 }
 
 } // namespace
