@@ -1,7 +1,5 @@
 #include "channellist/kaffeinescanfile.h"
 
-#include <cstdio>
-
 #include "channellist/textoutput.h"
 #include "channellist/tuningfilewriter.h"
 
@@ -102,14 +100,6 @@ std::string WithSection(const std::string& text, const std::string& name, const 
 
 } // namespace
 
-std::string IsoDateText(const sLocalDate& date)
-{
-    char text[24];
-    std::snprintf(text, sizeof text, "%04u-%02u-%02u", static_cast<unsigned>(date.year),
-                  static_cast<unsigned>(date.month), static_cast<unsigned>(date.day));
-    return text;
-}
-
 std::optional<std::string> KaffeineSectionsText(const std::vector<sKaffeineSection>& sections, int8_t airMode,
                                                 const char* lineEnd)
 {
@@ -123,7 +113,7 @@ std::optional<std::string> KaffeineSectionsText(const std::vector<sKaffeineSecti
         for (const auto& stream : section.network->GetTransportStreams()) {
             // Kaffeine reads the lines of the initial-tuning files.
             if (IsTunable(*stream, airMode)) {
-                kInitialTuningFormat.writeEntry(out, *stream, nullptr, airMode);
+                kInitialTuningFormat.writeEntry(out, *stream, nullptr, std::string(), airMode);
             }
         }
     }
@@ -135,7 +125,7 @@ std::optional<std::string> MergedKaffeineScanFile(const std::string& old, const 
 {
     const std::size_t feed = old.find('\n');
     const std::string lineEnd = feed != std::string::npos && feed > 0 && old[feed - 1] == '\r' ? "\r\n" : "\n";
-    std::string merged = WithDate(old, IsoDateText(date), lineEnd);
+    std::string merged = WithDate(old, IsoDate(date), lineEnd);
     for (const sKaffeineSection& section : sections) {
         const std::optional<std::string> text = KaffeineSectionsText({section}, airMode, lineEnd.c_str());
         if (!text) {

@@ -29,6 +29,3 @@ std::optional<std::string> KaffeineSectionsText(const std::vector<sKaffeineSecti
 // Every other byte stays as it was, and the new lines take the file's line end.
 std::optional<std::string> MergedKaffeineScanFile(const std::string& old, const std::vector<sKaffeineSection>& sections,
                                                   int8_t airMode, const sLocalDate& date);
-
-// "2010-10-04"
-std::string IsoDateText(const sLocalDate& date);

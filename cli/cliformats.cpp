@@ -10,6 +10,7 @@ const std::vector<sCliFormat>& CliFormats()
         {kDvbv5ScanFormat.name, eFormatKind::TuningFile, nullptr, &kDvbv5ScanFormat, false},
         {kDvbv5ChannelFormat.name, eFormatKind::TuningFile, nullptr, &kDvbv5ChannelFormat, true},
         {kInitialTuningFormat.name, eFormatKind::TuningFile, nullptr, &kInitialTuningFormat, false},
+        {"kaffeine", eFormatKind::KaffeineSection, nullptr, nullptr, false},
     };
     return formats;
 }

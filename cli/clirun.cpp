@@ -5,6 +5,7 @@
 
 #include "buildsettings.h"
 #include "channellist/csvwriter.h"
+#include "channellist/kaffeinescanfile.h"
 #include "channellist/scantexts.h"
 #include "channellist/tunablecopy.h"
 #include "channellist/viewer/viewerimport.h"
@@ -273,12 +274,15 @@ bool InCollectionTree(const sCliFormat& format)
 }
 
 // One file of the run: a format, the networks it holds (none for the channel
-// table) and where it goes (none: standard output).
+// table) with their names in the collection's tree, and where it goes (none:
+// standard output).
 struct sExportFile {
     const sCliOutput* output;
     std::vector<cNetwork*> networks;
+    std::vector<std::string> collectionNames;
     std::optional<std::string> path;
     bool inOutputDir = false;
+    bool merge = false; // kaffeine's sections into the file that is there
 };
 
 std::string JoinPath(const std::string& folder, const std::string& name)
@@ -318,18 +322,25 @@ int PlanFiles(const sCliArgs& args, const sCliEnvironment& environment, const st
                                                            FileNamePart(networks[j]->GetName())));
         }
     }
+    std::vector<std::string> collectionNames;
+    for (std::size_t i = 0; i < networks.size(); ++i) {
+        collectionNames.push_back(CollectionName(airMode == kAirModeCable, args.country, networks[i]->GetName(),
+                                                 networks[i]->GetNetworkId(), addId[i]));
+    }
     for (const sCliOutput& output : args.outputs) {
         const sCliFormat& format = *output.format;
         if (format.kind == eFormatKind::ChannelTable) {
-            files.push_back({&output, {}, output.path, false});
+            files.push_back({&output, {}, {}, output.path});
             if (args.outputDir) {
                 files.back().path = JoinPath(*args.outputDir, "channels.csv");
                 files.back().inOutputDir = true;
             }
             continue;
         }
+        // Kaffeine's sections of every network go into one file (or standard output).
         if (format.kind == eFormatKind::KaffeineSection && (!args.outputDir || output.path)) {
-            files.push_back({&output, networks, output.path, false});
+            files.push_back({&output, networks, collectionNames, output.path});
+            files.back().merge = args.mergeFile.has_value();
             continue;
         }
         if (!args.outputDir) {
@@ -338,32 +349,55 @@ int PlanFiles(const sCliArgs& args, const sCliEnvironment& environment, const st
                                                    " writes one network per file: give --output-dir DIR to "
                                                    "write one file for each network");
             }
-            files.push_back({&output, networks, output.path, false});
+            files.push_back({&output, networks, collectionNames, output.path});
             continue;
         }
         for (std::size_t i = 0; i < networks.size(); ++i) {
             const cNetwork& network = *networks[i];
             const std::string name =
                 InCollectionTree(format)
-                    ? CollectionName(airMode == kAirModeCable, args.country, network.GetName(), network.GetNetworkId(),
-                                     addId[i])
+                    ? collectionNames[i]
                     : NetworkFileName(network.GetName(), network.GetNetworkId(), FileExtension(format));
-            files.push_back({&output, {networks[i]}, JoinPath(*args.outputDir, name), true});
+            files.push_back({&output, {networks[i]}, {collectionNames[i]}, JoinPath(*args.outputDir, name), true});
         }
     }
     return kExitSuccess;
 }
 
+// Kaffeine's sections, or with --merge the scan file that is there (none
+// yet: a new one) with the sections and today's date put in.
+bool KaffeineText(const sExportFile& file, const sCliEnvironment& environment, int8_t airMode,
+                  const sExportSettings& settings, std::string& content, std::string& refusal)
+{
+    std::vector<sKaffeineSection> sections;
+    for (std::size_t i = 0; i < file.networks.size(); ++i) {
+        sections.push_back({file.collectionNames[i], file.networks[i]});
+    }
+    std::string old;
+    if (file.merge && environment.pathExists(*file.path) && !environment.readFile(*file.path, old)) {
+        refusal = ShownText(*file.path) + " cannot be read. No file was written.";
+        return false;
+    }
+    const std::optional<std::string> text = file.merge ? MergedKaffeineScanFile(old, sections, airMode, settings.date)
+                                                       : KaffeineSectionsText(sections, airMode);
+    if (!text) {
+        refusal = "Kaffeine's sections are made from cable (DVB-C) and antenna (DVB-T) scans only.";
+        return false;
+    }
+    content = *text;
+    return true;
+}
+
 // The text of one file, or why the format refuses the scan.
-bool ExportText(const sExportFile& file, cChannelList& list, const sExportSettings& settings, std::string& content,
-                std::string& refusal)
+bool ExportText(const sExportFile& file, const sCliEnvironment& environment, cChannelList& list,
+                const sExportSettings& settings, std::string& content, std::string& refusal)
 {
     const sCliFormat& format = *file.output->format;
     const int8_t airMode = list.GetAirMode();
     switch (format.kind) {
     // Every network's channels, whichever network is chosen, as the window's ".csv".
     case eFormatKind::ChannelTable: content = CsvFileText(list, settings.filter); return true;
-    case eFormatKind::KaffeineSection: refusal = "not made yet"; return false;
+    case eFormatKind::KaffeineSection: return KaffeineText(file, environment, airMode, settings, content, refusal);
     case eFormatKind::TransponderList: {
         if (airMode != kAirModeCable) {
             refusal = airMode == kAirModeAntenna ? std::string(kAntennaScanText)
@@ -462,7 +496,7 @@ int Export(const sCliArgs& args, const sCliEnvironment& environment, const cChan
     bool refused = false;
     for (std::size_t i = 0; i < files.size(); ++i) {
         std::string refusal;
-        if (!ExportText(files[i], tunable, settings, contents[i], refusal)) {
+        if (!ExportText(files[i], environment, tunable, settings, contents[i], refusal)) {
             Tell(environment, std::string(files[i].output->format->name) + ": " + refusal);
             refused = true;
         }

@@ -85,6 +85,9 @@ TEST(CliArgs, UsageErrors)
         {"export", "tpl", "-d", ""},
         {"list", "-d", "dir"},
         {"export", "-O", "dvbv5", "-O", "channels", "-d", "dir"}, // both name their files dvb-c/xx-NAME
+        {"export", "tpl", "--merge", "scanfile.dvb"},             // --merge is kaffeine's
+        {"export", "kaffeine", "-o", "a", "--merge", "scanfile.dvb"},
+        {"export", "kaffeine", "--merge", "a", "--merge", "b"},
     };
     for (const auto& line : lines) {
         sCliArgs parsed;
@@ -187,6 +190,16 @@ TEST(CliArgs, OutputNamesWithControlCharactersAreRefused)
             EXPECT_EQ(error.find("control character"), std::string::npos) << error;
         }
     }
+}
+
+TEST(CliArgs, KaffeineMergesIntoItsFile)
+{
+    const sCliArgs parsed =
+        Parse({"export", "-O", "kaffeine", "-O", "tpl", "-o", "a.tpl", "--merge", "scanfile.dvb", "--country", "at"});
+    ASSERT_EQ(parsed.outputs.size(), 2u);
+    EXPECT_EQ(parsed.outputs[0].path, "scanfile.dvb");
+    EXPECT_EQ(parsed.country, "at");
+    EXPECT_EQ(Parse({"export", "kaffeine", "--country", "at"}).outputs[0].path, std::nullopt);
 }
 
 TEST(CliArgs, Dates)

@@ -522,4 +522,47 @@ TEST_F(CliRun, OutputFolderWritesOverNothingWithoutForce)
     EXPECT_TRUE(files.empty());
 }
 
+// kaffeine: every chosen network's section; with --merge, the scan file
+// that is there with its date set and the sections added or replaced.
+TEST_F(CliRun, KaffeineSectionsAndMerge)
+{
+    AddKabelNet();
+    Add({"Late", 9, 450000000, 77, "Regio"});
+    ASSERT_EQ(Run({"export", "kaffeine", "--network", "kabel net", "--country", "de"}), kExitSuccess) << messages;
+    EXPECT_EQ(standardOutput, "[dvb-c/de-Kabel_Net]\nC 362000000 6900000 NONE QAM64\nC 370000000 6900000 NONE QAM64\n");
+
+    const std::string file = "home/.local/share/kaffeine/scanfile.dvb";
+    const std::string others = "[dvb-t/de-Berlin]\r\nT 474000000 8MHz 2/3 NONE QAM64 8k 1/8 NONE\r\n";
+    files[file] = "[date]\r\ndate=2016-11-28\r\n" + others + "[dvb-c/xx-Regio]\r\nC 1 2 NONE QAM16\r\n";
+    ASSERT_EQ(Run({"export", "-O", "kaffeine", "--network", "all", "--merge", file, "--date", "20261215", "-O", "csv",
+                   "-o", "all.csv"}),
+              kExitSuccess)
+        << messages;
+    EXPECT_EQ(files[file], "[date]\r\ndate=2026-12-15\r\n" + others +
+                               "[dvb-c/xx-Regio]\r\nC 450000000 6900000 NONE QAM64\r\n"
+                               "[dvb-c/xx-Kabel_Net]\r\nC 362000000 6900000 NONE QAM64\r\nC 370000000 6900000 NONE "
+                               "QAM64\r\n");
+    EXPECT_EQ(files.count("all.csv"), 1u);
+
+    // A file that is not there yet is made, dated today.
+    files.clear();
+    ASSERT_EQ(Run({"export", "kaffeine", "--network", "77", "--merge", "new.dvb"}), kExitSuccess) << messages;
+    EXPECT_EQ(files["new.dvb"], "[date]\ndate=2010-10-04\n[dvb-c/xx-Regio]\nC 450000000 6900000 NONE QAM64\n");
+
+    // One file per network in a folder.
+    files.clear();
+    ASSERT_EQ(Run({"export", "kaffeine", "--network", "all", "-d", "out"}), kExitSuccess) << messages;
+    EXPECT_EQ(files["out/Regio-77.dvb"], "[dvb-c/xx-Regio]\nC 450000000 6900000 NONE QAM64\n");
+    EXPECT_EQ(files.size(), 2u);
+
+    // A file that is there but cannot be read is not written over.
+    messages.clear();
+    files.clear();
+    environment.readFile = [](const std::string&, std::string&) { return false; };
+    environment.pathExists = [](const std::string&) { return true; };
+    EXPECT_EQ(Run({"export", "kaffeine", "--network", "77", "--merge", "locked.dvb"}), kExitFailure);
+    EXPECT_NE(messages.find("locked.dvb cannot be read. No file was written."), std::string::npos) << messages;
+    EXPECT_TRUE(files.empty());
+}
+
 } // namespace
