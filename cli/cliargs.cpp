@@ -131,6 +131,15 @@ bool cArgReader::Option(std::size_t& index)
             return false;
         }
         parsed.regFile = text;
+    } else if (name == "--view") {
+        // Which registry view of an export to read: 32 (Wow6432Node) or 64.
+        if (!value(text)) {
+            return false;
+        }
+        if (text != "32" && text != "64") {
+            return Fail("--view takes 32 or 64, not \"" + text + "\"");
+        }
+        parsed.registryView = text == "32" ? eRegistryView::k32 : eRegistryView::k64;
     } else if (name == "--format") {
         if (!value(text)) {
             return false;
@@ -345,6 +354,9 @@ bool cArgReader::Check()
 {
     if (parsed.registry && parsed.regFile) {
         return Fail("--registry and --reg exclude each other");
+    }
+    if (given.count("--view") != 0 && !parsed.regFile) {
+        return Fail("--view chooses the keys of a registry export: give it with --reg FILE");
     }
     if (parsed.command == eCliCommand::List && exportOnlyOption) {
         return Fail(exportOnlyName + " belongs to export, not to list");

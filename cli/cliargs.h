@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "channellist/localdate.h"
+#include "channellist/viewer/regfilekeys.h"
 #include "cli/cliformats.h"
 
 enum class eCliCommand { Help, Version, List, Export };
@@ -22,8 +23,9 @@ struct sCliOutput {
 
 struct sCliArgs {
     eCliCommand command = eCliCommand::Help;
-    bool registry = false;              // --registry
-    std::optional<std::string> regFile; // --reg FILE
+    bool registry = false;                               // --registry
+    std::optional<std::string> regFile;                  // --reg FILE ("-": standard input)
+    eRegistryView registryView = eRegistryView::kEither; // --view 32|64
     eListLayout layout = eListLayout::Table;
     std::vector<sCliOutput> outputs;
     // --network as given: an id, a name or "all"; the scan decides which.

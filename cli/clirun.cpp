@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "buildsettings.h"
+#include "channellist/bytesource.h"
 #include "channellist/csvwriter.h"
 #include "channellist/kaffeinescanfile.h"
 #include "channellist/scantexts.h"
@@ -50,26 +51,49 @@ std::string ProgramVersionText()
 
 // ---- import -----------------------------------------------------------------
 
-int ImportFromRegFile(const std::string& path, const sCliEnvironment& environment, cChannelList& scan)
+// The notes on how the file was read: its text's encoding, the registry view.
+void TellHowRead(const sCliEnvironment& environment, const std::string& name, const sRegFileReport& report)
 {
-    std::string bytes;
-    if (!environment.readFile(path, bytes)) {
-        Tell(environment, std::string(kImportFailedTitle) + ": " + ShownText(path) + " cannot be read.");
+    if (report.readAsUtf8) {
+        Tell(environment, "note: " + name + " is read as UTF-8: its text is valid UTF-8.");
+    }
+    const std::string keys32 = std::string("HKEY_LOCAL_MACHINE\\") + kViewerBaseKey32;
+    const std::string keys64 = std::string("HKEY_LOCAL_MACHINE\\") + kViewerBaseKey64;
+    if (report.view.otherViewLeftOut) {
+        Tell(environment, "warning: " + name + " holds channels in both registry views: the 32-bit view's below " +
+                              keys32 + ", where the 32-bit Viewer writes, were read; those below " + keys64 +
+                              " were left out (--view 64 reads them).");
+    }
+    if (report.view.emptyView32Skipped) {
+        Tell(environment, "warning: " + name + " holds no channel below " + keys32 +
+                              " (the 32-bit view); the scan below " + keys64 + " was read.");
+    }
+}
+
+int ImportFromRegFile(const sCliArgs& args, const sCliEnvironment& environment, cChannelList& scan)
+{
+    const std::string& path = *args.regFile;
+    const std::string name = path == "-" ? std::string("(standard input)") : ShownText(path);
+    std::string reason;
+    const std::unique_ptr<cByteSource> input = environment.openInput(path, reason);
+    if (!input) {
+        Tell(environment, std::string(kImportFailedTitle) + ": " + name + " cannot be read" +
+                              (reason.empty() ? "" : ": " + reason) + ".");
         return kExitFailure;
     }
-    cMemoryKeySource keys;
-    int line = 0;
-    std::string text;
-    if (!environment.readRegFile(bytes, keys, line, text)) {
-        const std::string shownPath = ShownText(path);
-        const std::string where = line > 0 ? shownPath + ", line " + std::to_string(line) : shownPath;
-        Tell(environment, std::string(kImportFailedTitle) + ": " + where + ": " + ShownText(text));
+    cRegFileKeys keys;
+    sRegFileReport report;
+    sRegFileError error;
+    if (!environment.readRegFile(*input, args.registryView, keys, report, error)) {
+        const std::string where = error.line > 0 ? name + ", line " + std::to_string(error.line) : name;
+        Tell(environment, std::string(kImportFailedTitle) + ": " + where + ": " + ShownText(error.text));
         return kExitFailure;
     }
+    TellHowRead(environment, name, report);
     if (!ImportViewerScan(scan, keys)) {
-        Tell(environment, std::string(kImportFailedTitle) + ": " + ShownText(path) +
-                              " holds no channel of the Viewer's scan (keys below HKEY_LOCAL_MACHINE\\" + kViewerTvKey +
-                              " and ...\\CHANNEL_RADIO).");
+        Tell(environment, std::string(kImportFailedTitle) + ": " + name +
+                              " holds no channel of the Viewer's scan (keys below " + ViewerKeysText(report.view.read) +
+                              ").");
         return kExitFailure;
     }
     return kExitSuccess;
@@ -85,7 +109,7 @@ int ImportScan(const sCliArgs& args, const sCliEnvironment& environment, cChanne
     }
     try {
         if (args.regFile) {
-            return ImportFromRegFile(*args.regFile, environment, scan);
+            return ImportFromRegFile(args, environment, scan);
         }
         if (!environment.importRegistry(scan)) {
             Tell(environment, std::string(kImportFailedTitle) + ": " + kNoScanText);
@@ -364,6 +388,26 @@ int PlanFiles(const sCliArgs& args, const sCliEnvironment& environment, const st
     return kExitSuccess;
 }
 
+// The scan file that --merge adds to, whole. Kaffeine's own, with every
+// network of the collection, holds less than a MiB.
+bool ReadMergeFile(const std::string& path, const sCliEnvironment& environment, std::string& bytes,
+                   std::string& refusal)
+{
+    constexpr std::size_t kLimit = 64u << 20;
+    std::string reason;
+    const std::unique_ptr<cByteSource> input = environment.openInput(path, reason);
+    const eReadAllResult read = input ? ReadAllBounded(*input, kLimit, bytes) : eReadAllResult::kFailed;
+    if (read == eReadAllResult::kDone) {
+        return true;
+    }
+    reason = input ? input->FailureText() : reason;
+    refusal = ShownText(path) +
+              (read == eReadAllResult::kTooLong ? " holds more than 64 MiB: it is no scan file of Kaffeine's"
+                                                : " cannot be read" + (reason.empty() ? "" : ": " + reason)) +
+              ". No file was written.";
+    return false;
+}
+
 // Kaffeine's sections, or with --merge the scan file that is there (none
 // yet: a new one) with the sections and today's date put in.
 bool KaffeineText(const sExportFile& file, const sCliEnvironment& environment, int8_t airMode,
@@ -374,8 +418,7 @@ bool KaffeineText(const sExportFile& file, const sCliEnvironment& environment, i
         sections.push_back({file.collectionNames[i], file.networks[i]});
     }
     std::string old;
-    if (file.merge && environment.pathExists(*file.path) && !environment.readFile(*file.path, old)) {
-        refusal = ShownText(*file.path) + " cannot be read. No file was written.";
+    if (file.merge && environment.pathExists(*file.path) && !ReadMergeFile(*file.path, environment, old, refusal)) {
         return false;
     }
     const std::optional<std::string> text = file.merge ? MergedKaffeineScanFile(old, sections, airMode, settings.date)

@@ -45,13 +45,10 @@ protected:
         environment.writeMessage = [this](const std::string& line) { messages += line + "\n"; };
         environment.today = [] { return sLocalDate{4, 10, 2010}; };
         environment.importRegistry = [this](cChannelList& list) { return ImportViewerScan(list, keys); };
-        environment.readFile = [this](const std::string& path, std::string& bytes) {
+        environment.openInput = [this](const std::string& path, std::string& reason) {
             const auto found = files.find(path);
-            if (found == files.end()) {
-                return false;
-            }
-            bytes = found->second;
-            return true;
+            reason = "No such file";
+            return found == files.end() ? nullptr : std::make_unique<cMemoryByteSource>(found->second);
         };
         environment.writeFile = [this](const std::string& path, const std::string& content) {
             if (path.find("unwritable") != std::string::npos) {
@@ -70,9 +67,9 @@ protected:
             folders.insert(path);
             return true;
         };
-        environment.readRegFile = [](const std::string&, cMemoryKeySource&, int& line, std::string& text) {
-            line = 3;
-            text = "no registry files in this test";
+        environment.readRegFile = [](cByteSource&, eRegistryView, cRegFileKeys&, sRegFileReport&,
+                                     sRegFileError& error) {
+            error = {3, "no registry files in this test"};
             return false;
         };
     }
@@ -287,7 +284,7 @@ TEST_F(CliRun, ImportFailures)
 
     messages.clear();
     EXPECT_EQ(Run({"--reg", "missing.reg", "list"}), kExitFailure);
-    EXPECT_EQ(messages, "kelvarro-cli: Import failed: missing.reg cannot be read.\n");
+    EXPECT_EQ(messages, "kelvarro-cli: Import failed: missing.reg cannot be read: No such file.\n");
     files["bad.reg"] = "REGEDIT4";
     messages.clear();
     EXPECT_EQ(Run({"--reg", "bad.reg", "list"}), kExitFailure);
@@ -366,7 +363,9 @@ TEST_F(CliRun, NamesCannotSteerTheTerminalOrTheMessages)
         {{"export", "ini", "--network", "1", "-o", "a\r\n[Evil]\r\nx=1.ini"},
          kExitUsage,
          "-o a\\x0D\\x0A[Evil]\\x0D\\x0Ax=1.ini: a file name with a control character is not written"},
-        {{"--reg", "missing\n.reg", "list"}, kExitFailure, "Import failed: missing\\x0A.reg cannot be read."},
+        {{"--reg", "missing\n.reg", "list"},
+         kExitFailure,
+         "Import failed: missing\\x0A.reg cannot be read: No such file."},
     };
     for (const sCase& c : cases) {
         messages.clear();
@@ -558,10 +557,14 @@ TEST_F(CliRun, KaffeineSectionsAndMerge)
     // A file that is there but cannot be read is not written over.
     messages.clear();
     files.clear();
-    environment.readFile = [](const std::string&, std::string&) { return false; };
+    environment.openInput = [](const std::string&, std::string& reason) -> std::unique_ptr<cByteSource> {
+        reason = "Permission denied";
+        return nullptr;
+    };
     environment.pathExists = [](const std::string&) { return true; };
     EXPECT_EQ(Run({"export", "kaffeine", "--network", "77", "--merge", "locked.dvb"}), kExitFailure);
-    EXPECT_NE(messages.find("locked.dvb cannot be read. No file was written."), std::string::npos) << messages;
+    EXPECT_NE(messages.find("locked.dvb cannot be read: Permission denied. No file was written."), std::string::npos)
+        << messages;
     EXPECT_TRUE(files.empty());
 }
 
