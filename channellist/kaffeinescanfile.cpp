@@ -120,18 +120,20 @@ std::optional<std::string> KaffeineSectionsText(const std::vector<sKaffeineSecti
     return out.GetContent();
 }
 
-std::optional<std::string> MergedKaffeineScanFile(const std::string& old, const std::vector<sKaffeineSection>& sections,
-                                                  int8_t airMode, const sLocalDate& date)
+std::string MergedKaffeineScanFile(const std::string& old, const std::vector<std::string>& sections,
+                                   const sLocalDate& date)
 {
     const std::size_t feed = old.find('\n');
     const std::string lineEnd = feed != std::string::npos && feed > 0 && old[feed - 1] == '\r' ? "\r\n" : "\n";
     std::string merged = WithDate(old, IsoDate(date), lineEnd);
-    for (const sKaffeineSection& section : sections) {
-        const std::optional<std::string> text = KaffeineSectionsText({section}, airMode, lineEnd.c_str());
-        if (!text) {
-            return std::nullopt;
+    for (const std::string& section : sections) {
+        const std::vector<sLine> lines = LinesOf(section);
+        std::string text;
+        for (const sLine& line : lines) {
+            text += section.substr(line.begin, line.end - line.begin) + lineEnd;
         }
-        merged = WithSection(merged, section.name, *text, lineEnd);
+        const std::optional<std::string> name = lines.empty() ? std::nullopt : SectionName(section, lines.front());
+        merged = WithSection(merged, name.value_or(std::string()), text, lineEnd);
     }
     return merged;
 }

@@ -23,9 +23,10 @@ struct sKaffeineSection {
 std::optional<std::string> KaffeineSectionsText(const std::vector<sKaffeineSection>& sections, int8_t airMode,
                                                 const char* lineEnd = "\n");
 
-// The scan file `old` (empty: none yet) with each section added at its end or,
+// The scan file `old` (empty: none yet) with each section (a text made by
+// KaffeineSectionsText: its header line, then its lines) added at its end or,
 // where one of that name is there, put in its place, and the date of its
 // "[date]" section set (a "[date]" section is put first where there is none).
 // Every other byte stays as it was, and the new lines take the file's line end.
-std::optional<std::string> MergedKaffeineScanFile(const std::string& old, const std::vector<sKaffeineSection>& sections,
-                                                  int8_t airMode, const sLocalDate& date);
+std::string MergedKaffeineScanFile(const std::string& old, const std::vector<std::string>& sections,
+                                   const sLocalDate& date);

@@ -13,6 +13,11 @@ bool IsDigits(const std::string& text)
     return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
 }
 
+std::string UnknownFormat(const std::string& name)
+{
+    return "unknown format \"" + name + "\" (the formats: " + ExportFormatNames() + ")";
+}
+
 bool IsLeapYear(unsigned year)
 {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
@@ -154,9 +159,9 @@ bool cArgReader::Option(std::size_t& index)
             return false;
         }
         exportOnly();
-        const sCliFormat* format = FindCliFormat(text);
+        const sExportFormat* format = FindExportFormat(text);
         if (format == nullptr) {
-            return Fail("unknown format \"" + text + "\"");
+            return Fail(UnknownFormat(text));
         }
         parsed.outputs.push_back({format, std::nullopt});
     } else if (name == "-o") {
@@ -251,9 +256,9 @@ bool cArgReader::Word(const std::string& word)
         return Fail("unknown command \"" + word + "\"");
     }
     if (parsed.command == eCliCommand::Export && parsed.outputs.empty()) {
-        const sCliFormat* format = FindCliFormat(word);
+        const sExportFormat* format = FindExportFormat(word);
         if (format == nullptr) {
-            return Fail("unknown format \"" + word + "\"");
+            return Fail(UnknownFormat(word));
         }
         parsed.outputs.push_back({format, std::nullopt});
         return true;
@@ -304,10 +309,9 @@ bool cArgReader::CheckExport()
     for (std::size_t i = 0; i < parsed.outputs.size(); ++i) {
         sCliOutput& output = parsed.outputs[i];
         channelFormat = channelFormat || output.format->takesChannelFilter;
-        const bool kaffeine = output.format->kind == eFormatKind::KaffeineSection;
+        const bool kaffeine = output.format->family == eExportFamily::KaffeineSection;
         sectionFormat = sectionFormat || kaffeine;
-        collectionFormats +=
-            output.format->tuningFormat == &kDvbv5ScanFormat || output.format->tuningFormat == &kInitialTuningFormat;
+        collectionFormats += output.format->fileExtension == nullptr;
         if (kaffeine && parsed.mergeFile) {
             if (output.path) {
                 return Fail("kaffeine with --merge writes into the merge file: give it no -o");
@@ -345,7 +349,7 @@ bool cArgReader::CheckExport()
         return Fail("--country names the files of --output-dir and the kaffeine sections");
     }
     if ((parsed.tv || parsed.radio || parsed.freeToAirOnly) && !channelFormat) {
-        return Fail("--tv, --radio and --free choose channels for csv and dvbv5-channels only");
+        return Fail("--tv, --radio and --free choose channels for " + ChannelFilterFormatNames() + " only");
     }
     return CheckOutputNames();
 }

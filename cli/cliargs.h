@@ -7,15 +7,15 @@
 #include <vector>
 
 #include "channellist/localdate.h"
+#include "channellist/exportformats.h"
 #include "channellist/viewer/regfilekeys.h"
-#include "cli/cliformats.h"
 
 enum class eCliCommand { Help, Version, List, Export };
 enum class eListLayout { Table, Tsv };
 
 // One file to write: a format and where it goes (none: standard output).
 struct sCliOutput {
-    const sCliFormat* format = nullptr;
+    const sExportFormat* format = nullptr;
     std::optional<std::string> path;
 
     bool ToStandardOutput() const { return !path || *path == "-"; }

@@ -1,10 +1,32 @@
 // The text of kelvarro-cli --help. It is also the source of the manual page
 // (help2man), so it keeps that program's form: a "Usage:" line, option lists
 // with entries indented by two blanks, an "Examples:" section.
+#include "channellist/exportformats.h"
 #include "cli/clirun.h"
+
+namespace {
+
+// "  name                description": the formats as the table describes them.
+std::string FormatLines()
+{
+    constexpr std::size_t kColumn = 20;
+    std::string lines;
+    for (const sExportFormat& format : ExportFormats()) {
+        std::string line = std::string("  ") + format.name;
+        for (const char* alias : format.aliases) {
+            line += std::string(", ") + alias;
+        }
+        line += std::string(line.size() < kColumn ? kColumn - line.size() : 1, ' ');
+        lines += line + format.description + "\n";
+    }
+    return lines;
+}
+
+} // namespace
 
 std::string CliHelpText()
 {
+    const std::string filtered = ChannelFilterFormatNames();
     return "Usage: kelvarro-cli [INPUT] list [--format table|tsv]\n"
            "  or:  kelvarro-cli [INPUT] export FORMAT [-o FILE] [OPTIONS]\n"
            "  or:  kelvarro-cli [INPUT] export -O FORMAT -o FILE [-O FORMAT -o FILE ...] [OPTIONS]\n"
@@ -25,15 +47,8 @@ std::string CliHelpText()
            "                      (--format tsv: tab-separated, no heading, for scripts)\n"
            "  export FORMAT       writes one file; -O FORMAT -o FILE pairs write several in one run\n"
            "\n"
-           "Formats:\n"
-           "  tpl                 anysee CNO transponder list (cable scans), as Kelvarro.exe writes it\n"
-           "  reg                 FireDTV registry file (cable scans, at most 150 transponders)\n"
-           "  ini                 DVBLogic transponder list (cable scans)\n"
-           "  csv                 every channel as a comma-separated table\n"
-           "  dvbv5               dvbv5 scan file: one [CHANNEL] per transponder (tvheadend, dvbv5-scan)\n"
-           "  dvbv5-channels      dvbv5 channel file: one entry per channel (dvbv5-zap)\n"
-           "  channels            initial-tuning lines (w_scan -I, tvheadend, dvb-format-convert)\n"
-           "  kaffeine            a [dvb-c/CC-NAME] section of Kaffeine's scanfile.dvb per network\n"
+           "Formats (names in any case):\n" +
+           FormatLines() +
            "\n"
            "Options of export:\n"
            "  -O, --output-format FORMAT\n"
@@ -45,7 +60,7 @@ std::string CliHelpText()
            "                      DIR/dvb-t/CC-NAME for dvbv5 and channels (NAME: the network's\n"
            "                      name, blanks as _), NAME-ID.EXT for the others, channels.csv\n"
            "                      for csv; two networks of one name get -ID after it\n"
-           "  --force             lets --output-dir write over files that exist\n"
+           "  --force             lets --output-dir write over files that are there\n"
            "  --country CC        the country code of the collection's names and of Kaffeine's\n"
            "                      sections (default: xx)\n"
            "  --merge FILE        kaffeine: adds each section to FILE or puts it in place of the\n"
@@ -58,26 +73,29 @@ std::string CliHelpText()
            "                      csv holds every network's channels, as the window's does\n"
            "  --version-text TEXT the version written into the files' headers\n"
            "  --date YYYYMMDD     the date written into the files' headers (default: today)\n"
-           "  --tv, --radio       csv and dvbv5-channels: only TV or only radio channels\n"
-           "  --free              csv and dvbv5-channels: only free-to-air channels\n"
+           "  --tv, --radio       " +
+           filtered + ": only TV or only radio channels\n" + "  --free              " + filtered +
+           ": only free-to-air channels\n"
+           "\n"
+           "The window's formats hold every transponder of the scan, as the window writes\n"
+           "them. The tuning files leave out transponders at 0 Hz or below and cable\n"
+           "transponders without a symbol rate; a warning names each one left out.\n"
+           "An option that takes one value may be given once. Names from the scan and the\n"
+           "command line are shown with control characters as \\xNN.\n"
+           "Messages go to standard error. Exit status: 0 done, 1 the import or a write\n"
+           "failed, 2 the command line is wrong.\n"
            "\n"
            "Other options:\n"
            "  -h, --help          shows this text\n"
            "  --version           shows the program's name and version\n"
            "  --                  ends the options: every argument after it is a word\n"
            "\n"
-           "Transponders at 0 Hz or below, and cable transponders without a symbol rate, are\n"
-           "never written; a warning names each one left out. An option that takes one value\n"
-           "may be given once. Names are shown with control characters as \\xNN.\n"
-           "Messages go to standard error. Exit status: 0 done, 1 the import or a write\n"
-           "failed, 2 the command line is wrong.\n"
-           "\n"
            "Examples:\n"
            "  kelvarro-cli list\n"
            "  kelvarro-cli export -O tpl -o kabel.tpl -O reg -o kabel.reg -O ini -o 5999.ini \\\n"
            "               -O csv -o kabel.csv --network 1234\n"
            "  kelvarro-cli --reg scan.reg export dvbv5 --network \"kabel net\" -o de-Kabel_Net\n"
-           "  kelvarro-cli --reg scan.reg export -O dvbv5 -O channels --network all \\\n"
+           "  kelvarro-cli --reg scan.reg export -O dvbv5 -O tpl --network all \\\n"
            "               --country de --output-dir scan-tables\n"
            "  kelvarro-cli --reg scan.reg export kaffeine --network all --country de \\\n"
            "               --merge ~/.local/share/kaffeine/scanfile.dvb\n"

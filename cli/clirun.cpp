@@ -2,13 +2,13 @@
 
 #include <exception>
 #include <optional>
+#include <set>
 
 #include "buildsettings.h"
 #include "channellist/bytesource.h"
-#include "channellist/csvwriter.h"
+#include "channellist/exportformats.h"
 #include "channellist/kaffeinescanfile.h"
 #include "channellist/scantexts.h"
-#include "channellist/tunablecopy.h"
 #include "channellist/viewer/viewerimport.h"
 #include "cli/cliargs.h"
 #include "cli/outputnames.h"
@@ -198,13 +198,6 @@ std::string NetworkTable(const cChannelList& scan, eListLayout layout)
 
 // ---- export -----------------------------------------------------------------
 
-struct sExportSettings {
-    std::string version;
-    sLocalDate date;
-    sChannelFilter filter;
-    sAnsiCodePage codePage;
-};
-
 // "  1234  Kabel Net" for each network, at most `shown` of them, and how many
 // more there are.
 std::string NetworkLines(const std::vector<const cNetwork*>& networks, std::size_t shown = 20)
@@ -277,26 +270,6 @@ int ChooseNetworks(const sCliArgs& args, const sCliEnvironment& environment, con
                                        "; its networks:" + NetworkLines(networks));
 }
 
-// The extension of a format's files in --output-dir.
-std::string FileExtension(const sCliFormat& format)
-{
-    static const std::pair<const char*, const char*> extensions[] = {
-        {"tpl", ".TPL"},     {"reg", ".reg"}, {"ini", ".ini"}, {"csv", ".csv"}, {"dvbv5-channels", ".conf"},
-        {"kaffeine", ".dvb"}};
-    for (const auto& extension : extensions) {
-        if (std::string(format.name) == extension.first) {
-            return extension.second;
-        }
-    }
-    return "";
-}
-
-// The formats whose files --output-dir puts into the collection's tree.
-bool InCollectionTree(const sCliFormat& format)
-{
-    return format.tuningFormat == &kDvbv5ScanFormat || format.tuningFormat == &kInitialTuningFormat;
-}
-
 // One file of the run: a format, the networks it holds (none for the channel
 // table) with their names in the collection's tree, and where it goes (none:
 // standard output).
@@ -352,8 +325,8 @@ int PlanFiles(const sCliArgs& args, const sCliEnvironment& environment, const st
                                                  networks[i]->GetNetworkId(), addId[i]));
     }
     for (const sCliOutput& output : args.outputs) {
-        const sCliFormat& format = *output.format;
-        if (format.kind == eFormatKind::ChannelTable) {
+        const sExportFormat& format = *output.format;
+        if (format.family == eExportFamily::ChannelTable) {
             files.push_back({&output, {}, {}, output.path});
             if (args.outputDir) {
                 files.back().path = JoinPath(*args.outputDir, "channels.csv");
@@ -362,7 +335,7 @@ int PlanFiles(const sCliArgs& args, const sCliEnvironment& environment, const st
             continue;
         }
         // Kaffeine's sections of every network go into one file (or standard output).
-        if (format.kind == eFormatKind::KaffeineSection && (!args.outputDir || output.path)) {
+        if (format.family == eExportFamily::KaffeineSection && (!args.outputDir || output.path)) {
             files.push_back({&output, networks, collectionNames, output.path});
             files.back().merge = args.mergeFile.has_value();
             continue;
@@ -379,9 +352,9 @@ int PlanFiles(const sCliArgs& args, const sCliEnvironment& environment, const st
         for (std::size_t i = 0; i < networks.size(); ++i) {
             const cNetwork& network = *networks[i];
             const std::string name =
-                InCollectionTree(format)
+                format.fileExtension == nullptr
                     ? collectionNames[i]
-                    : NetworkFileName(network.GetName(), network.GetNetworkId(), FileExtension(format));
+                    : NetworkFileName(network.GetName(), network.GetNetworkId(), format.fileExtension);
             files.push_back({&output, {networks[i]}, {collectionNames[i]}, JoinPath(*args.outputDir, name), true});
         }
     }
@@ -408,96 +381,92 @@ bool ReadMergeFile(const std::string& path, const sCliEnvironment& environment, 
     return false;
 }
 
-// Kaffeine's sections, or with --merge the scan file that is there (none
-// yet: a new one) with the sections and today's date put in.
-bool KaffeineText(const sExportFile& file, const sCliEnvironment& environment, int8_t airMode,
-                  const sExportSettings& settings, std::string& content, std::string& refusal)
+// A refusal names the network as the scan has it: shown here as every
+// name from outside is.
+std::string WithNameShown(const std::string& text, const cNetwork* network)
 {
-    std::vector<sKaffeineSection> sections;
-    for (std::size_t i = 0; i < file.networks.size(); ++i) {
-        sections.push_back({file.collectionNames[i], file.networks[i]});
+    if (network == nullptr || network->GetName().empty() || ShownText(network->GetName()) == network->GetName()) {
+        return text;
     }
-    std::string old;
-    if (file.merge && environment.pathExists(*file.path) && !ReadMergeFile(*file.path, environment, old, refusal)) {
-        return false;
+    const std::string& name = network->GetName();
+    const std::string shown = ShownText(name);
+    std::string result;
+    std::size_t from = 0;
+    for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, from)) {
+        result += text.substr(from, at - from) + shown;
+        from = at + name.size();
     }
-    const std::optional<std::string> text = file.merge ? MergedKaffeineScanFile(old, sections, airMode, settings.date)
-                                                       : KaffeineSectionsText(sections, airMode);
-    if (!text) {
-        refusal = "Kaffeine's sections are made from cable (DVB-C) and antenna (DVB-T) scans only.";
-        return false;
-    }
-    content = *text;
-    return true;
+    return result + text.substr(from);
 }
 
-// The text of one file, or why the format refuses the scan.
-bool ExportText(const sExportFile& file, const sCliEnvironment& environment, cChannelList& list,
-                const sExportSettings& settings, std::string& content, std::string& refusal)
+void WarnLeftOut(const sCliEnvironment& environment, const std::vector<sLeftOutTransponder>& leftOut)
 {
-    const sCliFormat& format = *file.output->format;
-    const int8_t airMode = list.GetAirMode();
-    switch (format.kind) {
-    // Every network's channels, whichever network is chosen, as the window's ".csv".
-    case eFormatKind::ChannelTable: content = CsvFileText(list, settings.filter); return true;
-    case eFormatKind::KaffeineSection: return KaffeineText(file, environment, airMode, settings, content, refusal);
-    case eFormatKind::TransponderList: {
-        if (airMode != kAirModeCable) {
-            refusal = airMode == kAirModeAntenna ? std::string(kAntennaScanText)
-                                                 : std::string("Transponder lists are made from cable (DVB-C) scans "
-                                                               "only; this scan is ") +
-                                                       list.GetSourceName() + ".";
-            return false;
-        }
-        cNetwork& network = *file.networks.front();
-        // The ".ini" names itself after its file; on standard output after
-        // the name the window proposes.
-        const std::string path = file.path && *file.path != "-" ? *file.path : std::string(kDvbLogicProposedName);
-        const std::optional<std::string> text = TransponderListText(
-            network, *format.listFormat, path,
-            {kListSourceText, settings.version, network.GetName(), network.GetNetworkId(), settings.codePage},
-            settings.date);
-        if (!text) {
-            refusal = TooManyTranspondersText(ShownText(network.GetName()), network.GetTransportStreamCount());
-            return false;
-        }
-        content = *text;
-        return true;
-    }
-    case eFormatKind::TuningFile: {
-        cNetwork& network = *file.networks.front();
-        std::vector<const cTransportStream*> leftOut; // none: the list holds tunable transponders only
-        const std::optional<std::string> text = TuningFileText(
-            network, airMode, *format.tuningFormat,
-            {kListSourceText, settings.version, network.GetName(), network.GetNetworkId(), settings.codePage},
-            settings.date, settings.filter, leftOut);
-        if (!text) {
-            refusal = std::string("Tuning files are made from cable (DVB-C) and antenna (DVB-T) scans only; this "
-                                  "scan is ") +
-                      list.GetSourceName() + ".";
-            return false;
-        }
-        content = *text;
-        return true;
-    }
-    }
-    return false;
-}
-
-int Export(const sCliArgs& args, const sCliEnvironment& environment, const cChannelList& scan)
-{
-    // Transponders no program can tune to are never written, in no format.
-    cChannelList tunable;
-    for (const sLeftOutTransponder& left : CopyTunableChannels(scan, tunable)) {
+    for (const sLeftOutTransponder& left : leftOut) {
         Tell(environment, "warning: left out the transponder of network " + std::to_string(left.networkId) + " at " +
                               std::to_string(left.frequency) + " Hz, symbol rate " + std::to_string(left.symbolRate) +
                               ", with its " + std::to_string(left.channelCount) +
                               " channel(s): it cannot be tuned to.");
     }
+}
 
+// Makes the text of each file: every network's part of it, put together
+// (Kaffeine's sections one after the other, or merged into the file that is
+// there). False when a format refuses the scan or the file to merge into
+// cannot be read, with the reasons told.
+bool MakeContents(const std::vector<sExportFile>& files, const sCliEnvironment& environment, cChannelList& scan,
+                  sExportSettings settings, std::vector<std::string>& contents)
+{
+    bool refused = false;
+    std::set<int32_t> warned; // one warning per transponder, however many files leave it out
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const sExportFile& file = files[i];
+        const sExportFormat& format = *file.output->format;
+        settings.path = !file.path || *file.path == "-" ? std::string() : *file.path;
+        std::vector<cNetwork*> networks = file.networks;
+        if (networks.empty()) {
+            networks.push_back(nullptr); // the channel table: the whole scan
+        }
+        std::vector<std::string> parts;
+        for (std::size_t n = 0; n < networks.size(); ++n) {
+            settings.sectionName = n < file.collectionNames.size() ? file.collectionNames[n] : std::string();
+            sExportResult result = ExportContent(format, scan, networks[n], settings);
+            if (networks[n] != nullptr && !result.leftOut.empty() &&
+                warned.insert(networks[n]->GetNetworkId()).second) {
+                WarnLeftOut(environment, result.leftOut);
+            }
+            if (!result.content) {
+                Tell(environment, std::string(format.name) + ": " + WithNameShown(result.refusal, networks[n]));
+                refused = true;
+                break;
+            }
+            parts.push_back(std::move(*result.content));
+        }
+        if (refused) {
+            continue;
+        }
+        if (file.merge) {
+            std::string old;
+            std::string reason;
+            if (environment.pathExists(*file.path) && !ReadMergeFile(*file.path, environment, old, reason)) {
+                Tell(environment, std::string(format.name) + ": " + reason);
+                refused = true;
+                continue;
+            }
+            contents[i] = MergedKaffeineScanFile(old, parts, settings.date);
+            continue;
+        }
+        for (const std::string& part : parts) {
+            contents[i] += part;
+        }
+    }
+    return !refused;
+}
+
+int Export(const sCliArgs& args, const sCliEnvironment& environment, cChannelList& scan)
+{
     bool networkFormat = false;
     for (const sCliOutput& output : args.outputs) {
-        networkFormat = networkFormat || output.format->kind != eFormatKind::ChannelTable;
+        networkFormat = networkFormat || output.format->family != eExportFamily::ChannelTable;
     }
     // A network named must exist, also when only the channel table is written.
     std::vector<cNetwork*> networks;
@@ -508,43 +477,32 @@ int Export(const sCliArgs& args, const sCliEnvironment& environment, const cChan
             return chosen;
         }
         for (const int32_t id : ids) {
-            cNetwork* found = nullptr;
-            for (unsigned i = 0; i < tunable.GetNetworkCount(); ++i) {
-                found = tunable.GetNetwork(i)->GetNetworkId() == id ? tunable.GetNetwork(i) : found;
+            for (unsigned i = 0; i < scan.GetNetworkCount(); ++i) {
+                if (scan.GetNetwork(i)->GetNetworkId() == id) {
+                    networks.push_back(scan.GetNetwork(i));
+                }
             }
-            if (found == nullptr) {
-                Tell(environment, "the network " + std::to_string(id) +
-                                      " has no transponder that can be tuned to. No file was written.");
-                return kExitFailure;
-            }
-            networks.push_back(found);
         }
     }
     std::vector<sExportFile> files;
-    const int planned = PlanFiles(args, environment, networks, tunable.GetAirMode(), files);
+    const int planned = PlanFiles(args, environment, networks, scan.GetAirMode(), files);
     if (planned != kExitSuccess) {
         return planned;
     }
 
-    sExportSettings settings{args.versionText.value_or(ProgramVersionText()),
-                             args.date ? *args.date : environment.today(), sChannelFilter(), environment.codePage};
+    sExportSettings settings;
+    settings.version = args.versionText.value_or(ProgramVersionText());
+    settings.date = args.date ? *args.date : environment.today();
     if (args.tv || args.radio) {
         settings.filter.tv = args.tv;
         settings.filter.radio = args.radio;
     }
     settings.filter.freeToAirOnly = args.freeToAirOnly;
+    settings.codePage = environment.codePage;
 
     // Every text is made before anything is written: a refusal writes nothing.
     std::vector<std::string> contents(files.size());
-    bool refused = false;
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        std::string refusal;
-        if (!ExportText(files[i], environment, tunable, settings, contents[i], refusal)) {
-            Tell(environment, std::string(files[i].output->format->name) + ": " + refusal);
-            refused = true;
-        }
-    }
-    if (refused) {
+    if (!MakeContents(files, environment, scan, settings, contents)) {
         return kExitFailure;
     }
     // Files in --output-dir are new ones unless --force says otherwise.

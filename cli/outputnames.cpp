@@ -31,7 +31,7 @@ std::string NetworkFileName(const std::string& networkName, int32_t networkId, c
 {
     const std::string part = FileNamePart(networkName);
     const std::string id = std::to_string(networkId);
-    return (part.empty() ? id : part + "-" + id) + extension;
+    return (part.empty() ? id : part + "-" + id) + "." + extension;
 }
 
 bool SameFileName(const std::string& a, const std::string& b)

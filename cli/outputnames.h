@@ -22,7 +22,7 @@ std::string CollectionName(bool cable, const std::string& country, const std::st
                            bool addId);
 
 // "<Name>-<id>.<ext>" for the formats outside the collection's tree; "<id>.<ext>"
-// for a network without a usable name.
+// for a network without a usable name. The extension comes without its dot.
 std::string NetworkFileName(const std::string& networkName, int32_t networkId, const std::string& extension);
 
 // Equal names as file systems that ignore case see them (ASCII letters).

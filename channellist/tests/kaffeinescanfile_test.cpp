@@ -71,7 +71,7 @@ TEST_F(KaffeineScanFile, MergeKeepsEveryOtherByte)
          "[date]\ndate=2010-10-04\n[DVB-C/XX-EXAMPLE]\nC 1 2 NONE QAM16\n" + example + regio},
     };
     for (const sCase& c : cases) {
-        EXPECT_EQ(MergedKaffeineScanFile(c.old, Sections(), 3, kDay), c.merged) << c.what;
+        EXPECT_EQ(MergedKaffeineScanFile(c.old, {example, regio}, kDay), c.merged) << c.what;
     }
 }
 

@@ -145,7 +145,7 @@ TEST(CliArgs, LongFormsVersionAndTheEndOfOptions)
     sCliArgs parsed2;
     std::string error;
     EXPECT_FALSE(ParseCliArgs({"export", "--", "-O"}, parsed2, error));
-    EXPECT_EQ(error, "unknown format \"-O\"");
+    EXPECT_EQ(error.rfind("unknown format \"-O\"", 0), 0u) << error;
 }
 
 TEST(CliArgs, OutputFolderCountryAndForce)
