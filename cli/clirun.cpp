@@ -252,7 +252,7 @@ int ChooseNetworks(const sCliArgs& args, const sCliEnvironment& environment, con
             ids.push_back(*id);
             return kExitSuccess;
         }
-        if (SameFileName(network->GetName(), *args.network)) {
+        if (SameNameIgnoringCase(network->GetName(), *args.network)) {
             named.push_back(network);
         }
     }
@@ -266,8 +266,8 @@ int ChooseNetworks(const sCliArgs& args, const sCliEnvironment& environment, con
                               ": choose one by its id",
                           NetworkLines(named, named.size()));
     }
-    return UsageError(environment, "the scan holds no network " + ShownText(*args.network) +
-                                       "; its networks:" + NetworkLines(networks));
+    return UsageError(environment, "the scan holds no network " + ShownText(*args.network) + "; its networks:",
+                      NetworkLines(networks));
 }
 
 // One file of the run: a format, the networks it holds (none for the channel
@@ -315,8 +315,8 @@ int PlanFiles(const sCliArgs& args, const sCliEnvironment& environment, const st
     std::vector<bool> addId(networks.size(), false);
     for (std::size_t i = 0; i < networks.size(); ++i) {
         for (std::size_t j = 0; j < networks.size(); ++j) {
-            addId[i] = addId[i] || (i != j && SameFileName(FileNamePart(networks[i]->GetName()),
-                                                           FileNamePart(networks[j]->GetName())));
+            addId[i] = addId[i] || (i != j && SameNameIgnoringCase(FileNamePart(networks[i]->GetName()),
+                                                                   FileNamePart(networks[j]->GetName())));
         }
     }
     std::vector<std::string> collectionNames;

@@ -34,7 +34,7 @@ std::string NetworkFileName(const std::string& networkName, int32_t networkId, c
     return (part.empty() ? id : part + "-" + id) + "." + extension;
 }
 
-bool SameFileName(const std::string& a, const std::string& b)
+bool SameNameIgnoringCase(const std::string& a, const std::string& b)
 {
     if (a.size() != b.size()) {
         return false;

@@ -25,5 +25,6 @@ std::string CollectionName(bool cable, const std::string& country, const std::st
 // for a network without a usable name. The extension comes without its dot.
 std::string NetworkFileName(const std::string& networkName, int32_t networkId, const std::string& extension);
 
-// Equal names as file systems that ignore case see them (ASCII letters).
-bool SameFileName(const std::string& a, const std::string& b);
+// Equal names with ASCII letters compared without case, as file systems that
+// ignore case compare file names.
+bool SameNameIgnoringCase(const std::string& a, const std::string& b);
