@@ -89,8 +89,8 @@ struct sExportSettings {
     std::string path;
     // Kaffeine's section: its name, "dvb-c/<cc>-<Name>" (in the code page).
     std::string sectionName;
-    // The tuning files are UTF-8: their text, made in the code page, is
-    // handed through this conversion (none: kept as it is).
+    // The tuning files are UTF-8: their names and version text, in the code
+    // page, go through this conversion (none: kept as they are).
     std::function<std::string(const std::string& text)> toUtf8;
 };
 

@@ -203,6 +203,14 @@ bool cArgReader::Option(std::size_t& index)
         if (!parsed.date) {
             return Fail("--date takes a day as YYYYMMDD, not \"" + text + "\"");
         }
+    } else if (name == "--codepage") {
+        if (!value(text)) {
+            return false;
+        }
+        if (!IsDigits(text) || text.size() > 5 || std::stoul(text) == 0 || std::stoul(text) > 65535) {
+            return Fail("--codepage takes the number of a Windows code page, as 1252, not \"" + text + "\"");
+        }
+        parsed.codePage = static_cast<unsigned>(std::stoul(text));
     } else if (name == "--output-dir") {
         if (!value(text)) {
             return false;

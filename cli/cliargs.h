@@ -43,6 +43,9 @@ struct sCliArgs {
     std::optional<std::string> mergeFile;
 
     bool AllNetworks() const { return network && *network == "all"; }
+    // --codepage N: the ANSI code page of the scan's texts where the system
+    // has none (Windows has its own).
+    std::optional<unsigned> codePage;
 };
 
 // Reads the arguments after the program's name. False on a usage error, with

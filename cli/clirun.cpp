@@ -19,6 +19,12 @@ namespace {
 
 const char* const kProgram = "kelvarro-cli";
 
+// The terminal reads UTF-8 where the system has no ANSI code page (not Windows).
+bool ConsoleIsUtf8(const sCliEnvironment& environment)
+{
+    return environment.systemCodePage == 0;
+}
+
 // The program's texts break lines with single carriage returns (message boxes);
 // a console wants line feeds.
 void Tell(const sCliEnvironment& environment, const std::string& text)
@@ -31,7 +37,7 @@ void Tell(const sCliEnvironment& environment, const std::string& text)
     }
     // Texts from outside come in through ShownText; what is left to show here
     // keeps its line feeds, which are the program's.
-    environment.writeMessage(ShownMessage(line));
+    environment.writeMessage(ShownMessage(line, ConsoleIsUtf8(environment)));
 }
 
 // The fault on the first line, the lines that explain it after the hint.
@@ -50,6 +56,48 @@ std::string ProgramVersionText()
 }
 
 // ---- import -----------------------------------------------------------------
+
+struct sRunTexts {
+    sTextCodec codec;
+    // The terminal, the paths and the command line are UTF-8 (not Windows).
+    bool utf8System = false;
+
+    // A text of the scan (a name, or a message holding one) for the terminal.
+    std::string ForTerminal(const std::string& text) const { return utf8System ? NarrowToUtf8(codec, text) : text; }
+    // A text from outside (a name converted ForTerminal, a path, a word of
+    // the command line) with its control characters shown as \xNN.
+    std::string Shown(const std::string& text) const { return ShownText(text, utf8System); }
+    // A name of the scan as the terminal shows it.
+    std::string ShownName(const std::string& name) const { return Shown(ForTerminal(name)); }
+    // A name of the scan in a file name: UTF-8 where the paths are.
+    std::string ForPath(const std::string& text) const { return ForTerminal(text); }
+    // A text of the command line (a path, a version) in the scan's code page.
+    std::string FromCommandLine(const std::string& text) const { return utf8System ? Utf8ToNarrow(codec, text) : text; }
+};
+
+// The run's code page: the system's on Windows (--codepage can only name
+// it), else --codepage's or 1252. Returns an exit code other than success on
+// a fault.
+int ChooseCodePage(const sCliArgs& args, const sCliEnvironment& environment, sRunTexts& texts)
+{
+    if (environment.systemCodePage != 0) {
+        if (args.codePage && *args.codePage != environment.systemCodePage) {
+            return UsageError(environment, "--codepage " + std::to_string(*args.codePage) +
+                                               ": the scan's texts are in the system's ANSI code page, " +
+                                               std::to_string(environment.systemCodePage));
+        }
+        texts.codec.ansiCodePage = environment.systemCodePage;
+        texts.utf8System = false;
+        return kExitSuccess;
+    }
+    texts.codec.ansiCodePage = args.codePage.value_or(kDefaultAnsiCodePage);
+    texts.utf8System = true;
+    if (!CodePageAvailable(texts.codec)) {
+        return UsageError(environment,
+                          "--codepage " + std::to_string(texts.codec.ansiCodePage) + ": no such code page here");
+    }
+    return kExitSuccess;
+}
 
 // The notes on how the file was read: its text's encoding, the registry view.
 void TellHowRead(const sCliEnvironment& environment, const std::string& name, const sRegFileReport& report)
@@ -70,10 +118,11 @@ void TellHowRead(const sCliEnvironment& environment, const std::string& name, co
     }
 }
 
-int ImportFromRegFile(const sCliArgs& args, const sCliEnvironment& environment, cChannelList& scan)
+int ImportFromRegFile(const sCliArgs& args, const sCliEnvironment& environment, const sRunTexts& texts,
+                      cChannelList& scan)
 {
     const std::string& path = *args.regFile;
-    const std::string name = path == "-" ? std::string("(standard input)") : ShownText(path);
+    const std::string name = path == "-" ? std::string("(standard input)") : texts.Shown(path);
     std::string reason;
     const std::unique_ptr<cByteSource> input = environment.openInput(path, reason);
     if (!input) {
@@ -84,9 +133,9 @@ int ImportFromRegFile(const sCliArgs& args, const sCliEnvironment& environment, 
     cRegFileKeys keys;
     sRegFileReport report;
     sRegFileError error;
-    if (!environment.readRegFile(*input, args.registryView, keys, report, error)) {
+    if (!environment.readRegFile(*input, texts.codec, args.registryView, keys, report, error)) {
         const std::string where = error.line > 0 ? name + ", line " + std::to_string(error.line) : name;
-        Tell(environment, std::string(kImportFailedTitle) + ": " + where + ": " + ShownText(error.text));
+        Tell(environment, std::string(kImportFailedTitle) + ": " + where + ": " + texts.Shown(error.text));
         return kExitFailure;
     }
     TellHowRead(environment, name, report);
@@ -99,7 +148,7 @@ int ImportFromRegFile(const sCliArgs& args, const sCliEnvironment& environment, 
     return kExitSuccess;
 }
 
-int ImportScan(const sCliArgs& args, const sCliEnvironment& environment, cChannelList& scan)
+int ImportScan(const sCliArgs& args, const sCliEnvironment& environment, const sRunTexts& texts, cChannelList& scan)
 {
     if (!args.regFile && !environment.importRegistry) {
         return UsageError(environment, args.registry
@@ -109,7 +158,7 @@ int ImportScan(const sCliArgs& args, const sCliEnvironment& environment, cChanne
     }
     try {
         if (args.regFile) {
-            return ImportFromRegFile(args, environment, scan);
+            return ImportFromRegFile(args, environment, texts, scan);
         }
         if (!environment.importRegistry(scan)) {
             Tell(environment, std::string(kImportFailedTitle) + ": " + kNoScanText);
@@ -119,7 +168,7 @@ int ImportScan(const sCliArgs& args, const sCliEnvironment& environment, cChanne
         // A half-read scan (a missing or mistyped value) is not kept: it could
         // be exported as if it were complete.
         scan.Clear();
-        Tell(environment, std::string(kImportFailedTitle) + ": " + ShownText(error.what()));
+        Tell(environment, std::string(kImportFailedTitle) + ": " + texts.Shown(texts.ForTerminal(error.what())));
         return kExitFailure;
     }
     return kExitSuccess;
@@ -129,7 +178,7 @@ int ImportScan(const sCliArgs& args, const sCliEnvironment& environment, cChanne
 
 // A text that stands in one field of one line: a tab as a blank (it would
 // end the field), other control characters as \xNN.
-std::string InField(const std::string& text)
+std::string InField(const std::string& text, const sRunTexts& texts)
 {
     std::string field = text;
     for (char& c : field) {
@@ -137,7 +186,7 @@ std::string InField(const std::string& text)
             c = ' ';
         }
     }
-    return ShownText(field);
+    return texts.Shown(field);
 }
 
 // The columns a text takes on the console: on Windows one per byte (the ANSI
@@ -162,7 +211,7 @@ std::string Padded(const std::string& text, std::size_t width, bool right)
     return right ? padding + text : text + padding;
 }
 
-std::string NetworkTable(const cChannelList& scan, eListLayout layout)
+std::string NetworkTable(const cChannelList& scan, eListLayout layout, const sRunTexts& texts)
 {
     std::vector<std::vector<std::string>> rows;
     if (layout == eListLayout::Table) {
@@ -170,8 +219,9 @@ std::string NetworkTable(const cChannelList& scan, eListLayout layout)
     }
     for (unsigned i = 0; i < scan.GetNetworkCount(); ++i) {
         const cNetwork& network = *scan.GetNetwork(i);
-        rows.push_back({std::to_string(network.GetNetworkId()), InField(network.GetName()), scan.GetSourceName(),
-                        std::to_string(network.GetTransportStreamCount()), std::to_string(network.GetChannelCount())});
+        rows.push_back({std::to_string(network.GetNetworkId()), InField(texts.ForTerminal(network.GetName()), texts),
+                        scan.GetSourceName(), std::to_string(network.GetTransportStreamCount()),
+                        std::to_string(network.GetChannelCount())});
     }
     std::string text;
     if (layout == eListLayout::Tsv) {
@@ -200,11 +250,11 @@ std::string NetworkTable(const cChannelList& scan, eListLayout layout)
 
 // "  1234  Kabel Net" for each network, at most `shown` of them, and how many
 // more there are.
-std::string NetworkLines(const std::vector<const cNetwork*>& networks, std::size_t shown = 20)
+std::string NetworkLines(const std::vector<const cNetwork*>& networks, const sRunTexts& texts, std::size_t shown = 20)
 {
     std::string lines;
     for (std::size_t i = 0; i < networks.size() && i < shown; ++i) {
-        lines += "\n  " + std::to_string(networks[i]->GetNetworkId()) + "  " + ShownText(networks[i]->GetName());
+        lines += "\n  " + std::to_string(networks[i]->GetNetworkId()) + "  " + texts.ShownName(networks[i]->GetName());
     }
     if (networks.size() > shown) {
         lines += "\n  and " + std::to_string(networks.size() - shown) + " more (kelvarro-cli list shows them all)";
@@ -224,8 +274,8 @@ std::vector<const cNetwork*> NetworksOf(const cChannelList& scan)
 // The networks --network names: "all", an id of the scan, or a name in any
 // case (an id wins over a network named by digits); without --network the
 // scan's only network. Returns an exit code other than success on a fault.
-int ChooseNetworks(const sCliArgs& args, const sCliEnvironment& environment, const cChannelList& scan,
-                   std::vector<int32_t>& ids)
+int ChooseNetworks(const sCliArgs& args, const sCliEnvironment& environment, const sRunTexts& texts,
+                   const cChannelList& scan, std::vector<int32_t>& ids)
 {
     const std::vector<const cNetwork*> networks = NetworksOf(scan);
     if (!args.network) {
@@ -234,7 +284,7 @@ int ChooseNetworks(const sCliArgs& args, const sCliEnvironment& environment, con
                               "the scan holds " + std::to_string(networks.size()) +
                                   " networks: choose one with --network ID, --network NAME or "
                                   "--network all",
-                              NetworkLines(networks));
+                              NetworkLines(networks, texts));
         }
         ids.push_back(networks.front()->GetNetworkId());
         return kExitSuccess;
@@ -246,13 +296,15 @@ int ChooseNetworks(const sCliArgs& args, const sCliEnvironment& environment, con
         return kExitSuccess;
     }
     const std::optional<int32_t> id = ParseNetworkId(*args.network);
+    // The scan's names are in its code page, the command line's words not always.
+    const std::string name = texts.FromCommandLine(*args.network);
     std::vector<const cNetwork*> named;
     for (const cNetwork* network : networks) {
         if (id && network->GetNetworkId() == *id) {
             ids.push_back(*id);
             return kExitSuccess;
         }
-        if (SameNameIgnoringCase(network->GetName(), *args.network)) {
+        if (SameNameIgnoringCase(network->GetName(), name)) {
             named.push_back(network);
         }
     }
@@ -262,12 +314,12 @@ int ChooseNetworks(const sCliArgs& args, const sCliEnvironment& environment, con
     }
     if (named.size() > 1) {
         return UsageError(environment,
-                          std::to_string(named.size()) + " networks are named " + ShownText(*args.network) +
+                          std::to_string(named.size()) + " networks are named " + texts.Shown(*args.network) +
                               ": choose one by its id",
-                          NetworkLines(named, named.size()));
+                          NetworkLines(named, texts, named.size()));
     }
-    return UsageError(environment, "the scan holds no network " + ShownText(*args.network) + "; its networks:",
-                      NetworkLines(networks));
+    return UsageError(environment, "the scan holds no network " + texts.Shown(*args.network) + "; its networks:",
+                      NetworkLines(networks, texts));
 }
 
 // One file of the run: a format, the networks it holds (none for the channel
@@ -308,21 +360,22 @@ std::string FolderOf(const std::string& path)
 // The files the outputs make: one per output, or with --output-dir one per
 // network and format (one for csv). Returns an exit code other than success
 // on a fault.
-int PlanFiles(const sCliArgs& args, const sCliEnvironment& environment, const std::vector<cNetwork*>& networks,
-              int8_t airMode, std::vector<sExportFile>& files)
+int PlanFiles(const sCliArgs& args, const sCliEnvironment& environment, const sRunTexts& texts,
+              const std::vector<cNetwork*>& networks, int8_t airMode, std::vector<sExportFile>& files)
 {
+    const sAnsiCodePage codePage = CodecLeadBytes(texts.codec);
     // Two networks whose names give one file or section name are told apart by their ids.
     std::vector<bool> addId(networks.size(), false);
     for (std::size_t i = 0; i < networks.size(); ++i) {
         for (std::size_t j = 0; j < networks.size(); ++j) {
-            addId[i] = addId[i] || (i != j && SameNameIgnoringCase(FileNamePart(networks[i]->GetName()),
-                                                                   FileNamePart(networks[j]->GetName())));
+            addId[i] = addId[i] || (i != j && SameNameIgnoringCase(FileNamePart(networks[i]->GetName(), codePage),
+                                                                   FileNamePart(networks[j]->GetName(), codePage)));
         }
     }
     std::vector<std::string> collectionNames;
     for (std::size_t i = 0; i < networks.size(); ++i) {
         collectionNames.push_back(CollectionName(airMode == kAirModeCable, args.country, networks[i]->GetName(),
-                                                 networks[i]->GetNetworkId(), addId[i]));
+                                                 networks[i]->GetNetworkId(), addId[i], codePage));
     }
     for (const sCliOutput& output : args.outputs) {
         const sExportFormat& format = *output.format;
@@ -354,8 +407,9 @@ int PlanFiles(const sCliArgs& args, const sCliEnvironment& environment, const st
             const std::string name =
                 format.fileExtension == nullptr
                     ? collectionNames[i]
-                    : NetworkFileName(network.GetName(), network.GetNetworkId(), format.fileExtension);
-            files.push_back({&output, {networks[i]}, {collectionNames[i]}, JoinPath(*args.outputDir, name), true});
+                    : NetworkFileName(network.GetName(), network.GetNetworkId(), format.fileExtension, codePage);
+            files.push_back(
+                {&output, {networks[i]}, {collectionNames[i]}, JoinPath(*args.outputDir, texts.ForPath(name)), true});
         }
     }
     return kExitSuccess;
@@ -374,22 +428,20 @@ bool ReadMergeFile(const std::string& path, const sCliEnvironment& environment, 
         return true;
     }
     reason = input ? input->FailureText() : reason;
-    refusal = ShownText(path) +
+    refusal = ShownText(path, ConsoleIsUtf8(environment)) +
               (read == eReadAllResult::kTooLong ? " holds more than 64 MiB: it is no scan file of Kaffeine's"
                                                 : " cannot be read" + (reason.empty() ? "" : ": " + reason)) +
               ". No file was written.";
     return false;
 }
 
-// A refusal names the network as the scan has it: shown here as every
-// name from outside is.
-std::string WithNameShown(const std::string& text, const cNetwork* network)
+// A refusal names the network: shown here as every name from outside is.
+std::string WithNameShown(const std::string& text, const std::string& name, const sRunTexts& texts)
 {
-    if (network == nullptr || network->GetName().empty() || ShownText(network->GetName()) == network->GetName()) {
+    const std::string shown = texts.Shown(name);
+    if (name.empty() || shown == name) {
         return text;
     }
-    const std::string& name = network->GetName();
-    const std::string shown = ShownText(name);
     std::string result;
     std::size_t from = 0;
     for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, from)) {
@@ -413,15 +465,15 @@ void WarnLeftOut(const sCliEnvironment& environment, const std::vector<sLeftOutT
 // (Kaffeine's sections one after the other, or merged into the file that is
 // there). False when a format refuses the scan or the file to merge into
 // cannot be read, with the reasons told.
-bool MakeContents(const std::vector<sExportFile>& files, const sCliEnvironment& environment, cChannelList& scan,
-                  sExportSettings settings, std::vector<std::string>& contents)
+bool MakeContents(const std::vector<sExportFile>& files, const sCliEnvironment& environment, const sRunTexts& texts,
+                  cChannelList& scan, sExportSettings settings, std::vector<std::string>& contents)
 {
     bool refused = false;
     std::set<int32_t> warned; // one warning per transponder, however many files leave it out
     for (std::size_t i = 0; i < files.size(); ++i) {
         const sExportFile& file = files[i];
         const sExportFormat& format = *file.output->format;
-        settings.path = !file.path || *file.path == "-" ? std::string() : *file.path;
+        settings.path = !file.path || *file.path == "-" ? std::string() : texts.FromCommandLine(*file.path);
         std::vector<cNetwork*> networks = file.networks;
         if (networks.empty()) {
             networks.push_back(nullptr); // the channel table: the whole scan
@@ -435,7 +487,9 @@ bool MakeContents(const std::vector<sExportFile>& files, const sCliEnvironment& 
                 WarnLeftOut(environment, result.leftOut);
             }
             if (!result.content) {
-                Tell(environment, std::string(format.name) + ": " + WithNameShown(result.refusal, networks[n]));
+                const std::string name = networks[n] != nullptr ? texts.ForTerminal(networks[n]->GetName()) : "";
+                Tell(environment,
+                     std::string(format.name) + ": " + WithNameShown(texts.ForTerminal(result.refusal), name, texts));
                 refused = true;
                 break;
             }
@@ -462,7 +516,7 @@ bool MakeContents(const std::vector<sExportFile>& files, const sCliEnvironment& 
     return !refused;
 }
 
-int Export(const sCliArgs& args, const sCliEnvironment& environment, cChannelList& scan)
+int Export(const sCliArgs& args, const sCliEnvironment& environment, const sRunTexts& texts, cChannelList& scan)
 {
     bool networkFormat = false;
     for (const sCliOutput& output : args.outputs) {
@@ -472,7 +526,7 @@ int Export(const sCliArgs& args, const sCliEnvironment& environment, cChannelLis
     std::vector<cNetwork*> networks;
     if (networkFormat || args.network) {
         std::vector<int32_t> ids;
-        const int chosen = ChooseNetworks(args, environment, scan, ids);
+        const int chosen = ChooseNetworks(args, environment, texts, scan, ids);
         if (chosen != kExitSuccess) {
             return chosen;
         }
@@ -485,31 +539,32 @@ int Export(const sCliArgs& args, const sCliEnvironment& environment, cChannelLis
         }
     }
     std::vector<sExportFile> files;
-    const int planned = PlanFiles(args, environment, networks, scan.GetAirMode(), files);
+    const int planned = PlanFiles(args, environment, texts, networks, scan.GetAirMode(), files);
     if (planned != kExitSuccess) {
         return planned;
     }
 
     sExportSettings settings;
-    settings.version = args.versionText.value_or(ProgramVersionText());
+    settings.version = args.versionText ? texts.FromCommandLine(*args.versionText) : ProgramVersionText();
     settings.date = args.date ? *args.date : environment.today();
     if (args.tv || args.radio) {
         settings.filter.tv = args.tv;
         settings.filter.radio = args.radio;
     }
     settings.filter.freeToAirOnly = args.freeToAirOnly;
-    settings.codePage = environment.codePage;
+    settings.codePage = CodecLeadBytes(texts.codec);
+    settings.toUtf8 = [&texts](const std::string& text) { return NarrowToUtf8(texts.codec, text); };
 
     // Every text is made before anything is written: a refusal writes nothing.
     std::vector<std::string> contents(files.size());
-    if (!MakeContents(files, environment, scan, settings, contents)) {
+    if (!MakeContents(files, environment, texts, scan, settings, contents)) {
         return kExitFailure;
     }
     // Files in --output-dir are new ones unless --force says otherwise.
     bool existing = false;
     for (const sExportFile& file : files) {
         if (file.inOutputDir && !args.force && environment.pathExists(*file.path)) {
-            Tell(environment, ShownText(*file.path) + " exists: --force writes over it");
+            Tell(environment, texts.Shown(*file.path) + " exists: --force writes over it");
             existing = true;
         }
     }
@@ -520,7 +575,7 @@ int Export(const sCliArgs& args, const sCliEnvironment& environment, cChannelLis
     for (const sExportFile& file : files) {
         if (file.inOutputDir && !environment.makeFolders(FolderOf(*file.path))) {
             Tell(environment,
-                 "the folder " + ShownText(FolderOf(*file.path)) + " cannot be made. No file was written.");
+                 "the folder " + texts.Shown(FolderOf(*file.path)) + " cannot be made. No file was written.");
             return kExitFailure;
         }
     }
@@ -532,7 +587,7 @@ int Export(const sCliArgs& args, const sCliEnvironment& environment, cChannelLis
         const bool written = toStandardOutput ? environment.writeStandardOutput(contents[i])
                                               : environment.writeFile(*file.path, contents[i]);
         if (!written) {
-            Tell(environment, WriteFailedText(toStandardOutput ? "(standard output)" : ShownText(*file.path)));
+            Tell(environment, WriteFailedText(toStandardOutput ? "(standard output)" : texts.Shown(*file.path)));
             exitCode = kExitFailure;
         }
     }
@@ -553,20 +608,25 @@ int RunCli(const std::vector<std::string>& args, const sCliEnvironment& environm
     sCliArgs parsed;
     std::string error;
     if (!ParseCliArgs(args, parsed, error)) {
-        return UsageError(environment, ShownText(error));
+        return UsageError(environment, ShownText(error, ConsoleIsUtf8(environment)));
     }
     if (parsed.command == eCliCommand::Help || parsed.command == eCliCommand::Version) {
         const std::string text = parsed.command == eCliCommand::Help ? CliHelpText() : VersionText();
         return environment.writeStandardOutput(text) ? kExitSuccess : kExitFailure;
     }
 
+    sRunTexts texts;
+    const int chosen = ChooseCodePage(parsed, environment, texts);
+    if (chosen != kExitSuccess) {
+        return chosen;
+    }
     cChannelList scan;
-    const int imported = ImportScan(parsed, environment, scan);
+    const int imported = ImportScan(parsed, environment, texts, scan);
     if (imported != kExitSuccess) {
         return imported;
     }
     if (parsed.command == eCliCommand::List) {
-        return environment.writeStandardOutput(NetworkTable(scan, parsed.layout)) ? kExitSuccess : kExitFailure;
+        return environment.writeStandardOutput(NetworkTable(scan, parsed.layout, texts)) ? kExitSuccess : kExitFailure;
     }
-    return Export(parsed, environment, scan);
+    return Export(parsed, environment, texts, scan);
 }

@@ -2,34 +2,42 @@
 
 #include <cstring>
 
-std::string FileNamePart(const std::string& name)
+std::string FileNamePart(const std::string& name, const sAnsiCodePage& codePage)
 {
     std::string part;
     part.reserve(name.size());
-    for (char c : name) {
+    std::size_t kept = 0; // the length without full stops at the end
+    for (std::size_t at = 0; at < name.size();) {
+        const std::size_t size = CharacterSize(name, at, codePage);
+        const char c = name[at];
         const unsigned char byte = static_cast<unsigned char>(c);
-        if (c == ' ') {
+        if (size > 1) {
+            part.append(name, at, size);
+        } else if (c == ' ') {
             part += '_';
         } else if (byte >= 0x20 && byte != 0x7F && std::strchr("/\\:*?\"<>|[]", c) == nullptr) {
             part += c;
         }
+        kept = size > 1 || (c != '.' && part.size() > kept) ? part.size() : kept;
+        at += size;
     }
-    part.erase(part.find_last_not_of('.') + 1);
+    part.resize(kept);
     return part;
 }
 
 std::string CollectionName(bool cable, const std::string& country, const std::string& networkName, int32_t networkId,
-                           bool addId)
+                           bool addId, const sAnsiCodePage& codePage)
 {
-    const std::string part = FileNamePart(networkName);
+    const std::string part = FileNamePart(networkName, codePage);
     const std::string id = std::to_string(networkId);
     const std::string name = part.empty() ? id : addId ? part + "-" + id : part;
     return std::string(cable ? "dvb-c/" : "dvb-t/") + country + "-" + name;
 }
 
-std::string NetworkFileName(const std::string& networkName, int32_t networkId, const std::string& extension)
+std::string NetworkFileName(const std::string& networkName, int32_t networkId, const std::string& extension,
+                            const sAnsiCodePage& codePage)
 {
-    const std::string part = FileNamePart(networkName);
+    const std::string part = FileNamePart(networkName, codePage);
     const std::string id = std::to_string(networkId);
     return (part.empty() ? id : part + "-" + id) + "." + extension;
 }
