@@ -136,6 +136,29 @@ bool cArgReader::Option(std::size_t& index)
             return false;
         }
         parsed.regFile = text;
+    } else if (name == "--dvbv5" || name == "--channels") {
+        if (!value(text)) {
+            return false;
+        }
+        if (text.empty()) {
+            return Fail(name + " needs a file name, or - for standard input");
+        }
+        (name == "--dvbv5" ? parsed.dvbv5File : parsed.channelsFile) = text;
+    } else if (name == "--network-name") {
+        if (!value(text)) {
+            return false;
+        }
+        parsed.networkName = text;
+    } else if (name == "--network-id") {
+        if (!value(text)) {
+            return false;
+        }
+        parsed.fileNetworkId = ParseNetworkId(text);
+        if (!parsed.fileNetworkId) {
+            return Fail("--network-id takes a network id from 0 to 4294967295 (or a negative one as list shows it), "
+                        "not \"" +
+                        text + "\"");
+        }
     } else if (name == "--view") {
         // Which registry view of an export to read: 32 (Wow6432Node) or 64.
         if (!value(text)) {
@@ -366,6 +389,17 @@ bool cArgReader::Check()
 {
     if (parsed.registry && parsed.regFile) {
         return Fail("--registry and --reg exclude each other");
+    }
+    if ((parsed.dvbv5File || parsed.channelsFile) && (parsed.registry || parsed.regFile)) {
+        return Fail(std::string(parsed.dvbv5File ? "--dvbv5" : "--channels") +
+                    " reads a tuning file: it excludes --registry and --reg");
+    }
+    if (parsed.dvbv5File && parsed.channelsFile) {
+        return Fail("--dvbv5 and --channels exclude each other");
+    }
+    if ((parsed.networkName || parsed.fileNetworkId) && !parsed.dvbv5File && !parsed.channelsFile) {
+        return Fail(std::string(parsed.networkName ? "--network-name" : "--network-id") +
+                    " names the network of a tuning file: it goes with --dvbv5 or --channels");
     }
     if (given.count("--view") != 0 && !parsed.regFile) {
         return Fail("--view chooses the keys of a registry export: give it with --reg FILE");
