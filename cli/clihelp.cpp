@@ -6,17 +6,20 @@
 
 namespace {
 
-// "  name                description": the formats as the table describes them.
+// "  name                description": the formats as the table describes them,
+// in the column of the other sections, at least two blanks after the names
+// (help2man, which makes the manual page of this text, tells the two apart
+// by them).
 std::string FormatLines()
 {
-    constexpr std::size_t kColumn = 20;
+    constexpr std::size_t kColumn = 22;
     std::string lines;
     for (const sExportFormat& format : ExportFormats()) {
         std::string line = std::string("  ") + format.name;
         for (const char* alias : format.aliases) {
             line += std::string(", ") + alias;
         }
-        line += std::string(line.size() < kColumn ? kColumn - line.size() : 1, ' ');
+        line += std::string(line.size() + 2 <= kColumn ? kColumn - line.size() : 2, ' ');
         lines += line + format.description + "\n";
     }
     return lines;
@@ -91,6 +94,7 @@ std::string CliHelpText()
            "The window's formats hold every transponder of the scan, as the window writes\n"
            "them. The tuning files leave out transponders at 0 Hz or below and cable\n"
            "transponders without a symbol rate; a warning names each one left out.\n"
+           "The argument -- ends the options: every argument after it is a word.\n"
            "An option that takes one value may be given once. Names from the scan and the\n"
            "command line are shown with control characters as \\xNN.\n"
            "Messages go to standard error. Exit status: 0 done, 1 the import or a write\n"
@@ -99,7 +103,6 @@ std::string CliHelpText()
            "Other options:\n"
            "  -h, --help          shows this text\n"
            "  --version           shows the program's name and version\n"
-           "  --                  ends the options: every argument after it is a word\n"
            "\n"
            "Examples:\n"
            "  kelvarro-cli list\n"

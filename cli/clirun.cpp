@@ -656,11 +656,11 @@ int Export(const sCliArgs& args, const sCliEnvironment& environment, const sRunT
     return exitCode;
 }
 
+// "kelvarro-cli 1.0.0.0": the name and the build's version, for help2man
+// and packaging scripts.
 std::string VersionText()
 {
-    return std::string(kProgram) + " " + std::to_string(KELVARRO_VERSION_MAJOR) + "." +
-           std::to_string(KELVARRO_VERSION_MINOR) + "." + std::to_string(KELVARRO_VERSION_RELEASE) + "." +
-           std::to_string(KELVARRO_VERSION_BUILD) + "\n";
+    return std::string(kProgram) + " " + KELVARRO_VERSION_STRING + "\n";
 }
 
 } // namespace

@@ -6,6 +6,9 @@
 #           The Windows tests run under 32-bit Wine in a win32 prefix. Where the
 #           kernel cannot execute 32-bit code, they run instead as an x86_64
 #           build of the same sources under 64-bit Wine           -> build/win64
+#   deb:    kelvarro-cli's Debian package, built with debhelper, lintian-clean, installed
+#           on this machine with apt-get, tried out and removed (scripts/deb.sh --test)
+#                                                                  -> build/deb, out/deb
 #   fuzz:   clang, libFuzzer, ASan and UBSan: each fuzz target runs briefly
 #           and any finding fails the run (scripts/fuzz.sh)       -> build/fuzz
 #   wow64:  the i686 programs and the shipped Kelvarro.exe of the release zip in an
@@ -41,6 +44,9 @@ if cmake -S . -B build/native -DCMAKE_BUILD_TYPE=Debug -DKELVARRO_SANITIZE=ON >/
 else
   status=1
 fi
+
+step "Debian package: built, checked by lintian, installed, used and removed (scripts/deb.sh --test)"
+"$root/scripts/deb.sh" --test || status=1
 
 step "fuzz lane: every fuzz target for 15 seconds (clang, libFuzzer, ASan and UBSan)"
 smoke_start=$(date +%s)

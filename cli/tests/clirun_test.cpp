@@ -419,6 +419,9 @@ TEST_F(CliRun, FailedWritesAreReportedAndTheOthersStillWritten)
 
 TEST_F(CliRun, HelpAndUsageErrors)
 {
+    EXPECT_EQ(Run({"--version"}), kExitSuccess);
+    EXPECT_EQ(standardOutput, std::string("kelvarro-cli ") + KELVARRO_VERSION_STRING + "\n");
+    standardOutput.clear();
     EXPECT_EQ(Run({"--help"}), kExitSuccess);
     EXPECT_NE(standardOutput.find("Examples:"), std::string::npos);
     EXPECT_EQ(messages, "");
