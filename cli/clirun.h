@@ -49,6 +49,12 @@ struct sCliEnvironment {
     std::function<std::optional<sFileWriteFailure>(const std::vector<sFileToWrite>& files)> writeFiles;
     // What tells two paths to one file apart (fileidentity.h).
     FileIdentifier identifyFile;
+    // True when something (a file, a folder, a link, dangling or not) has
+    // that name.
+    std::function<bool(const std::string& path)> pathExists;
+    // Makes a folder and the folders above it that are missing; false when
+    // it cannot be made.
+    std::function<bool(const std::string& path)> makeFolders;
     // The system's ANSI code page (Windows), which the scan's texts are in
     // and which --codepage can only name; 0 where the system has none: there
     // --codepage chooses it (default 1252), and the terminal, the paths and

@@ -8,6 +8,7 @@
 #include "channellist/filebatch.h"
 #include "channellist/fileidentity.h"
 #include "channellist/viewer/regfile.h"
+#include "cli/systemfolders.h"
 #ifdef _WIN32
 #include <windows.h>
 
@@ -118,6 +119,8 @@ sCliEnvironment SystemEnvironment()
     environment.openInput = OpenInput;
     environment.writeFiles = WriteFilesAllOrNothing;
     environment.identifyFile = IdentifyFile;
+    environment.pathExists = PathExists;
+    environment.makeFolders = MakeFolders;
 #ifdef _WIN32
     // The window's import: the Viewer's keys in the registry's 32-bit view.
     environment.importRegistry = [](cChannelList& list) { return list.LoadFromViewer(); };
