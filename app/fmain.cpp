@@ -6,6 +6,8 @@
 #include "app/maintexts.h"
 #include "app/res/resource.h"
 #include "app/shellfolders.h"
+#include "channellist/exportformats.h"
+#include "channellist/filewriter.h"
 #include "winlib/codepage.h"
 #include "winlib/exceptiondisplay.h"
 #include "winlib/paths.h"
@@ -17,10 +19,23 @@ namespace {
 
 const char* const kTitle = "Kelvarro";
 
-const char* const kFilterTpl = "Anysee CNO Transponderlist (*.TPL)|*.TPL";
-const char* const kFilterReg = "D.E. FireDTV MCE Plugin Transponderlist (*.reg)|*.reg";
-const char* const kFilterIni = "DVBLogic transponder list (*.ini)|*.ini";
-const char* const kFilterCsv = "Comma-separated file (*.csv)|*.csv";
+// The formats of the four export buttons.
+const sExportFormat& TplFormat()
+{
+    return ExportFormat("tpl");
+}
+const sExportFormat& RegFormat()
+{
+    return ExportFormat("reg");
+}
+const sExportFormat& IniFormat()
+{
+    return ExportFormat("ini");
+}
+const sExportFormat& CsvFormat()
+{
+    return ExportFormat("csv");
+}
 
 // Disables a command's button while the command runs; enables it again on
 // every way out of the command.
@@ -105,11 +120,11 @@ void TFMain::FormShow(winlib::Form*)
 void TFMain::RefreshWindow()
 {
     const bool any = channelList.GetChannelCount() >= 1;
-    const bool cable = any && channelList.GetAirMode() == 3;
-    Button3->SetEnabled(cable);
-    Button4->SetEnabled(cable);
-    Button6->SetEnabled(cable);
-    Button5->SetEnabled(any);
+    const int8_t airMode = channelList.GetAirMode();
+    Button3->SetEnabled(any && ExportOffered(TplFormat(), airMode));
+    Button4->SetEnabled(any && ExportOffered(RegFormat(), airMode));
+    Button6->SetEnabled(any && ExportOffered(IniFormat(), airMode));
+    Button5->SetEnabled(any && ExportOffered(CsvFormat(), airMode));
 
     const int selected = ComboBox1->ItemIndex();
     ComboBox1->Clear();
@@ -201,8 +216,8 @@ void TFMain::Button3Click(winlib::Control*)
         }
     }
     if (!attempted) {
-        SaveDialog1.defaultExt = "TPL";
-        SaveDialog1.filter = kFilterTpl;
+        SaveDialog1.defaultExt = TplFormat().dialogExtension;
+        SaveDialog1.filter = TplFormat().dialogFilter;
         SaveDialog1.initialDir = listPath;
         if (SaveDialog1.Execute(Handle())) {
             attempted = true;
@@ -228,8 +243,7 @@ bool TFMain::WriteCnoList(cNetwork& network, const std::string& path)
     std::size_t written = 0;
     {
         const winlib::WaitCursor hourglass;
-        written = network.WriteCnoTransponderList(files, kListSourceText, fileVersion.GetVersionText(),
-                                                  network.GetName(), network.GetNetworkId());
+        written = WriteExport(TplFormat(), &network, files);
     }
     return CheckWritten(written == files.size(), written < files.size() ? files[written] : path);
 }
@@ -257,21 +271,7 @@ void TFMain::ActivateInCno()
 void TFMain::Button4Click(winlib::Control*)
 {
     ButtonBusy busy(Button4);
-    cNetwork* network = SelectedNetwork();
-    if (network == nullptr) {
-        return;
-    }
-    if (network->GetTransportStreamCount() > kFireDtvValueNameCount) {
-        Message(TooManyTranspondersText(network->GetName(), network->GetTransportStreamCount()), kTitle,
-                MB_OK | MB_ICONERROR);
-        return;
-    }
-    ExportNetworkToChosenFile("reg", kFilterReg, DatedFileName(network->GetName(), network->GetNetworkId(), today()),
-                              [&](const std::string& path) {
-                                  return network->WriteFireDtvRegFile(path, kListSourceText,
-                                                                      fileVersion.GetVersionText(), network->GetName(),
-                                                                      network->GetNetworkId());
-                              });
+    ExportNetworkToChosenFile(RegFormat());
 }
 
 void TFMain::Button5Click(winlib::Control*)
@@ -280,17 +280,18 @@ void TFMain::Button5Click(winlib::Control*)
     if (network == nullptr) {
         return;
     }
-    SaveDialog1.defaultExt = "csv";
-    SaveDialog1.filter = kFilterCsv;
+    const sExportFormat& format = CsvFormat();
+    SaveDialog1.defaultExt = format.dialogExtension;
+    SaveDialog1.filter = format.dialogFilter;
     SaveDialog1.initialDir = DesktopFolder();
-    SaveDialog1.fileName = DatedFileName(network->GetName(), network->GetNetworkId(), today());
+    SaveDialog1.fileName = ProposedFileName(format, *network, today());
     if (!SaveDialog1.Execute(Handle())) {
         return;
     }
     bool written = false;
     {
         const winlib::WaitCursor hourglass;
-        written = channelList.WriteCsvFile(SaveDialog1.fileName);
+        written = WriteExport(format, network, {SaveDialog1.fileName}) == 1;
     }
     CheckWritten(written, SaveDialog1.fileName);
 }
@@ -298,34 +299,55 @@ void TFMain::Button5Click(winlib::Control*)
 void TFMain::Button6Click(winlib::Control*)
 {
     ButtonBusy busy(Button6);
+    ExportNetworkToChosenFile(IniFormat());
+}
+
+void TFMain::ExportNetworkToChosenFile(const sExportFormat& format)
+{
     cNetwork* network = SelectedNetwork();
     if (network == nullptr) {
         return;
     }
-    ExportNetworkToChosenFile("ini", kFilterIni, kDvbLogicProposedName, [&](const std::string& path) {
-        return network->WriteDvbLogicIni(path, kListSourceText, fileVersion.GetVersionText(), network->GetName(),
-                                         network->GetNetworkId(), codePage);
-    });
-}
-
-void TFMain::ExportNetworkToChosenFile(const char* defaultExt, const char* filter, const std::string& proposedName,
-                                       const NetworkWriter& write)
-{
-    SaveDialog1.defaultExt = defaultExt;
-    SaveDialog1.filter = filter;
+    // A refusal (the FireDTV list's 150 transponders) comes before the dialog.
+    if (const std::optional<std::string> refusal = ExportRefusal(format, channelList, network)) {
+        Message(*refusal, kTitle, MB_OK | MB_ICONERROR);
+        return;
+    }
+    SaveDialog1.defaultExt = format.dialogExtension;
+    SaveDialog1.filter = format.dialogFilter;
     SaveDialog1.initialDir = DesktopFolder();
-    SaveDialog1.fileName = proposedName;
+    SaveDialog1.fileName = ProposedFileName(format, *network, today());
     if (!SaveDialog1.Execute(Handle())) {
         return;
     }
     bool written = false;
     {
         const winlib::WaitCursor hourglass;
-        written = write(SaveDialog1.fileName);
+        written = WriteExport(format, network, {SaveDialog1.fileName}) == 1;
     }
     if (CheckWritten(written, SaveDialog1.fileName)) {
         Message(kWrittenText, kTitle, MB_OK | MB_ICONINFORMATION);
     }
+}
+
+std::size_t TFMain::WriteExport(const sExportFormat& format, cNetwork* network, const std::vector<std::string>& paths)
+{
+    if (paths.empty()) {
+        return 0;
+    }
+    // Made once, so that every file holds the same bytes, the date included;
+    // the ".ini" names itself after the first file.
+    sExportSettings settings;
+    settings.version = fileVersion.GetVersionText();
+    settings.date = GetLocalDate();
+    settings.codePage = codePage;
+    settings.path = paths.front();
+    const sExportResult result = ExportContent(format, channelList, network, settings);
+    std::size_t written = 0;
+    while (result.content && written < paths.size() && WriteFileReplacing(paths[written], *result.content)) {
+        ++written;
+    }
+    return written;
 }
 
 void TFMain::Button7Click(winlib::Control*)

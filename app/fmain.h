@@ -10,9 +10,11 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/mainservices.h"
 #include "channellist/channellist.h"
+#include "channellist/exportformats.h"
 #include "cno/anyseecnoconfiguration.h"
 #include "winlib/ansitext.h"
 #include "winlib/button.h"
@@ -79,14 +81,13 @@ private:
     bool WriteCnoList(cNetwork& network, const std::string& path);
     // Asks a running CNO to end and starts it again, then tells the user.
     void ActivateInCno();
-    // The network writer of the ".reg" or the ".ini" command, called with the
-    // path chosen.
-    using NetworkWriter = std::function<bool(const std::string& path)>;
-    // The ".reg" and ".ini" commands after their checks: the save dialog on the
-    // desktop with the given extension, filter and proposed name, then the
-    // writer and its message.
-    void ExportNetworkToChosenFile(const char* defaultExt, const char* filter, const std::string& proposedName,
-                                   const NetworkWriter& write);
+    // The ".reg" and ".ini" commands: the format's refusal, or its save
+    // dialog on the desktop, then the file and the message.
+    void ExportNetworkToChosenFile(const sExportFormat& format);
+    // Writes the format's file of the network (the ".csv": of the whole list)
+    // to each path in turn, stopping at the first that fails; returns how
+    // many were written.
+    std::size_t WriteExport(const sExportFormat& format, cNetwork* network, const std::vector<std::string>& paths);
 
     TFAbout* FAbout = nullptr;
     std::function<sLocalDate()> today;

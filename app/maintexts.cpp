@@ -1,7 +1,5 @@
 #include "app/maintexts.h"
 
-#include <cstdio>
-
 std::string NetworkItemText(const cNetwork& network)
 {
     return network.GetName() + " (" + std::to_string(network.GetNetworkId()) + ")";
@@ -32,14 +30,6 @@ std::string ImportSummary(const cChannelList& channelList, const sAnsiCodePage& 
                    std::to_string(network->GetTransportStreamCount()) + " transponder(s)";
     }
     return summary;
-}
-
-std::string DatedFileName(const std::string& networkName, int32_t networkId, const sLocalDate& date)
-{
-    char day[16];
-    std::snprintf(day, sizeof day, "%04u%02u%02u", static_cast<unsigned>(date.year), static_cast<unsigned>(date.month),
-                  static_cast<unsigned>(date.day));
-    return networkName + "_" + std::to_string(static_cast<uint32_t>(networkId)) + "_" + day;
 }
 
 std::string OverwriteQuestion(const std::string& listName)

@@ -1,6 +1,7 @@
-// Texts the main window composes, and the file names it proposes. The texts of
+// Texts the main window composes. The texts of
 // the import and of the exports it shares with the command line are in
-// channellist/scantexts.h.
+// channellist/scantexts.h, the names its save dialogs propose (DatedFileName)
+// in channellist/exportformats.h.
 #pragma once
 
 #include <cstddef>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "channellist/channellist.h"
+#include "channellist/exportformats.h"
 #include "channellist/localdate.h"
 #include "channellist/scantexts.h"
 #include "winlib/ansitext.h"
@@ -22,9 +24,6 @@ std::string NetworkItemText(const cNetwork& network);
 // `codePage`: one cut in two would take the full stop after it as its second
 // byte).
 std::string ImportSummary(const cChannelList& channelList, const sAnsiCodePage& codePage);
-
-// "Kabel Net_1234_20101004": name, id as an unsigned number, date yyyymmdd.
-std::string DatedFileName(const std::string& networkName, int32_t networkId, const sLocalDate& date);
 
 // The overwrite question for CNO's list file of that name.
 std::string OverwriteQuestion(const std::string& listName);

@@ -24,8 +24,9 @@ struct sTuningFormat {
     // One entry per channel the filter accepts (true), or one per transponder.
     bool entryPerChannel;
     // One entry: the transponder's tuning settings, and for a per-channel
-    // format the channel (nullptr otherwise).
-    void (*writeEntry)(cTextOutput& out, const cTransportStream& stream, const cChannel* channel, int8_t airMode);
+    // format the channel (nullptr otherwise) under the name the file gives it.
+    void (*writeEntry)(cTextOutput& out, const cTransportStream& stream, const cChannel* channel,
+                       const std::string& name, int8_t airMode);
 };
 
 extern const sTuningFormat kDvbv5ScanFormat;     // "dvbv5"
@@ -36,18 +37,23 @@ extern const sTuningFormat kInitialTuningFormat; // "channels"
 // or, in a cable scan, a symbol rate of 0 or below.
 bool IsTunable(const cTransportStream& stream, int8_t airMode);
 
+// The comment lines that open each tuning file, as the files of the
+// dtv-scan-tables collection open: the network's name, its id and size, the
+// date ("Last updated: 2026-12-14"), what made the file and the credit line;
+// then an empty line.
+void WriteTuningFileHeader(cTextOutput& out, const sListDescription& list, const cNetwork& network,
+                           const sLocalDate& date);
+
+// The date in ISO form, "2026-12-14".
+std::string IsoDate(const sLocalDate& date);
+
 // Sorts the network's transport streams by frequency and returns the file's
-// text (LF line ends, headed by the list's comment block with "# "), with
+// text (LF line ends, headed by the comment lines above), with
 // every tunable transponder; the others are left out and listed in
 // `leftOut`. Nothing when the air mode is neither cable nor antenna.
 std::optional<std::string> TuningFileText(cNetwork& network, int8_t airMode, const sTuningFormat& format,
                                           const sListDescription& list, const sLocalDate& date,
                                           const sChannelFilter& filter, std::vector<const cTransportStream*>& leftOut);
-
-// The name a dvbv5 channel file gives a channel between its brackets: the
-// reader ends the name at the first ']' and the line at CR or LF, so those
-// become ')' and blanks.
-std::string Dvbv5ChannelName(const std::string& name);
 
 // The modulation of a transport stream as the two formats spell it: "QAM/16"
 // to "QAM/256" (dvbv5) and "QAM16" to "QAM256" (initial tuning) for the codes

@@ -33,7 +33,8 @@ void WriteDvbv5TuningKeys(cTextOutput& out, const cTransportStream& stream, int8
     out.Text("\tINVERSION = AUTO").EndLine();
 }
 
-void WriteDvbv5ScanEntry(cTextOutput& out, const cTransportStream& stream, const cChannel*, int8_t airMode)
+void WriteDvbv5ScanEntry(cTextOutput& out, const cTransportStream& stream, const cChannel*, const std::string&,
+                         int8_t airMode)
 {
     out.Text("[CHANNEL]").EndLine();
     WriteDvbv5TuningKeys(out, stream, airMode);
@@ -42,9 +43,10 @@ void WriteDvbv5ScanEntry(cTextOutput& out, const cTransportStream& stream, const
 
 // The scan knows no service id and no PIDs: a program tuning by this file
 // finds the service on its transponder by name.
-void WriteDvbv5ChannelEntry(cTextOutput& out, const cTransportStream& stream, const cChannel* channel, int8_t airMode)
+void WriteDvbv5ChannelEntry(cTextOutput& out, const cTransportStream& stream, const cChannel* channel,
+                            const std::string& name, int8_t airMode)
 {
-    out.Char('[').Text(Dvbv5ChannelName(channel->GetName())).Char(']').EndLine();
+    out.Char('[').Text(name).Char(']').EndLine();
     WriteDvbv5TuningKeys(out, stream, airMode);
     out.Text("\tNETWORK_ID = ").Unsigned(static_cast<uint32_t>(channel->GetNetworkId())).EndLine();
     out.Text("\tVCHANNEL = ").Signed(channel->GetChannelNumber()).EndLine();
@@ -53,7 +55,8 @@ void WriteDvbv5ChannelEntry(cTextOutput& out, const cTransportStream& stream, co
 
 // ---- initial tuning lines ---------------------------------------------------
 
-void WriteInitialTuningLine(cTextOutput& out, const cTransportStream& stream, const cChannel*, int8_t airMode)
+void WriteInitialTuningLine(cTextOutput& out, const cTransportStream& stream, const cChannel*, const std::string&,
+                            int8_t airMode)
 {
     const uint32_t frequency = static_cast<uint32_t>(stream.GetFrequency());
     if (airMode == kAirModeCable) {
@@ -92,14 +95,4 @@ const char* InitialTuningModulationName(uint8_t modulation)
 int32_t AntennaBandwidth(int32_t bandwidth)
 {
     return bandwidth == 6000000 || bandwidth == 7000000 || bandwidth == 8000000 ? bandwidth : 0;
-}
-
-std::string Dvbv5ChannelName(const std::string& name)
-{
-    std::string written;
-    written.reserve(name.size());
-    for (char c : name) {
-        written += c == ']' ? ')' : c == '\r' || c == '\n' ? ' ' : c;
-    }
-    return written;
 }

@@ -9,6 +9,11 @@ bool IsDigits(const std::string& text)
     return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
 }
 
+std::string UnknownFormat(const std::string& name)
+{
+    return "unknown format \"" + name + "\" (the formats: " + ExportFormatNames() + ")";
+}
+
 bool IsLeapYear(unsigned year)
 {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
@@ -41,6 +46,7 @@ private:
     bool formatOption = false;
     bool exportOnlyOption = false;
     std::string exportOnlyName;
+    bool viewOption = false;
 };
 
 bool cArgReader::Value(std::size_t& index, const std::string& inlineValue, bool hasInline, std::string& value)
@@ -85,6 +91,19 @@ bool cArgReader::Option(std::size_t& index)
             return Fail("--reg is given twice");
         }
         parsed.regFile = value;
+    } else if (name == "--view") {
+        // Which registry view of an export to read: 32 (Wow6432Node) or 64.
+        if (!Value(index, inlineValue, hasInline, value)) {
+            return false;
+        }
+        if (viewOption) {
+            return Fail("--view is given twice");
+        }
+        if (value != "32" && value != "64") {
+            return Fail("--view takes 32 or 64, not \"" + value + "\"");
+        }
+        parsed.registryView = value == "32" ? eRegistryView::k32 : eRegistryView::k64;
+        viewOption = true;
     } else if (name == "--format") {
         if (!Value(index, inlineValue, hasInline, value)) {
             return false;
@@ -99,9 +118,9 @@ bool cArgReader::Option(std::size_t& index)
             return false;
         }
         exportOnly();
-        const sCliFormat* format = FindCliFormat(value);
+        const sExportFormat* format = FindExportFormat(value);
         if (format == nullptr) {
-            return Fail("unknown format \"" + value + "\"");
+            return Fail(UnknownFormat(value));
         }
         parsed.outputs.push_back({format, std::nullopt});
     } else if (name == "-o") {
@@ -173,9 +192,9 @@ bool cArgReader::Word(const std::string& word)
         return Fail("unknown command \"" + word + "\"");
     }
     if (parsed.command == eCliCommand::Export && parsed.outputs.empty()) {
-        const sCliFormat* format = FindCliFormat(word);
+        const sExportFormat* format = FindExportFormat(word);
         if (format == nullptr) {
-            return Fail("unknown format \"" + word + "\"");
+            return Fail(UnknownFormat(word));
         }
         parsed.outputs.push_back({format, std::nullopt});
         return true;
@@ -187,6 +206,9 @@ bool cArgReader::Check()
 {
     if (parsed.registry && parsed.regFile) {
         return Fail("--registry and --reg exclude each other");
+    }
+    if (viewOption && !parsed.regFile) {
+        return Fail("--view chooses the keys of a registry export: give it with --reg FILE");
     }
     if (parsed.command == eCliCommand::List && exportOnlyOption) {
         return Fail(exportOnlyName + " belongs to export, not to list");
@@ -217,7 +239,7 @@ bool cArgReader::Check()
             }
         }
         if ((parsed.tv || parsed.radio || parsed.freeToAirOnly) && !channelFormat) {
-            return Fail("--tv, --radio and --free choose channels for csv and dvbv5-channels only");
+            return Fail("--tv, --radio and --free choose channels for " + ChannelFilterFormatNames() + " only");
         }
     }
     return true;

@@ -7,14 +7,15 @@
 #include <vector>
 
 #include "channellist/localdate.h"
-#include "cli/cliformats.h"
+#include "channellist/exportformats.h"
+#include "channellist/viewer/regfilekeys.h"
 
 enum class eCliCommand { Help, List, Export };
 enum class eListLayout { Table, Tsv };
 
 // One file to write: a format and where it goes (none: standard output).
 struct sCliOutput {
-    const sCliFormat* format = nullptr;
+    const sExportFormat* format = nullptr;
     std::optional<std::string> path;
 
     bool ToStandardOutput() const { return !path || *path == "-"; }
@@ -22,8 +23,9 @@ struct sCliOutput {
 
 struct sCliArgs {
     eCliCommand command = eCliCommand::Help;
-    bool registry = false;              // --registry
-    std::optional<std::string> regFile; // --reg FILE
+    bool registry = false;                               // --registry
+    std::optional<std::string> regFile;                  // --reg FILE ("-": standard input)
+    eRegistryView registryView = eRegistryView::kEither; // --view 32|64
     eListLayout layout = eListLayout::Table;
     std::vector<sCliOutput> outputs;
     std::optional<int32_t> networkId;

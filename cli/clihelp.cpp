@@ -1,8 +1,30 @@
 // The text of kelvarro-cli --help.
+#include "channellist/exportformats.h"
 #include "cli/clirun.h"
+
+namespace {
+
+// "  name                description": the formats as the table describes them.
+std::string FormatLines()
+{
+    constexpr std::size_t kColumn = 20;
+    std::string lines;
+    for (const sExportFormat& format : ExportFormats()) {
+        std::string line = std::string("  ") + format.name;
+        for (const char* alias : format.aliases) {
+            line += std::string(", ") + alias;
+        }
+        line += std::string(line.size() < kColumn ? kColumn - line.size() : 1, ' ');
+        lines += line + format.description + "\n";
+    }
+    return lines;
+}
+
+} // namespace
 
 std::string CliHelpText()
 {
+    const std::string filtered = ChannelFilterFormatNames();
     return "Usage: kelvarro-cli [INPUT] list [--format table|tsv]\n"
            "       kelvarro-cli [INPUT] export FORMAT [-o FILE] [OPTIONS]\n"
            "       kelvarro-cli [INPUT] export -O FORMAT -o FILE [-O FORMAT -o FILE ...] [OPTIONS]\n"
@@ -13,20 +35,17 @@ std::string CliHelpText()
            "Input:\n"
            "  --registry          the Viewer's scan in the registry (Windows only; the default there)\n"
            "  --reg FILE          a registry export of the Viewer's key, as regedit writes it\n"
+           "                      (- reads it from standard input)\n"
+           "  --view 32|64        the registry view of an export that holds both: 32 (Wow6432Node,\n"
+           "                      where the 32-bit Viewer writes; the default) or 64\n"
            "\n"
            "Commands:\n"
            "  list                the networks: id, name, air mode, transponders, channels\n"
            "                      (--format tsv: tab-separated, no heading, for scripts)\n"
            "  export FORMAT       writes one file; -O FORMAT -o FILE pairs write several in one run\n"
            "\n"
-           "Formats:\n"
-           "  tpl                 anysee CNO transponder list (cable scans), as Kelvarro.exe writes it\n"
-           "  reg                 FireDTV registry file (cable scans, at most 150 transponders)\n"
-           "  ini                 DVBLogic transponder list (cable scans)\n"
-           "  csv                 every channel as a comma-separated table\n"
-           "  dvbv5               dvbv5 scan file: one [CHANNEL] per transponder (tvheadend, dvbv5-scan)\n"
-           "  dvbv5-channels      dvbv5 channel file: one entry per channel (dvbv5-zap, Kaffeine)\n"
-           "  channels            initial-tuning lines (w_scan, tvheadend, Kaffeine, dvb-format-convert)\n"
+           "Formats (names in any case):\n" +
+           FormatLines() +
            "\n"
            "Options of export:\n"
            "  -o FILE             where the format goes; - or no -o: standard output\n"
@@ -34,11 +53,13 @@ std::string CliHelpText()
            "                      csv holds every network's channels, as the window's does\n"
            "  --version-text TEXT the version written into the files' headers\n"
            "  --date YYYYMMDD     the date written into the files' headers (default: today)\n"
-           "  --tv, --radio       csv and dvbv5-channels: only TV or only radio channels\n"
-           "  --free              csv and dvbv5-channels: only free-to-air channels\n"
+           "  --tv, --radio       " +
+           filtered + ": only TV or only radio channels\n" + "  --free              " + filtered +
+           ": only free-to-air channels\n"
            "\n"
-           "Transponders at 0 Hz or below, and cable transponders without a symbol rate, are\n"
-           "never written; a warning names each one left out.\n"
+           "The window's formats hold every transponder of the scan, as the window writes\n"
+           "them. The tuning files leave out transponders at 0 Hz or below and cable\n"
+           "transponders without a symbol rate; a warning names each one left out.\n"
            "Messages go to standard error. Exit status: 0 done, 1 the import or a write\n"
            "failed, 2 the command line is wrong.\n"
            "\n"

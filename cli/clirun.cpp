@@ -4,9 +4,8 @@
 #include <optional>
 
 #include "buildsettings.h"
-#include "channellist/csvwriter.h"
+#include "channellist/exportformats.h"
 #include "channellist/scantexts.h"
-#include "channellist/tunablecopy.h"
 #include "channellist/viewer/viewerimport.h"
 #include "cli/cliargs.h"
 #include "winsupport/fileversion.h"
@@ -44,25 +43,49 @@ std::string ProgramVersionText()
 
 // ---- import -----------------------------------------------------------------
 
-int ImportFromRegFile(const std::string& path, const sCliEnvironment& environment, cChannelList& scan)
+// The notes on how the file was read: its text's encoding, the registry view.
+void TellHowRead(const sCliEnvironment& environment, const std::string& name, const sRegFileReport& report)
 {
-    std::string bytes;
-    if (!environment.readFile(path, bytes)) {
-        Tell(environment, std::string(kImportFailedTitle) + ": " + path + " cannot be read.");
+    if (report.readAsUtf8) {
+        Tell(environment, "note: " + name + " is read as UTF-8: its text is valid UTF-8.");
+    }
+    const std::string keys32 = std::string("HKEY_LOCAL_MACHINE\\") + kViewerBaseKey32;
+    const std::string keys64 = std::string("HKEY_LOCAL_MACHINE\\") + kViewerBaseKey64;
+    if (report.view.otherViewLeftOut) {
+        Tell(environment, "warning: " + name + " holds channels in both registry views: the 32-bit view's below " +
+                              keys32 + ", where the 32-bit Viewer writes, were read; those below " + keys64 +
+                              " were left out (--view 64 reads them).");
+    }
+    if (report.view.emptyView32Skipped) {
+        Tell(environment, "warning: " + name + " holds no channel below " + keys32 +
+                              " (the 32-bit view); the scan below " + keys64 + " was read.");
+    }
+}
+
+int ImportFromRegFile(const sCliArgs& args, const sCliEnvironment& environment, cChannelList& scan)
+{
+    const std::string& path = *args.regFile;
+    const std::string name = path == "-" ? std::string("(standard input)") : path;
+    std::string reason;
+    const std::unique_ptr<cByteSource> input = environment.openInput(path, reason);
+    if (!input) {
+        Tell(environment, std::string(kImportFailedTitle) + ": " + name + " cannot be read" +
+                              (reason.empty() ? "" : ": " + reason) + ".");
         return kExitFailure;
     }
-    cMemoryKeySource keys;
-    int line = 0;
-    std::string text;
-    if (!environment.readRegFile(bytes, keys, line, text)) {
-        const std::string where = line > 0 ? path + ", line " + std::to_string(line) : path;
-        Tell(environment, std::string(kImportFailedTitle) + ": " + where + ": " + text);
+    cRegFileKeys keys;
+    sRegFileReport report;
+    sRegFileError error;
+    if (!environment.readRegFile(*input, args.registryView, keys, report, error)) {
+        const std::string where = error.line > 0 ? name + ", line " + std::to_string(error.line) : name;
+        Tell(environment, std::string(kImportFailedTitle) + ": " + where + ": " + error.text);
         return kExitFailure;
     }
+    TellHowRead(environment, name, report);
     if (!ImportViewerScan(scan, keys)) {
-        Tell(environment, std::string(kImportFailedTitle) + ": " + path +
-                              " holds no channel of the Viewer's scan (keys below HKEY_LOCAL_MACHINE\\" + kViewerTvKey +
-                              " and ...\\CHANNEL_RADIO).");
+        Tell(environment, std::string(kImportFailedTitle) + ": " + name +
+                              " holds no channel of the Viewer's scan (keys below " + ViewerKeysText(report.view.read) +
+                              ").");
         return kExitFailure;
     }
     return kExitSuccess;
@@ -78,7 +101,7 @@ int ImportScan(const sCliArgs& args, const sCliEnvironment& environment, cChanne
     }
     try {
         if (args.regFile) {
-            return ImportFromRegFile(*args.regFile, environment, scan);
+            return ImportFromRegFile(args, environment, scan);
         }
         if (!environment.importRegistry(scan)) {
             Tell(environment, std::string(kImportFailedTitle) + ": " + kNoScanText);
@@ -166,17 +189,9 @@ std::string NetworkTable(const cChannelList& scan, eListLayout layout)
 
 // ---- export -----------------------------------------------------------------
 
-struct sExportSettings {
-    std::string version;
-    sLocalDate date;
-    sChannelFilter filter;
-    sAnsiCodePage codePage;
-};
-
 // The network a network format writes: the one --network names, or the
 // scan's only one. Returns an exit code other than success on a fault.
-int ChooseNetwork(const sCliArgs& args, const sCliEnvironment& environment, const cChannelList& scan,
-                  const cChannelList& tunable, cNetwork*& chosen)
+int ChooseNetwork(const sCliArgs& args, const sCliEnvironment& environment, cChannelList& scan, cNetwork*& chosen)
 {
     std::string ids;
     std::optional<int32_t> id = args.networkId;
@@ -190,116 +205,70 @@ int ChooseNetwork(const sCliArgs& args, const sCliEnvironment& environment, cons
         return UsageError(environment, "the scan holds " + std::to_string(scan.GetNetworkCount()) + " networks (ids " +
                                            ids + "): choose one with --network ID");
     }
-    bool known = false;
     for (unsigned i = 0; i < scan.GetNetworkCount(); ++i) {
-        known = known || scan.GetNetwork(i)->GetNetworkId() == *id;
-    }
-    if (!known) {
-        return UsageError(environment,
-                          "the scan holds no network " + std::to_string(*id) + " (its networks: ids " + ids + ")");
-    }
-    for (unsigned i = 0; i < tunable.GetNetworkCount(); ++i) {
-        if (tunable.GetNetwork(i)->GetNetworkId() == *id) {
-            chosen = tunable.GetNetwork(i);
+        if (scan.GetNetwork(i)->GetNetworkId() == *id) {
+            chosen = scan.GetNetwork(i);
             return kExitSuccess;
         }
     }
-    Tell(environment,
-         "the network " + std::to_string(*id) + " has no transponder that can be tuned to. No file was written.");
-    return kExitFailure;
+    return UsageError(environment,
+                      "the scan holds no network " + std::to_string(*id) + " (its networks: ids " + ids + ")");
 }
 
-// The text of one output, or why the format refuses the scan.
-bool ExportText(const sCliOutput& output, cChannelList& list, cNetwork* network, const sExportSettings& settings,
-                std::string& content, std::string& refusal)
+void WarnLeftOut(const sCliEnvironment& environment, const std::vector<sLeftOutTransponder>& leftOut)
 {
-    const sCliFormat& format = *output.format;
-    const int8_t airMode = list.GetAirMode();
-    switch (format.kind) {
-    // Every network's channels, whichever network is chosen, as the window's ".csv".
-    case eFormatKind::ChannelTable: content = CsvFileText(list, settings.filter); return true;
-    case eFormatKind::TransponderList: {
-        if (airMode != kAirModeCable) {
-            refusal = airMode == kAirModeAntenna ? std::string(kAntennaScanText)
-                                                 : std::string("Transponder lists are made from cable (DVB-C) scans "
-                                                               "only; this scan is ") +
-                                                       list.GetSourceName() + ".";
-            return false;
-        }
-        // The ".ini" names itself after its file; on standard output after
-        // the name the window proposes.
-        const std::string path = output.ToStandardOutput() ? std::string(kDvbLogicProposedName) : *output.path;
-        const std::optional<std::string> text = TransponderListText(
-            *network, *format.listFormat, path,
-            {kListSourceText, settings.version, network->GetName(), network->GetNetworkId(), settings.codePage},
-            settings.date);
-        if (!text) {
-            refusal = TooManyTranspondersText(network->GetName(), network->GetTransportStreamCount());
-            return false;
-        }
-        content = *text;
-        return true;
-    }
-    case eFormatKind::TuningFile: {
-        std::vector<const cTransportStream*> leftOut; // none: the list holds tunable transponders only
-        const std::optional<std::string> text = TuningFileText(
-            *network, airMode, *format.tuningFormat,
-            {kListSourceText, settings.version, network->GetName(), network->GetNetworkId(), settings.codePage},
-            settings.date, settings.filter, leftOut);
-        if (!text) {
-            refusal = std::string("Tuning files are made from cable (DVB-C) and antenna (DVB-T) scans only; this "
-                                  "scan is ") +
-                      list.GetSourceName() + ".";
-            return false;
-        }
-        content = *text;
-        return true;
-    }
-    }
-    return false;
-}
-
-int Export(const sCliArgs& args, const sCliEnvironment& environment, const cChannelList& scan)
-{
-    // Transponders no program can tune to are never written, in no format.
-    cChannelList tunable;
-    for (const sLeftOutTransponder& left : CopyTunableChannels(scan, tunable)) {
+    for (const sLeftOutTransponder& left : leftOut) {
         Tell(environment, "warning: left out the transponder of network " + std::to_string(left.networkId) + " at " +
                               std::to_string(left.frequency) + " Hz, symbol rate " + std::to_string(left.symbolRate) +
                               ", with its " + std::to_string(left.channelCount) +
                               " channel(s): it cannot be tuned to.");
     }
+}
 
+int Export(const sCliArgs& args, const sCliEnvironment& environment, cChannelList& scan)
+{
     bool networkFormat = false;
     for (const sCliOutput& output : args.outputs) {
-        networkFormat = networkFormat || output.format->kind != eFormatKind::ChannelTable;
+        networkFormat = networkFormat || output.format->family != eExportFamily::ChannelTable;
     }
     // A network named must exist, also when only the channel table is written.
     cNetwork* network = nullptr;
     if (networkFormat || args.networkId) {
-        const int chosen = ChooseNetwork(args, environment, scan, tunable, network);
+        const int chosen = ChooseNetwork(args, environment, scan, network);
         if (chosen != kExitSuccess) {
             return chosen;
         }
     }
 
-    sExportSettings settings{args.versionText.value_or(ProgramVersionText()),
-                             args.date ? *args.date : environment.today(), sChannelFilter(), environment.codePage};
+    sExportSettings settings;
+    settings.version = args.versionText.value_or(ProgramVersionText());
+    settings.date = args.date ? *args.date : environment.today();
     if (args.tv || args.radio) {
         settings.filter.tv = args.tv;
         settings.filter.radio = args.radio;
     }
     settings.filter.freeToAirOnly = args.freeToAirOnly;
+    settings.codePage = environment.codePage;
 
     // Every text is made before anything is written: a refusal writes nothing.
     std::vector<std::string> contents(args.outputs.size());
     bool refused = false;
+    bool warned = false;
     for (std::size_t i = 0; i < args.outputs.size(); ++i) {
-        std::string refusal;
-        if (!ExportText(args.outputs[i], tunable, network, settings, contents[i], refusal)) {
-            Tell(environment, std::string(args.outputs[i].format->name) + ": " + refusal);
-            refused = true;
+        const sCliOutput& output = args.outputs[i];
+        settings.path = output.ToStandardOutput() ? std::string() : *output.path;
+        sExportResult result = ExportContent(*output.format, scan, network, settings);
+        // One warning per transponder, however many tuning files leave it out.
+        if (!warned && !result.leftOut.empty()) {
+            WarnLeftOut(environment, result.leftOut);
+            warned = true;
         }
+        if (!result.content) {
+            Tell(environment, std::string(output.format->name) + ": " + result.refusal);
+            refused = true;
+            continue;
+        }
+        contents[i] = std::move(*result.content);
     }
     if (refused) {
         return kExitFailure;

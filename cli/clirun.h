@@ -4,12 +4,14 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "channellist/bytesource.h"
 #include "channellist/channellist.h"
 #include "channellist/localdate.h"
-#include "channellist/viewer/memorykeysource.h"
+#include "channellist/viewer/regfile.h"
 #include "winlib/ansitext.h"
 
 // Exit codes.
@@ -27,11 +29,14 @@ struct sCliEnvironment {
     // The window's import from the Viewer's registry keys into the list (it
     // raises the registry's errors); none where there is no registry.
     std::function<bool(cChannelList& list)> importRegistry;
-    // Reads a registry export's bytes into the keys; false with the line
-    // (0: none) and the text of what is wrong.
-    std::function<bool(const std::string& bytes, cMemoryKeySource& keys, int& line, std::string& text)> readRegFile;
-    // Reads a whole file; false when it cannot be read.
-    std::function<bool(const std::string& path, std::string& bytes)> readFile;
+    // Opens an input to be read as it comes: the file at `path`, or standard
+    // input for "-". None when it cannot be opened, with `reason` saying why.
+    std::function<std::unique_ptr<cByteSource>(const std::string& path, std::string& reason)> openInput;
+    // Reads a registry export into the keys (ReadRegFile in the texts' code
+    // page).
+    std::function<bool(cByteSource& source, eRegistryView view, cRegFileKeys& keys, sRegFileReport& report,
+                       sRegFileError& error)>
+        readRegFile;
     // Writes a whole file through the program's safe output (the old file
     // stays when writing fails).
     std::function<bool(const std::string& path, const std::string& content)> writeFile;

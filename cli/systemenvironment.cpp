@@ -1,12 +1,17 @@
 #include "cli/systemenvironment.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "channellist/filewriter.h"
 #include "channellist/viewer/regfile.h"
 #ifdef _WIN32
 #include "winlib/codepage.h"
+
+#include <fcntl.h>
+#include <io.h>
 #endif
 
 namespace {
@@ -22,34 +27,66 @@ void WriteMessage(const std::string& line)
     std::fflush(stderr);
 }
 
-// C stdio rather than file streams: the streams' locale machinery would more
-// than double the size of the program.
-bool ReadFile(const std::string& path, std::string& bytes)
+// A file or standard input, read as it comes. C stdio rather than file
+// streams: the streams' locale machinery would more than double the size of
+// the program.
+class cFileByteSource : public cByteSource {
+public:
+    explicit cFileByteSource(std::FILE* file_, bool owned_) : file(file_), owned(owned_) {}
+    ~cFileByteSource() override
+    {
+        if (owned) {
+            std::fclose(file);
+        }
+    }
+    cFileByteSource(const cFileByteSource&) = delete;
+    cFileByteSource& operator=(const cFileByteSource&) = delete;
+
+    bool Read(char* buffer, std::size_t capacity, std::size_t& got) override
+    {
+        errno = 0;
+        got = std::fread(buffer, 1, capacity, file);
+        if (got == 0 && std::ferror(file) != 0) {
+            failure = errno;
+            return false;
+        }
+        return true;
+    }
+    std::string FailureText() const override
+    {
+        return failure != 0 ? std::string("it cannot be read: ") + std::strerror(failure) : "it cannot be read";
+    }
+
+private:
+    std::FILE* file;
+    bool owned;
+    int failure = 0;
+};
+
+std::unique_ptr<cByteSource> OpenInput(const std::string& path, std::string& reason)
 {
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
-    if (!file) {
-        return false;
+    if (path == "-") {
+#ifdef _WIN32
+        // Byte for byte: no CR LF turned into LF, no end at a Ctrl-Z.
+        _setmode(_fileno(stdin), _O_BINARY);
+#endif
+        return std::make_unique<cFileByteSource>(stdin, false);
     }
-    bytes.clear();
-    char buffer[65536];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
-        bytes.append(buffer, got);
+    errno = 0;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        reason = errno != 0 ? std::strerror(errno) : "";
+        return nullptr;
     }
-    return std::ferror(file.get()) == 0;
+    return std::make_unique<cFileByteSource>(file, true);
 }
 
 // A "REGEDIT4" file is read in the system's ANSI code page (Windows), or in
 // Windows' Western European one elsewhere.
-bool ReadRegistryFile(const std::string& bytes, cMemoryKeySource& keys, int& line, std::string& text)
+bool ReadRegistryFile(cByteSource& source, eRegistryView view, cRegFileKeys& keys, sRegFileReport& report,
+                      sRegFileError& error)
 {
-    sRegFileError error;
-    if (ReadRegFile(bytes, sTextCodec(), keys, error)) {
-        return true;
-    }
-    line = error.line;
-    text = error.text;
-    return false;
+    return ReadRegFile(source, sRegFileOptions{sTextCodec(), view}, keys, report, error);
 }
 
 } // namespace
@@ -61,7 +98,7 @@ sCliEnvironment SystemEnvironment()
     environment.writeMessage = WriteMessage;
     environment.today = GetLocalDate;
     environment.readRegFile = ReadRegistryFile;
-    environment.readFile = ReadFile;
+    environment.openInput = OpenInput;
     environment.writeFile = WriteFileReplacing;
 #ifdef _WIN32
     // The window's import: the Viewer's keys in the registry's 32-bit view.

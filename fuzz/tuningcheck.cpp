@@ -1,5 +1,6 @@
 #include "fuzz/tuningcheck.h"
 
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,16 +26,42 @@ std::vector<std::string> LfLines(const std::string& text)
     return lines;
 }
 
-// The lines after the 11-line comment header, which must hold only comments
-// and its two empty lines.
+// The lines after the 6-line header: five comments and an empty line.
+constexpr std::size_t kHeaderLines = 6;
+
 std::vector<std::string> AfterHeader(const std::vector<std::string>& lines)
 {
-    FUZZ_CHECK(lines.size() >= 11, "tuning file: header cut short");
-    for (std::size_t i = 0; i < 11; ++i) {
-        FUZZ_CHECK(i == 2 || i == 10 ? lines[i].empty() : lines[i].compare(0, 2, "# ") == 0,
+    FUZZ_CHECK(lines.size() >= kHeaderLines, "tuning file: header cut short");
+    for (std::size_t i = 0; i < kHeaderLines; ++i) {
+        FUZZ_CHECK(i + 1 == kHeaderLines ? lines[i].empty() : lines[i].compare(0, 2, "# ") == 0,
                    "tuning file: a header line that is no comment");
     }
-    return std::vector<std::string>(lines.begin() + 11, lines.end());
+    return std::vector<std::string>(lines.begin() + kHeaderLines, lines.end());
+}
+
+// The names of a channel file's entries, which stand in for each other in
+// `lines` as "[*]" once checked: each a name the dvbv5 library and GLib read
+// back as written, and no two alike but for case.
+void CheckEntryNames(std::vector<std::string>& lines)
+{
+    std::set<std::string> names;
+    for (std::string& line : lines) {
+        if (line.empty() || line[0] != '[') {
+            continue;
+        }
+        FUZZ_CHECK(line.back() == ']', "dvbv5: a name line that does not end in ']'");
+        std::string name = line.substr(1, line.size() - 2);
+        FUZZ_CHECK(!name.empty() && name.front() != ' ' && name.back() != ' ', "dvbv5: an empty or padded name");
+        for (char& c : name) {
+            const auto byte = static_cast<unsigned char>(c);
+            FUZZ_CHECK(byte >= 0x20 && byte != 0x7f && c != '[' && c != ']' && c != ':',
+                       "dvbv5: a name with a byte its readers mangle");
+            c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        }
+        FUZZ_CHECK(name != "channel", "dvbv5: a name the dvbv5 reader takes for none");
+        FUZZ_CHECK(names.insert(name).second, "dvbv5: two entries of one name");
+        line = "[*]";
+    }
 }
 
 std::string KeyLine(const char* key, const std::string& value)
@@ -110,11 +137,7 @@ void CheckNetwork(cNetwork& network, int8_t airMode)
                 if (format == &kDvbv5ScanFormat) {
                     expected.push_back("[CHANNEL]");
                 } else {
-                    const cChannel& channel = *stream->GetChannel(i);
-                    const std::string name = Dvbv5ChannelName(channel.GetName());
-                    FUZZ_CHECK(name.find_first_of("]\r\n") == std::string::npos, "dvbv5: a name ends its bracket");
-                    FUZZ_CHECK(name.size() == channel.GetName().size(), "dvbv5: a name not at its length");
-                    expected.push_back("[" + name + "]");
+                    expected.push_back("[*]");
                 }
                 expected.insert(expected.end(), keys.begin(), keys.end());
                 if (format == &kDvbv5ChannelFormat) {
@@ -127,7 +150,10 @@ void CheckNetwork(cNetwork& network, int8_t airMode)
             }
         }
         FUZZ_CHECK(left == leftOut.size(), "tuning file: a tunable transponder named as left out");
-        const std::vector<std::string> lines = AfterHeader(LfLines(*text));
+        std::vector<std::string> lines = AfterHeader(LfLines(*text));
+        if (format == &kDvbv5ChannelFormat) {
+            CheckEntryNames(lines);
+        }
         FUZZ_CHECK(lines == expected, "tuning file: the entries are not the tunable transponders' own");
         for (const std::string& line : lines) {
             FUZZ_CHECK(line.empty() || line[0] == '[' || line.find('#') == std::string::npos,

@@ -3,8 +3,9 @@
 // programs and reads them back: LF lines only, the comment header, entries
 // of the format's keys in the order of the tunable transponders by
 // frequency (one per channel for the channel file), names that cannot end
-// their bracket or their line, no '#' on a key line, and the transponders
-// left out exactly the untunable ones.
+// their bracket or their line and that readers take back as written, none
+// twice, no '#' on a key line, and the transponders left out exactly the
+// untunable ones.
 
 #include "channellist/channellist.h"
 

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <tuple>
 
+#include "channellist/dvbv5names.h"
 #include "channellist/tests/testsupport.h"
 #include "channellist/tuningfilewriter.h"
 
@@ -158,13 +159,6 @@ TEST_F(CableRoundTrip, InitialTuningFileToScanFile)
     }
 }
 
-// Blanks before a name are not kept by the reader; everything else is.
-std::string WithoutLeadingBlanks(const std::string& name)
-{
-    const std::size_t first = name.find_first_not_of(' ');
-    return first == std::string::npos ? "" : name.substr(first);
-}
-
 TEST_F(CableRoundTrip, ChannelFileReadAndWrittenByTheLibrary)
 {
     const std::vector<sDvbv5Entry> read = ParseDvbv5(Convert(Write(kDvbv5ChannelFormat), "dvbv5", "dvbv5"));
@@ -175,9 +169,10 @@ TEST_F(CableRoundTrip, ChannelFileReadAndWrittenByTheLibrary)
         }
     }
     ASSERT_EQ(read.size(), channels.size());
+    const std::vector<std::string> names = Dvbv5ChannelNames(channels);
     for (std::size_t i = 0; i < read.size(); ++i) {
         const cChannel& channel = *channels[i];
-        EXPECT_EQ(read[i].name, Dvbv5ChannelName(WithoutLeadingBlanks(channel.GetName())));
+        EXPECT_EQ(read[i].name, names[i]);
         EXPECT_EQ(read[i].keys.at("FREQUENCY"), std::to_string(channel.GetFrequency()));
         EXPECT_EQ(read[i].keys.at("VCHANNEL"), std::to_string(channel.GetChannelNumber()));
         EXPECT_EQ(read[i].keys.at("NETWORK_ID"), "1234");

@@ -5,6 +5,7 @@
 
 #include <tuple>
 
+#include "channellist/dvbv5names.h"
 #include "channellist/tests/testsupport.h"
 #include "channellist/tunablecopy.h"
 #include "channellist/tuningfilewriter.h"
@@ -140,12 +141,59 @@ TEST(TuningFiles, SpellingOfModulationAndBandwidth)
     EXPECT_EQ(AntennaBandwidth(-7000000), 0);
 }
 
-TEST(TuningFiles, ChannelNamesKeepTheirLineAndTheirBracket)
+// Names as a channel file writes them, one channel at a time: what the
+// dvbv5 reader or GLib's key-file parser would cut, drop or refuse.
+TEST(Dvbv5ChannelNames, EachNameReadsBackAsWritten)
 {
-    EXPECT_EQ(Dvbv5ChannelName("Das Erste HD"), "Das Erste HD");
-    EXPECT_EQ(Dvbv5ChannelName("a]b[c]"), "a)b[c)");
-    EXPECT_EQ(Dvbv5ChannelName("one\r\ntwo\nthree"), "one  two three");
-    EXPECT_EQ(Dvbv5ChannelName(std::string("z\0y", 3)), std::string("z\0y", 3));
+    const struct {
+        std::string name;
+        int32_t frequency;
+        int32_t number;
+        std::string written;
+    } cases[] = {
+        {"Das Erste HD", 330000000, 1, "Das Erste HD"},
+        {"a]b[c]", 330000000, 1, "a)b(c)"},
+        {"one\r\ntwo\nthree\tfour", 330000000, 1, "one  two three four"},
+        {std::string("z\0y\x01\x1b[2J\x7f", 9), 330000000, 1, "zy(2J"},
+        {"  Arte  ", 330000000, 1, "Arte"},
+        {" \t\r\n", 330000000, 1, "330.00MHz#1"},
+        {"", 113000000, 7, "113.00MHz#7"},
+        {"", 474166667, -3, "474.17MHz#-3"},
+        {"", 306005000, 0, "306.01MHz#0"},
+        {"CHANNEL", 330000000, 12, "CHANNEL #12"},
+        {" channel ", 330000000, 4, "channel #4"},
+        {"cHaNnEl", 330000000, 4, "cHaNnEl #4"},
+        {"Channel 5", 330000000, 4, "Channel 5"},
+        {"My Channel", 330000000, 4, "My Channel"},
+        {"Sixteen # QAM ; x = y", 330000000, 4, "Sixteen # QAM ; x = y"},
+        {"News: 20:15", 330000000, 4, "News. 20.15"},
+        {"caf\xc3\xa9 \xc2\x85", 330000000, 4, "caf\xc3\xa9 \xc2\x85"},
+    };
+    for (const auto& c : cases) {
+        cChannelList list;
+        list.AddChannel(1, "N", 3, c.frequency, 6, 6900000, 8000000, c.name, c.number, false, false);
+        EXPECT_EQ(Dvbv5ChannelName(*list.GetNetwork(0)->GetTransportStream(0)->GetChannel(0)), c.written) << c.name;
+    }
+}
+
+// Entries of one name, compared without regard to case, are numbered in
+// file order; a number never takes the name another channel has.
+TEST(Dvbv5ChannelNames, EntriesOfOneNameAreToldApart)
+{
+    const std::vector<std::string> names = {"ZDF", "Arte", "zdf", "ZDF (2)", "ZDF", "", "", "Channel", "CHANNEL #3"};
+    const std::vector<std::string> written = {"ZDF",           "Arte",        "zdf (3)",         "ZDF (2)",
+                                              "ZDF (4)",       "330.00MHz#3", "330.00MHz#3 (2)", "Channel #3",
+                                              "CHANNEL #3 (2)"};
+    cChannelList list;
+    for (const std::string& name : names) {
+        list.AddChannel(1, "N", 3, 330000000, 6, 6900000, 8000000, name, 3, false, false);
+    }
+    std::vector<const cChannel*> channels;
+    const cTransportStream& stream = *list.GetNetwork(0)->GetTransportStream(0);
+    for (unsigned i = 0; i < stream.GetChannelCount(); ++i) {
+        channels.push_back(stream.GetChannel(i));
+    }
+    EXPECT_EQ(Dvbv5ChannelNames(channels), written);
 }
 
 TEST(TunableCopy, LeavesOutUntunableTranspondersAndKeepsEveryOrder)

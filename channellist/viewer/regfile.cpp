@@ -1,8 +1,8 @@
 // The file is read the way regedit imports it: into a model of the registry
-// (UTF-16 names and values, names matched without regard to case), from which
-// the Viewer's keys are then handed on as the registry's A-functions would
-// give them. One pass over the text, line by line; no line is ever joined to
-// another, so time and memory grow linearly with the file.
+// (names matched without regard to case), from which the Viewer's keys are
+// then handed on as the registry's A-functions would give them. One pass over
+// the text, line by line as the lines come; no line is ever joined to
+// another, so time grows linearly with the file and memory with what it holds.
 #include "channellist/viewer/regfile.h"
 
 #include "channellist/viewer/viewerimport.h"
@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <map>
 #include <string>
 
 namespace {
@@ -25,12 +24,6 @@ const std::u16string kVersion4Header = u"REGEDIT4";
 // The registry's limits on names (characters); regedit fails to import longer ones.
 constexpr std::size_t kMaxKeyNameLength = 255;
 constexpr std::size_t kMaxValueNameLength = 16383;
-
-// Where the Viewer's keys are looked for, as folded paths below HKEY_LOCAL_MACHINE.
-const std::u16string kNativeBase = u"SOFTWARE\\ANYSEE";
-const std::u16string kWow64Base = u"SOFTWARE\\WOW6432NODE\\ANYSEE";
-const std::u16string kTvBelowBase = u"\\ANYSEE-T\\CHANNEL_TV";
-const std::u16string kRadioBelowBase = u"\\ANYSEE-T\\CHANNEL_RADIO";
 
 // The registry compares names by their upper case. Folded here for ASCII and
 // Latin-1 letters, which is what a channel key's name holds.
@@ -49,11 +42,6 @@ std::u16string Fold(const std::u16string& text)
         unit = Fold(unit);
     }
     return folded;
-}
-
-bool StartsWith(const std::u16string& text, const std::u16string& prefix)
-{
-    return text.compare(0, prefix.size(), prefix) == 0;
 }
 
 bool IsBlank(char16_t unit)
@@ -75,17 +63,6 @@ int HexDigit(char16_t unit)
     return -1;
 }
 
-std::string Utf16LeBytes(const std::u16string& text)
-{
-    std::string bytes;
-    bytes.reserve(text.size() * 2);
-    for (const char16_t unit : text) {
-        bytes += static_cast<char>(unit & 0xFF);
-        bytes += static_cast<char>(unit >> 8);
-    }
-    return bytes;
-}
-
 // UTF-16LE data as text; an odd last byte is no character and is dropped.
 std::u16string Utf16FromLeBytes(const std::string& bytes)
 {
@@ -98,36 +75,12 @@ std::u16string Utf16FromLeBytes(const std::string& bytes)
     return text;
 }
 
-std::string CodePageMissingText(const sTextCodec& codec)
-{
-    return "the code page " + std::to_string(codec.ansiCodePage) + " is not available on this system";
-}
-
 bool IsStringKind(uint32_t type)
 {
     return type == kString || type == kExpandString || type == kMultiString;
 }
 
-// One value as the registry holds it: string kinds in UTF-16LE.
-struct sStoredValue {
-    std::u16string name;
-    uint32_t type = 0;
-    std::string data;
-};
-
-// One key named in the file, with its path below HKEY_LOCAL_MACHINE as first
-// written and its values by folded name.
-struct sStoredKey {
-    std::u16string path;
-    uint64_t created = 0;
-    std::map<std::u16string, sStoredValue> values;
-};
-
-// The keys of HKEY_LOCAL_MACHINE that matter for the import, by folded path.
-// Keys above them are not held: a key exists when it or a key below it does.
-using tKeyMap = std::map<std::u16string, sStoredKey>;
-
-// One physical line of the file: [begin, end) of the text.
+// One physical line of the file: [begin, end) of the current line's text.
 struct sLine {
     std::size_t begin = 0;
     std::size_t end = 0;
@@ -136,15 +89,24 @@ struct sLine {
 
 class cRegFileParser {
 public:
-    cRegFileParser(const std::u16string& fileText, const sTextCodec& fileCodec) : text(fileText), codec(fileCodec) {}
+    cRegFileParser(cRegFileLines& fileLines, const sTextCodec& fileCodec, cRegFileKeys& fileKeys)
+        : lines(fileLines),
+          codec(fileCodec),
+          keys(fileKeys)
+    {}
 
-    // Reads the whole text into Keys(); false with `error` set when malformed.
+    // Reads the whole file into the keys; false with `error` set when malformed.
     bool Parse(sRegFileError& error);
-    const tKeyMap& Keys() const { return stored; }
 
 private:
+    // The next line into `text`; false at the end and on a fault of the
+    // reading (LinesFailed()).
     bool NextLine(sLine& line);
+    bool LinesFailed();
     bool Fail(int line, const std::string& what);
+    // A value must not be the file's last line without its line end: the
+    // file may have been cut inside it.
+    bool CheckNotCut(const sLine& line);
 
     bool ParseKeyLine(const sLine& line);
     bool ParseValueLine(const sLine& line);
@@ -156,27 +118,18 @@ private:
     bool ParseDword(const sLine& line, std::size_t at, std::string& data);
     // Comma-separated bytes, continued on the next lines after a backslash.
     bool ParseHexBytes(sLine line, std::size_t at, std::string& data);
-    void StoreValue(const std::u16string& name, uint32_t type, std::string data);
-    void DeleteValue(const std::u16string& name);
-    void DeleteKey(const std::u16string& foldedPath);
 
-    const std::u16string& text;
+    cRegFileLines& lines;
     const sTextCodec& codec;
+    cRegFileKeys& keys;
+    std::u16string text; // the current line
     // The header decides how hex data of the string kinds is written: UTF-16LE
     // after "Windows Registry Editor Version 5.00", the ANSI code page after
     // "REGEDIT4".
     bool ansiStrings = false;
-    std::size_t position = 0;
-    int lineNumber = 0;
     sRegFileError* failure = nullptr;
-
-    tKeyMap stored;
-    uint64_t keysCreated = 0;
-    // The key the following values belong to: none before the first key line
-    // (a value there is an error), ignored after a deletion or for a key the
-    // import does not read.
-    enum class eCurrent { kNone, kIgnored, kStored } current = eCurrent::kNone;
-    std::u16string currentPath; // folded, when kStored
+    // Whether a key line came yet: a value before the first one is an error.
+    bool inKey = false;
 };
 
 bool cRegFileParser::Fail(int line, const std::string& what)
@@ -188,20 +141,24 @@ bool cRegFileParser::Fail(int line, const std::string& what)
 
 bool cRegFileParser::NextLine(sLine& line)
 {
-    if (position >= text.size()) {
+    if (!lines.Next(text)) {
         return false;
     }
-    line.begin = position;
-    line.number = ++lineNumber;
-    while (position < text.size() && text[position] != u'\n' && text[position] != u'\r') {
-        ++position;
-    }
-    line.end = position;
-    if (position < text.size()) {
-        const bool crLf = text[position] == u'\r' && position + 1 < text.size() && text[position + 1] == u'\n';
-        position += crLf ? 2 : 1;
-    }
+    line.begin = 0;
+    line.end = text.size();
+    line.number = lines.LineNumber();
     return true;
+}
+
+bool cRegFileParser::LinesFailed()
+{
+    return lines.Failed() && !Fail(lines.FailureLine(), lines.FailureText());
+}
+
+bool cRegFileParser::CheckNotCut(const sLine& line)
+{
+    return lines.LineEnded() || Fail(line.number, "the file ends inside this value, without the line's end: it was "
+                                                  "cut off");
 }
 
 bool cRegFileParser::RestIsEmpty(const sLine& line, std::size_t at) const
@@ -217,7 +174,7 @@ bool cRegFileParser::Parse(sRegFileError& error)
     failure = &error;
     sLine line;
     if (!NextLine(line)) {
-        return Fail(1, "the file is empty");
+        return LinesFailed() ? false : Fail(1, "the file is empty");
     }
     std::size_t begin = line.begin;
     std::size_t end = line.end;
@@ -236,6 +193,9 @@ bool cRegFileParser::Parse(sRegFileError& error)
     std::u16string probe;
     if (ansiStrings && !AnsiToUtf16(codec, std::string(), probe)) {
         return Fail(0, CodePageMissingText(codec));
+    }
+    if (ansiStrings) {
+        lines.TakeCodePage();
     }
 
     while (NextLine(line)) {
@@ -260,7 +220,7 @@ bool cRegFileParser::Parse(sRegFileError& error)
             return false;
         }
     }
-    return true;
+    return !LinesFailed();
 }
 
 bool cRegFileParser::ParseKeyLine(const sLine& line)
@@ -312,42 +272,15 @@ bool cRegFileParser::ParseKeyLine(const sLine& line)
         }
     }
 
-    current = eCurrent::kIgnored;
+    inKey = true;
     if (!localMachine || path.empty()) {
-        return true; // nothing the import reads; a root key itself is neither made nor deleted
-    }
-    const std::u16string folded = Fold(path);
-    if (deletion) {
-        DeleteKey(folded);
-        return true;
-    }
-    const bool underBase = [&folded] {
-        for (const std::u16string* base : {&kNativeBase, &kWow64Base}) {
-            if (folded == *base || StartsWith(folded, *base + u'\\')) {
-                return true;
-            }
-        }
-        return false;
-    }();
-    if (underBase) {
-        sStoredKey& key = stored[folded];
-        if (key.path.empty()) {
-            key.path = path;
-            key.created = ++keysCreated;
-        }
-        current = eCurrent::kStored;
-        currentPath = folded;
+        keys.LeaveKey(); // nothing the import reads; a root key itself is neither made nor deleted
+    } else if (deletion) {
+        keys.DeleteKey(Fold(path)); // values after a deletion go nowhere
+    } else {
+        keys.EnterKey(path, Fold(path));
     }
     return true;
-}
-
-void cRegFileParser::DeleteKey(const std::u16string& foldedPath)
-{
-    // The key and every key below it ("PATH\..." sorts between "PATH\" and "PATH]").
-    stored.erase(foldedPath);
-    const auto first = stored.lower_bound(foldedPath + u'\\');
-    const auto last = stored.lower_bound(foldedPath + char16_t(u'\\' + 1));
-    stored.erase(first, last);
 }
 
 bool cRegFileParser::ParseQuoted(const sLine& line, std::size_t& at, std::u16string& result, const std::string& what)
@@ -396,8 +329,11 @@ bool cRegFileParser::ParseValueLine(const sLine& line)
     while (at < line.end && IsBlank(text[at])) {
         ++at;
     }
-    if (current == eCurrent::kNone) {
+    if (!inKey) {
         return Fail(line.number, "a value stands before the first key");
+    }
+    if (!CheckNotCut(line)) {
+        return false;
     }
 
     const std::u16string data = Fold(text.substr(at, std::min<std::size_t>(line.end - at, 4)));
@@ -405,7 +341,7 @@ bool cRegFileParser::ParseValueLine(const sLine& line)
         if (!RestIsEmpty(line, at + 1)) {
             return Fail(line.number, "unexpected text after the value");
         }
-        DeleteValue(name);
+        keys.DeleteValue(Fold(name));
         return true;
     }
     if (at < line.end && text[at] == u'"') {
@@ -418,7 +354,7 @@ bool cRegFileParser::ParseValueLine(const sLine& line)
             return Fail(line.number, "unexpected text after the value");
         }
         value += u'\0';
-        StoreValue(name, kString, Utf16LeBytes(value));
+        keys.SetValue(Fold(name), kString, Utf16ToNarrow(value));
         return true;
     }
     if (Fold(text.substr(at, std::min<std::size_t>(line.end - at, 6))) == u"DWORD:") {
@@ -426,7 +362,7 @@ bool cRegFileParser::ParseValueLine(const sLine& line)
         if (!ParseDword(line, at + 6, bytes)) {
             return false;
         }
-        StoreValue(name, winlib::registry_type::kDword, bytes);
+        keys.SetValue(Fold(name), winlib::registry_type::kDword, bytes);
         return true;
     }
     if (data == u"HEX:" || data == u"HEX(") {
@@ -448,12 +384,15 @@ bool cRegFileParser::ParseValueLine(const sLine& line)
         if (!ParseHexBytes(line, at, bytes)) {
             return false;
         }
+        // Held as the A-functions give it: string kinds in the narrow text.
         if (ansiStrings && IsStringKind(type)) {
             std::u16string converted;
             AnsiToUtf16(codec, bytes, converted); // the code page was checked after the header
-            bytes = Utf16LeBytes(converted);
+            bytes = Utf16ToNarrow(converted);
+        } else if (IsStringKind(type)) {
+            bytes = Utf16ToNarrow(Utf16FromLeBytes(bytes));
         }
-        StoreValue(name, type, std::move(bytes));
+        keys.SetValue(Fold(name), type, std::move(bytes));
         return true;
     }
     return Fail(line.number, "unknown kind of value: expected a quoted text, dword:, hex:, hex(...): or -");
@@ -513,7 +452,10 @@ bool cRegFileParser::ParseHexBytes(sLine line, std::size_t at, std::string& data
                 }
             } while (next && at < line.end && text[at] == u';');
             if (!next) {
-                return true;
+                return !LinesFailed();
+            }
+            if (!CheckNotCut(line)) {
+                return false;
             }
             continue;
         }
@@ -542,108 +484,52 @@ bool cRegFileParser::ParseHexBytes(sLine line, std::size_t at, std::string& data
     }
 }
 
-void cRegFileParser::StoreValue(const std::u16string& name, uint32_t type, std::string data)
-{
-    if (current != eCurrent::kStored) {
-        return;
-    }
-    sStoredValue& value = stored[currentPath].values[Fold(name)];
-    value.name = name;
-    value.type = type;
-    value.data = std::move(data);
-}
-
-void cRegFileParser::DeleteValue(const std::u16string& name)
-{
-    if (current == eCurrent::kStored) {
-        stored[currentPath].values.erase(Fold(name));
-    }
-}
-
-// The data as the A-functions give it: string kinds in the narrow text.
-std::string NarrowData(const sStoredValue& value)
-{
-    return IsStringKind(value.type) ? Utf16ToNarrow(Utf16FromLeBytes(value.data)) : value.data;
-}
-
-// Hands one Viewer key on: the key itself when the file has it, each channel
-// key below it in the registry's order (by upper-cased name) and the channel
-// keys' values. `foldedPath` is the key's folded path in the file.
-void TransferViewerKey(const tKeyMap& stored, const std::u16string& foldedPath, const std::string& viewerKey,
-                       cMemoryKeySource& keys)
-{
-    struct sChannelKey {
-        std::u16string name;
-        uint64_t created = 0;
-        const sStoredKey* key = nullptr; // the key itself, when the file names it
-    };
-    std::map<std::u16string, sChannelKey> channelKeys; // by folded name
-    bool exists = stored.count(foldedPath) != 0;
-    const std::u16string below = foldedPath + u'\\';
-    for (auto it = stored.lower_bound(below); it != stored.end() && StartsWith(it->first, below); ++it) {
-        exists = true;
-        const std::size_t end = it->first.find(u'\\', below.size());
-        const std::u16string folded = it->first.substr(below.size(), end - below.size());
-        sChannelKey& channel = channelKeys[folded];
-        if (channel.created == 0 || it->second.created < channel.created) {
-            channel.created = it->second.created;
-            channel.name = it->second.path.substr(below.size(), folded.size());
-        }
-        if (end == std::u16string::npos) {
-            channel.key = &it->second;
-        }
-    }
-    if (!exists) {
-        return;
-    }
-    keys.AddKey(viewerKey);
-    for (const auto& entry : channelKeys) {
-        const std::string path = viewerKey + '\\' + Utf16ToNarrow(entry.second.name);
-        keys.AddKey(path);
-        if (entry.second.key == nullptr) {
-            continue;
-        }
-        for (const auto& value : entry.second.key->values) {
-            keys.SetValue(path, Utf16ToNarrow(value.first), value.second.type, NarrowData(value.second));
-        }
-    }
-}
-
 } // namespace
 
-bool ReadRegFile(const std::string& fileBytes, const sTextCodec& codec, cMemoryKeySource& keys, sRegFileError& error)
+bool ReadRegFile(cByteSource& source, const sRegFileOptions& options, cRegFileKeys& keys, sRegFileReport& report,
+                 sRegFileError& error)
 {
-    std::u16string text;
-    const bool utf16 = fileBytes.size() >= 2 && static_cast<unsigned char>(fileBytes[0]) == 0xFF &&
-                       static_cast<unsigned char>(fileBytes[1]) == 0xFE;
-    if (utf16) {
-        text = Utf16FromLeBytes(fileBytes.substr(2));
-    } else if (!AnsiToUtf16(codec, fileBytes, text)) {
-        error.line = 0;
-        error.text = CodePageMissingText(codec);
-        return false;
-    }
-
-    cRegFileParser parser(text, codec);
+    cRegFileLines lines(source, options.codec);
+    cRegFileKeys read;
+    cRegFileParser parser(lines, options.codec, read);
     sRegFileError found;
     if (!parser.Parse(found)) {
         error = found;
         return false;
     }
-    if (utf16 && (fileBytes.size() - 2) % 2 != 0) {
-        error.line = static_cast<int>(std::count(text.begin(), text.end(), u'\n')) + 1;
+    if (lines.EndsInsideCharacter()) {
+        error.line = lines.LineNumber() + (lines.LineEnded() ? 1 : 0);
         error.text = "the file ends in the middle of a UTF-16 character";
         return false;
     }
-
-    // On 64-bit Windows the 32-bit program's keys lie below Wow6432Node; an
-    // export of the whole registry holds both views, and only that one counts.
-    const tKeyMap& stored = parser.Keys();
-    const auto wow64 = stored.lower_bound(kWow64Base);
-    const bool hasWow64 = wow64 != stored.end() && StartsWith(wow64->first, kWow64Base) &&
-                          (wow64->first.size() == kWow64Base.size() || wow64->first[kWow64Base.size()] == u'\\');
-    const std::u16string& base = hasWow64 ? kWow64Base : kNativeBase;
-    TransferViewerKey(stored, base + kTvBelowBase, kViewerTvKey, keys);
-    TransferViewerKey(stored, base + kRadioBelowBase, kViewerRadioKey, keys);
+    report = sRegFileReport();
+    report.readAsUtf8 = lines.ReadUtf8Text();
+    report.view = read.Choose(options.view);
+    keys = std::move(read);
     return true;
+}
+
+bool ReadRegFile(const std::string& fileBytes, const sTextCodec& codec, cMemoryKeySource& keys, sRegFileError& error)
+{
+    cMemoryByteSource source(fileBytes);
+    cRegFileKeys read;
+    sRegFileReport report;
+    if (!ReadRegFile(source, sRegFileOptions{codec, eRegistryView::kEither}, read, report, error)) {
+        return false;
+    }
+    read.CopyTo(keys);
+    return true;
+}
+
+std::string ViewerKeysText(eRegistryView view)
+{
+    const auto keysOf = [](const char* base) {
+        return std::string("HKEY_LOCAL_MACHINE\\") + base + "\\anysee-T\\CHANNEL_TV and ...\\CHANNEL_RADIO";
+    };
+    switch (view) {
+    case eRegistryView::k32: return keysOf(kViewerBaseKey32);
+    case eRegistryView::k64: return keysOf(kViewerBaseKey64);
+    case eRegistryView::kEither: break;
+    }
+    return keysOf(kViewerBaseKey32) + ", or " + keysOf(kViewerBaseKey64);
 }

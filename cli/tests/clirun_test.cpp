@@ -7,6 +7,7 @@
 #include <map>
 
 #include "buildsettings.h"
+#include "channellist/exportformats.h"
 #include "channellist/localdate.h"
 #include "channellist/scantexts.h"
 #include "channellist/viewer/viewerimport.h"
@@ -43,13 +44,10 @@ protected:
         environment.writeMessage = [this](const std::string& line) { messages += line + "\n"; };
         environment.today = [] { return sLocalDate{4, 10, 2010}; };
         environment.importRegistry = [this](cChannelList& list) { return ImportViewerScan(list, keys); };
-        environment.readFile = [this](const std::string& path, std::string& bytes) {
+        environment.openInput = [this](const std::string& path, std::string& reason) {
             const auto found = files.find(path);
-            if (found == files.end()) {
-                return false;
-            }
-            bytes = found->second;
-            return true;
+            reason = "No such file";
+            return found == files.end() ? nullptr : std::make_unique<cMemoryByteSource>(found->second);
         };
         environment.writeFile = [this](const std::string& path, const std::string& content) {
             if (path.find("unwritable") != std::string::npos) {
@@ -58,9 +56,9 @@ protected:
             files[path] = content;
             return true;
         };
-        environment.readRegFile = [](const std::string&, cMemoryKeySource&, int& line, std::string& text) {
-            line = 3;
-            text = "no registry files in this test";
+        environment.readRegFile = [](cByteSource&, eRegistryView, cRegFileKeys&, sRegFileReport&,
+                                     sRegFileError& error) {
+            error = {3, "no registry files in this test"};
             return false;
         };
     }
@@ -244,21 +242,56 @@ TEST_F(CliRun, AntennaScansGiveTuningFilesButNoTransponderLists)
     EXPECT_NE(standardOutput.find("\nT 362000000 8MHz AUTO AUTO AUTO AUTO AUTO NONE\n"), std::string::npos);
 }
 
-TEST_F(CliRun, UntunableTranspondersAreLeftOutWithAWarningInEveryFormat)
+TEST_F(CliRun, TheWindowsFormatsWriteUntunableTranspondersAsTheWindowDoes)
 {
     AddKabelNet();
     Add({"Nowhere", 4, 0, 1234, "Kabel Net"});
     Add({"No rate", 5, 378000000, 1234, "Kabel Net", false, false, 0});
-    ASSERT_EQ(Run({"export", "-O", "tpl", "-o", "k.tpl", "-O", "csv", "-o", "k.csv", "--date", "20101004",
-                   "--version-text", "1.00"}),
+    ASSERT_EQ(
+        Run({"export", "-O",       "tpl", "-o",  "k.tpl", "-O",    "reg",    "-o",       "k.reg",          "-O",  "ini",
+             "-o",     "5999.ini", "-O",  "csv", "-o",    "k.csv", "--date", "20101004", "--version-text", "1.00"}),
+        kExitSuccess);
+    EXPECT_EQ(messages, "");
+    EXPECT_EQ(files["k.tpl"], WindowFile("tpl", "k.tpl"));
+    EXPECT_EQ(files["k.reg"], WindowFile("reg", "k.reg"));
+    EXPECT_EQ(files["5999.ini"], WindowFile("ini", "5999.ini"));
+    EXPECT_EQ(files["k.csv"], WindowFile("csv", "k.csv"));
+    EXPECT_NE(files["k.tpl"].find("// 4 - Nowhere [TV,FTA]\r\n"), std::string::npos);
+    EXPECT_NE(files["k.tpl"].find("// Number of transponders   : 4\r\n"), std::string::npos);
+}
+
+TEST_F(CliRun, TuningFilesLeaveUntunableTranspondersOutAndWarnOfTheNetworkWrittenOnly)
+{
+    AddKabelNet();
+    Add({"Nowhere", 4, 0, 1234, "Kabel Net"});
+    Add({"No rate", 5, 378000000, 1234, "Kabel Net", false, false, 0});
+    Add({"Elsewhere", 6, 0, 77, "Other"});
+    Add({"Late", 7, 450000000, 77, "Other"});
+    ASSERT_EQ(Run({"export", "-O", "dvbv5", "-o", "k.conf", "-O", "channels", "-o", "k.channels", "--network", "1234"}),
               kExitSuccess);
+    // Each transponder once, however many files leave it out; none of network 77.
     EXPECT_EQ(messages, "kelvarro-cli: warning: left out the transponder of network 1234 at 0 Hz, symbol rate "
                         "6900000, with its 1 channel(s): it cannot be tuned to.\n"
                         "kelvarro-cli: warning: left out the transponder of network 1234 at 378000000 Hz, symbol "
                         "rate 0, with its 1 channel(s): it cannot be tuned to.\n");
-    EXPECT_EQ(files["k.tpl"].find("Nowhere"), std::string::npos);
-    EXPECT_EQ(files["k.csv"].find("No rate"), std::string::npos);
-    EXPECT_NE(files["k.tpl"].find("// Number of transponders   : 2\r\n"), std::string::npos);
+    EXPECT_NE(files["k.conf"].find("# Network ID 1234, 2 transponders, "), std::string::npos);
+    EXPECT_EQ(files["k.conf"].find("FREQUENCY = 0\n"), std::string::npos);
+    EXPECT_EQ(files["k.channels"].find("378000000"), std::string::npos);
+
+    // A network with nothing to tune to gives no tuning file, but the window's files.
+    Add({"Nothing", 8, 0, 55, "Dark"});
+    messages.clear();
+    files.clear();
+    EXPECT_EQ(Run({"export", "-O", "channels", "-o", "d.channels", "-O", "tpl", "-o", "d.tpl", "--network", "55"}),
+              kExitFailure);
+    EXPECT_TRUE(files.empty());
+    EXPECT_EQ(messages, "kelvarro-cli: warning: left out the transponder of network 55 at 0 Hz, symbol rate 6900000, "
+                        "with its 1 channel(s): it cannot be tuned to.\n"
+                        "kelvarro-cli: channels: the network 55 has no transponder that can be tuned to.\n");
+    messages.clear();
+    EXPECT_EQ(Run({"export", "tpl", "-o", "d.tpl", "--network", "55"}), kExitSuccess);
+    EXPECT_NE(files["d.tpl"].find("// 8 - Nothing [TV,FTA]\r\n"), std::string::npos);
+    EXPECT_EQ(messages, "");
 }
 
 TEST_F(CliRun, ImportFailures)
@@ -275,7 +308,7 @@ TEST_F(CliRun, ImportFailures)
 
     messages.clear();
     EXPECT_EQ(Run({"--reg", "missing.reg", "list"}), kExitFailure);
-    EXPECT_EQ(messages, "kelvarro-cli: Import failed: missing.reg cannot be read.\n");
+    EXPECT_EQ(messages, "kelvarro-cli: Import failed: missing.reg cannot be read: No such file.\n");
     files["bad.reg"] = "REGEDIT4";
     messages.clear();
     EXPECT_EQ(Run({"--reg", "bad.reg", "list"}), kExitFailure);
@@ -311,7 +344,23 @@ TEST_F(CliRun, HelpAndUsageErrors)
     EXPECT_NE(standardOutput.find("Examples:"), std::string::npos);
     EXPECT_EQ(messages, "");
     EXPECT_EQ(Run({"export", "xml"}), kExitUsage);
-    EXPECT_EQ(messages, "kelvarro-cli: unknown format \"xml\" (kelvarro-cli --help shows how to use it)\n");
+    EXPECT_EQ(messages, "kelvarro-cli: unknown format \"xml\" (the formats: tpl, reg, ini, csv, dvbv5, dvbv5-channels, "
+                        "channels) (kelvarro-cli --help shows how to use it)\n");
+    // Every format in --help, with its aliases; names in any case.
+    for (const sExportFormat& format : ExportFormats()) {
+        EXPECT_NE(standardOutput.find(std::string("\n  ") + format.name), std::string::npos) << format.name;
+    }
+    EXPECT_NE(standardOutput.find("\n  channels, channel "), std::string::npos);
+    messages.clear();
+    standardOutput.clear();
+    AddKabelNet();
+    ASSERT_EQ(Run({"export", "-O", "DVBV5", "-o", "a", "-O", "CHANNEL", "-o", "b", "-O", "Tpl", "-o", "c"}),
+              kExitSuccess)
+        << messages;
+    EXPECT_EQ(files["b"].substr(files["b"].find("\nC ")),
+              "\nC 362000000 6900000 NONE QAM64\nC 370000000 6900000 NONE QAM64\n");
+    EXPECT_NE(files["a"].find("[CHANNEL]"), std::string::npos);
+    EXPECT_NE(files["c"].find("[TPTable]"), std::string::npos);
 }
 
 } // namespace

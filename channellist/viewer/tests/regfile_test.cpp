@@ -252,7 +252,9 @@ TEST(RegFile, SyntaxRegeditTakes)
         {"hex data continued over lines, with blanks, a comment line and a last comma", //
          Version5(key + u"\"V\"=hex:01,02,\\\n  03 , 04,\\\n; a comment between\n\t05,\n"), "V",
          std::string("3:\x01\x02\x03\x04\x05")},
-        {"hex data continued at the end of the file", Version5(key + u"\"V\"=hex:0a,\\"), "V", "3:\n"},
+        {"hex data continued at the end of the file", Version5(key + u"\"V\"=hex:0a,\\\n"), "V", "3:\n"},
+        {"a key line without its line end at the end of the file",
+         Version5(key + u"\"V\"=\"v\"\n" + key.substr(0, key.size() - 1)), "V", std::string("1:v\0", 4)},
         {"single hex digits and upper case", Version5(key + u"\"V\"=HEX:A,b\n"), "V", "3:\x0a\x0b"},
         {"an empty hex value", Version5(key + u"\"V\"=hex:\n"), "V", "3:"},
         {"hex of any kind", Version5(key + u"\"V\"=hex(ffffffff):01\n"), "V", "4294967295:\x01"},
@@ -357,8 +359,9 @@ TEST(RegFile, ValuesOfAWrongKindGiveTheImportsErrors)
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.error);
-        const std::string imported = ImportedFile(Version5(ChannelKey(kTvParent, u"1", u"First", u"1") +
-                                                           ChannelKey(kTvParent, u"2", u"Second", u"2") + c.line));
+        const std::string imported =
+            ImportedFile(Version5(ChannelKey(kTvParent, u"1", u"First", u"1") +
+                                  ChannelKey(kTvParent, u"2", u"Second", u"2") + c.line + u"\n"));
         EXPECT_EQ(imported.substr(0, imported.find('\n')), "error: " + c.error);
         EXPECT_NE(imported.find("\nFirst|1|"), std::string::npos) << imported;
         EXPECT_EQ(imported.find("Second"), std::string::npos) << imported;
@@ -381,7 +384,6 @@ TEST(RegFile, MalformedFilesFailWithTheirLineAndLeaveTheKeysAlone)
         {"an empty file", "", 1},
         {"no header", "[HKEY_LOCAL_MACHINE\\SOFTWARE]\r\n", 1},
         {"a header of another version", "Windows Registry Editor Version 6.00\r\n", 1},
-        {"UTF-8 with a byte order mark", "\xEF\xBB\xBFREGEDIT4\r\n", 1},
         {"a line of no kind", Version5(key + u"\"V\"=\"v\"\nV=1\n"), 5},
         {"a key without ']'", Version5(u"[HKEY_LOCAL_MACHINE\\SOFTWARE\n"), 3},
         {"text after a key's ']'", Version5(u"[HKEY_LOCAL_MACHINE\\SOFTWARE] x\n"), 3},
@@ -467,7 +469,7 @@ TEST(RegFile, ALongValueOverManyLinesIsReadWhole)
         }
         lines += u"\\\n  ";
     }
-    const sRead read = Read(Version5(lines));
+    const sRead read = Read(Version5(lines + u"\n"));
     ASSERT_TRUE(read.ok);
     uint32_t type = 0;
     std::string bytes;

@@ -1,0 +1,111 @@
+// The Viewer's keys as a registry export leaves them: what the reader of
+// registry files (regfile.h) fills while it reads, and then hands to the
+// import as a key source. Kept lean, as an export may hold a hundred
+// thousand channel keys: value names are held once, values in one small
+// vector per key.
+#pragma once
+
+#include "channellist/viewer/keysource.h"
+#include "channellist/viewer/memorykeysource.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+// Which of the registry's views an export's Viewer keys are read from.
+enum class eRegistryView {
+    kEither, // the 32-bit view where it holds channels, else the other
+    k32,     // SOFTWARE\Wow6432Node\anysee, where the 32-bit Viewer writes on 64-bit Windows
+    k64,     // SOFTWARE\anysee
+};
+
+// The Viewer's base key in each view, below HKEY_LOCAL_MACHINE.
+extern const char* const kViewerBaseKey64;
+extern const char* const kViewerBaseKey32;
+
+// The view the keys were read from, and why.
+struct sViewChoice {
+    // k32 or k64; kEither when neither view holds a channel key (both were
+    // looked at).
+    eRegistryView read = eRegistryView::kEither;
+    bool otherViewLeftOut = false;   // both views hold channel keys
+    bool emptyView32Skipped = false; // the 32-bit view's keys hold no channel key, the other's do
+};
+
+class cRegFileKeys : public cRegistryKeySource {
+public:
+    // ---- filled by the reader; paths below HKEY_LOCAL_MACHINE, as written ----
+
+    // Makes the key named by a key line (`folded`: its path upper-cased, as
+    // the registry compares names) and the one the following values go to.
+    // Only keys at or below one of the Viewer's base keys are kept.
+    void EnterKey(const std::u16string& path, const std::u16string& folded);
+    // Values that follow go nowhere (a deleted key, another root).
+    void LeaveKey();
+    // Deletes the key and every key below it.
+    void DeleteKey(const std::u16string& folded);
+    // A value of the current key; `data` as the registry's A-functions give
+    // it (string kinds in the program's narrow text).
+    void SetValue(const std::u16string& foldedName, uint32_t type, std::string data);
+    void DeleteValue(const std::u16string& foldedName);
+
+    // Once the file is read: chooses the view whose keys the import reads.
+    sViewChoice Choose(eRegistryView view);
+
+    // Copies the chosen keys into a key tree in memory (tests and fuzzing).
+    void CopyTo(cMemoryKeySource& keys) const;
+
+    // ---- the key source, over the chosen view ----
+    bool OpenKeyReadOnly(const std::string& path) override;
+    void GetKeyNames(std::vector<std::string>& names) override;
+    std::string ReadString(const std::string& name) override;
+    int32_t ReadInteger(const std::string& name) override;
+    void CloseKey() override;
+
+private:
+    struct sValue {
+        uint32_t nameId = 0;
+        uint32_t type = 0;
+        bool deleted = false; // a deletion of the values of that name before it
+        std::string data;
+    };
+    struct sKey {
+        // The name of the channel key at or above it, as first written (none
+        // for keys above the channel keys).
+        std::u16string channelName;
+        uint64_t created = 0;
+        std::vector<sValue> values;
+        std::size_t valuesAfterTidying = 0;
+    };
+    // A channel key of the chosen view: its name as the A-functions give it,
+    // and the key itself when the file names it (else only keys below it).
+    struct sChannelKey {
+        std::string name;
+        sKey* key = nullptr;
+    };
+    struct sViewerKey {
+        bool exists = false;
+        std::vector<sChannelKey> channels; // in the registry's order
+    };
+
+    // Keeps one value per name, the last written; drops deleted ones.
+    static void Tidy(sKey& key);
+    bool Exists(const std::u16string& folded) const;
+    bool HoldsChannels(const std::u16string& base) const;
+    void Gather(const std::u16string& viewerKey, sViewerKey& gathered);
+    void TidyCurrent();
+    const sValue* Find(const std::string& name) const;
+
+    std::map<std::u16string, sKey> keys; // by folded path
+    uint64_t keysCreated = 0;
+    sKey* current = nullptr;
+    std::map<std::u16string, uint32_t> valueNameIds;
+    std::vector<std::u16string> valueNames; // folded, by id
+
+    sViewerKey tv;
+    sViewerKey radio;
+    const sViewerKey* openViewerKey = nullptr;
+    const sKey* openChannel = nullptr;
+    std::size_t nextChannel = 0; // the channel key the import is expected to open next
+};

@@ -1,0 +1,229 @@
+#include "channellist/viewer/regfilelines.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::size_t kPieceSize = 65536;
+constexpr unsigned kUtf8CodePage = 65001;
+
+bool IsAscii(const std::string& bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Whether `bytes` is well-formed UTF-8: no stray or missing continuation
+// byte, no overlong form, no surrogate, nothing above U+10FFFF.
+bool IsValidUtf8(const std::string& bytes)
+{
+    for (std::size_t at = 0; at < bytes.size();) {
+        const unsigned char lead = static_cast<unsigned char>(bytes[at]);
+        std::size_t length = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF; // the range of the byte after the lead
+        if (lead < 0x80) {
+            length = 1;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return false;
+        }
+        if (bytes.size() - at < length) {
+            return false;
+        }
+        for (std::size_t i = 1; i < length; ++i) {
+            const unsigned char next = static_cast<unsigned char>(bytes[at + i]);
+            if (next < (i == 1 ? low : 0x80) || next > (i == 1 ? high : 0xBF)) {
+                return false;
+            }
+        }
+        at += length;
+    }
+    return true;
+}
+
+std::string LineTooLongText()
+{
+    return "the line is longer than " + std::to_string(kMaxRegFileLineBytes >> 20) +
+           " MiB, which no export of the Viewer's keys holds; the file is read no further";
+}
+
+} // namespace
+
+std::string CodePageMissingText(const sTextCodec& codec)
+{
+    return "the code page " + std::to_string(codec.ansiCodePage) + " is not available on this system";
+}
+
+cRegFileLines::cRegFileLines(cByteSource& source_, const sTextCodec& codec_) : source(source_), codec(codec_)
+{}
+
+bool cRegFileLines::Fail(int line, const std::string& text)
+{
+    failureLine = line;
+    failureText = text;
+    return false;
+}
+
+bool cRegFileLines::Refill()
+{
+    if (atEnd || Failed()) {
+        return false;
+    }
+    buffer.erase(0, position); // at most a byte of half a UTF-16 character stays
+    position = 0;
+    const std::size_t kept = buffer.size();
+    buffer.resize(kept + kPieceSize);
+    std::size_t got = 0;
+    const bool read = source.Read(&buffer[kept], kPieceSize, got);
+    buffer.resize(kept + got);
+    if (!read) {
+        return Fail(lineNumber + 1, source.FailureText());
+    }
+    atEnd = got == 0;
+    return !atEnd;
+}
+
+bool cRegFileLines::Start()
+{
+    while (buffer.size() < 3 && Refill()) {
+    }
+    if (Failed()) {
+        return false;
+    }
+    const auto startsWith = [this](const char* mark, std::size_t size) {
+        return buffer.size() >= size && buffer.compare(0, size, mark, size) == 0;
+    };
+    if (startsWith("\xFF\xFE", 2)) {
+        encoding = eRegFileEncoding::kUtf16;
+        position = 2;
+        return true;
+    }
+    if (startsWith("\xEF\xBB\xBF", 3)) {
+        encoding = eRegFileEncoding::kUtf8;
+        position = 3;
+        return true;
+    }
+    std::u16string probe;
+    if (!AnsiToUtf16(codec, std::string(), probe)) {
+        return Fail(0, CodePageMissingText(codec));
+    }
+    return true;
+}
+
+void cRegFileLines::TakeCodePage()
+{
+    if (encoding == eRegFileEncoding::kUtf8OrCodePage) {
+        encoding = eRegFileEncoding::kCodePage;
+    }
+}
+
+bool cRegFileLines::Next(std::u16string& line)
+{
+    if (Failed()) {
+        return false;
+    }
+    if (!started) {
+        started = true;
+        if (!Start()) {
+            return false;
+        }
+    }
+    const bool utf16 = encoding == eRegFileEncoding::kUtf16;
+    const std::size_t unitSize = utf16 ? 2 : 1;
+    line.clear();
+    raw.clear();
+    bool any = false;
+    for (;;) {
+        if (buffer.size() - position < unitSize) {
+            if (Refill()) {
+                continue;
+            }
+            if (Failed()) {
+                return false;
+            }
+            oddByte = position < buffer.size();
+            position = buffer.size();
+            if (!any) {
+                return false;
+            }
+            lineEnded = false;
+            ++lineNumber;
+            return Decode(line);
+        }
+        // The units up to the next line end, taken in at once.
+        const std::size_t begin = position;
+        char16_t unit = 0;
+        for (; buffer.size() - position >= unitSize; position += unitSize) {
+            unit = static_cast<char16_t>(utf16 ? static_cast<unsigned char>(buffer[position]) |
+                                                     static_cast<unsigned char>(buffer[position + 1]) << 8
+                                               : static_cast<unsigned char>(buffer[position]));
+            if (unit == u'\r' || unit == u'\n') {
+                break;
+            }
+        }
+        const bool lineEnd = buffer.size() - position >= unitSize;
+        if (utf16) {
+            for (std::size_t at = begin; at < position; at += 2) {
+                line += static_cast<char16_t>(static_cast<unsigned char>(buffer[at]) |
+                                              static_cast<unsigned char>(buffer[at + 1]) << 8);
+            }
+        } else {
+            raw.append(buffer, begin, position - begin);
+        }
+        any = any || position > begin;
+        if (!lineEnd) {
+            if ((utf16 ? line.size() * 2 : raw.size()) > kMaxRegFileLineBytes) {
+                return Fail(lineNumber + 1, LineTooLongText());
+            }
+            continue;
+        }
+        position += unitSize;
+        if (afterCarriageReturn && !any && unit == u'\n') {
+            afterCarriageReturn = false; // the second half of CR LF
+            continue;
+        }
+        afterCarriageReturn = unit == u'\r';
+        lineEnded = true;
+        ++lineNumber;
+        if ((utf16 ? line.size() * 2 : raw.size()) > kMaxRegFileLineBytes) {
+            return Fail(lineNumber, LineTooLongText());
+        }
+        return Decode(line);
+    }
+}
+
+bool cRegFileLines::Decode(std::u16string& line)
+{
+    if (encoding == eRegFileEncoding::kUtf16) {
+        return true;
+    }
+    if (IsAscii(raw)) {
+        line.assign(raw.begin(), raw.end());
+        return true;
+    }
+    if (encoding == eRegFileEncoding::kUtf8OrCodePage && !IsValidUtf8(raw)) {
+        if (firstUtf8Line != 0) {
+            return Fail(lineNumber, "this line is not UTF-8, while line " + std::to_string(firstUtf8Line) +
+                                        " before it was read as UTF-8: the file mixes two encodings");
+        }
+        encoding = eRegFileEncoding::kCodePage;
+    }
+    if (encoding == eRegFileEncoding::kCodePage) {
+        AnsiToUtf16(codec, raw, line); // the code page was found available at the start
+        return true;
+    }
+    if (firstUtf8Line == 0) {
+        firstUtf8Line = lineNumber;
+    }
+    AnsiToUtf16(sTextCodec{kUtf8CodePage}, raw, line);
+    return true;
+}
