@@ -38,36 +38,26 @@ sExportResult Refused(std::string why)
 }
 
 // A tuning file holds only transponders a program can tune to: it is made
-// from a copy of the scan without the others, so that its header counts
-// what it holds.
+// from a copy of the network without the others, so that its header counts
+// what it holds, with its names in UTF-8.
 sExportResult TuningFileContent(const sExportFormat& format, const cChannelList& scan, const cNetwork& network,
                                 const sExportSettings& settings)
 {
+    const auto toUtf8 = [&settings](const std::string& text) { return settings.toUtf8 ? settings.toUtf8(text) : text; };
     cChannelList tunable;
     sExportResult result;
-    for (const sLeftOutTransponder& left : CopyTunableChannels(scan, tunable)) {
-        if (left.networkId == network.GetNetworkId()) {
-            result.leftOut.push_back(left);
-        }
-    }
-    cNetwork* written = nullptr;
-    for (unsigned i = 0; i < tunable.GetNetworkCount() && written == nullptr; ++i) {
-        if (tunable.GetNetwork(i)->GetNetworkId() == network.GetNetworkId()) {
-            written = tunable.GetNetwork(i);
-        }
-    }
-    if (written == nullptr) {
+    result.leftOut = CopyTunableChannels(scan, tunable, network.GetNetworkId(), toUtf8);
+    if (tunable.GetNetworkCount() == 0) {
         result.refusal =
             "the network " + std::to_string(network.GetNetworkId()) + " has no transponder that can be tuned to.";
         return result;
     }
+    cNetwork& written = *tunable.GetNetwork(0);
+    sListDescription list = Description(written, settings);
+    list.version = toUtf8(list.version);
     std::vector<const cTransportStream*> none; // the copy holds tunable transponders only
-    const std::optional<std::string> text =
-        TuningFileText(*written, scan.GetAirMode(), *format.tuningFormat, Description(*written, settings),
-                       settings.date, settings.filter, none);
-    if (text) {
-        result.content = settings.toUtf8 ? settings.toUtf8(*text) : *text;
-    }
+    result.content =
+        TuningFileText(written, scan.GetAirMode(), *format.tuningFormat, list, settings.date, settings.filter, none);
     return result;
 }
 

@@ -82,8 +82,8 @@ struct sExportSettings {
     // Where the file goes: the ".ini" names itself after it; empty: after
     // the name the window proposes.
     std::string path;
-    // The tuning files are UTF-8: their text, made in the code page, is
-    // handed through this conversion (none: kept as it is).
+    // The tuning files are UTF-8: their names and version text, in the code
+    // page, go through this conversion (none: kept as they are).
     std::function<std::string(const std::string& text)> toUtf8;
 };
 

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "channellist/channellist.h"
@@ -19,5 +22,9 @@ struct sLeftOutTransponder {
 // stream is tunable (IsTunable, for `from`'s air mode), in `from`'s order, so
 // that networks, transport streams and their orders stay as they were (a
 // network with no tunable transponder is left out); returns the transponders
-// left out, network by network in `from`'s order.
-std::vector<sLeftOutTransponder> CopyTunableChannels(const cChannelList& from, cChannelList& to);
+// left out, network by network in `from`'s order. With `onlyNetwork`, the
+// channels and transponders of that network alone; with `convertName`,
+// network and channel names go through it.
+std::vector<sLeftOutTransponder>
+CopyTunableChannels(const cChannelList& from, cChannelList& to, std::optional<int32_t> onlyNetwork = std::nullopt,
+                    const std::function<std::string(const std::string& name)>& convertName = nullptr);

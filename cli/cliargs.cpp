@@ -162,6 +162,17 @@ bool cArgReader::Option(std::size_t& index)
         if (!parsed.date) {
             return Fail("--date takes a day as YYYYMMDD, not \"" + value + "\"");
         }
+    } else if (name == "--codepage") {
+        if (!Value(index, inlineValue, hasInline, value)) {
+            return false;
+        }
+        if (parsed.codePage) {
+            return Fail("--codepage is given twice");
+        }
+        if (!IsDigits(value) || value.size() > 5 || std::stoul(value) == 0 || std::stoul(value) > 65535) {
+            return Fail("--codepage takes the number of a Windows code page, as 1252, not \"" + value + "\"");
+        }
+        parsed.codePage = static_cast<unsigned>(std::stoul(value));
     } else if (name == "--tv" || name == "--radio" || name == "--free") {
         if (hasInline) {
             return Fail(name + " takes no value");

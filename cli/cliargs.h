@@ -34,6 +34,9 @@ struct sCliArgs {
     bool tv = false;
     bool radio = false;
     bool freeToAirOnly = false;
+    // --codepage N: the ANSI code page of the scan's texts where the system
+    // has none (Windows has its own).
+    std::optional<unsigned> codePage;
 };
 
 // Reads the arguments after the program's name. False on a usage error, with

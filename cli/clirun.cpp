@@ -43,6 +43,42 @@ std::string ProgramVersionText()
 
 // ---- import -----------------------------------------------------------------
 
+// The code page the run reads and writes the scan's texts in.
+struct sRunTexts {
+    sTextCodec codec;
+    // The terminal, the paths and the command line are UTF-8 (not Windows).
+    bool utf8System = false;
+
+    // A text of the scan (a name, or a message holding one) for the terminal.
+    std::string ForTerminal(const std::string& text) const { return utf8System ? NarrowToUtf8(codec, text) : text; }
+    // A text of the command line (a path, a version) in the scan's code page.
+    std::string FromCommandLine(const std::string& text) const { return utf8System ? Utf8ToNarrow(codec, text) : text; }
+};
+
+// The run's code page: the system's on Windows (--codepage can only name
+// it), else --codepage's or 1252. Returns an exit code other than success on
+// a fault.
+int ChooseCodePage(const sCliArgs& args, const sCliEnvironment& environment, sRunTexts& texts)
+{
+    if (environment.systemCodePage != 0) {
+        if (args.codePage && *args.codePage != environment.systemCodePage) {
+            return UsageError(environment, "--codepage " + std::to_string(*args.codePage) +
+                                               ": the scan's texts are in the system's ANSI code page, " +
+                                               std::to_string(environment.systemCodePage));
+        }
+        texts.codec.ansiCodePage = environment.systemCodePage;
+        texts.utf8System = false;
+        return kExitSuccess;
+    }
+    texts.codec.ansiCodePage = args.codePage.value_or(kDefaultAnsiCodePage);
+    texts.utf8System = true;
+    if (!CodePageAvailable(texts.codec)) {
+        return UsageError(environment,
+                          "--codepage " + std::to_string(texts.codec.ansiCodePage) + ": no such code page here");
+    }
+    return kExitSuccess;
+}
+
 // The notes on how the file was read: its text's encoding, the registry view.
 void TellHowRead(const sCliEnvironment& environment, const std::string& name, const sRegFileReport& report)
 {
@@ -62,7 +98,8 @@ void TellHowRead(const sCliEnvironment& environment, const std::string& name, co
     }
 }
 
-int ImportFromRegFile(const sCliArgs& args, const sCliEnvironment& environment, cChannelList& scan)
+int ImportFromRegFile(const sCliArgs& args, const sCliEnvironment& environment, const sRunTexts& texts,
+                      cChannelList& scan)
 {
     const std::string& path = *args.regFile;
     const std::string name = path == "-" ? std::string("(standard input)") : path;
@@ -76,7 +113,7 @@ int ImportFromRegFile(const sCliArgs& args, const sCliEnvironment& environment, 
     cRegFileKeys keys;
     sRegFileReport report;
     sRegFileError error;
-    if (!environment.readRegFile(*input, args.registryView, keys, report, error)) {
+    if (!environment.readRegFile(*input, texts.codec, args.registryView, keys, report, error)) {
         const std::string where = error.line > 0 ? name + ", line " + std::to_string(error.line) : name;
         Tell(environment, std::string(kImportFailedTitle) + ": " + where + ": " + error.text);
         return kExitFailure;
@@ -91,7 +128,7 @@ int ImportFromRegFile(const sCliArgs& args, const sCliEnvironment& environment, 
     return kExitSuccess;
 }
 
-int ImportScan(const sCliArgs& args, const sCliEnvironment& environment, cChannelList& scan)
+int ImportScan(const sCliArgs& args, const sCliEnvironment& environment, const sRunTexts& texts, cChannelList& scan)
 {
     if (!args.regFile && !environment.importRegistry) {
         return UsageError(environment, args.registry
@@ -101,7 +138,7 @@ int ImportScan(const sCliArgs& args, const sCliEnvironment& environment, cChanne
     }
     try {
         if (args.regFile) {
-            return ImportFromRegFile(args, environment, scan);
+            return ImportFromRegFile(args, environment, texts, scan);
         }
         if (!environment.importRegistry(scan)) {
             Tell(environment, std::string(kImportFailedTitle) + ": " + kNoScanText);
@@ -111,7 +148,7 @@ int ImportScan(const sCliArgs& args, const sCliEnvironment& environment, cChanne
         // A half-read scan (a missing or mistyped value) is not kept: it could
         // be exported as if it were complete.
         scan.Clear();
-        Tell(environment, std::string(kImportFailedTitle) + ": " + error.what());
+        Tell(environment, std::string(kImportFailedTitle) + ": " + texts.ForTerminal(error.what()));
         return kExitFailure;
     }
     return kExitSuccess;
@@ -153,7 +190,7 @@ std::string Padded(const std::string& text, std::size_t width, bool right)
     return right ? padding + text : text + padding;
 }
 
-std::string NetworkTable(const cChannelList& scan, eListLayout layout)
+std::string NetworkTable(const cChannelList& scan, eListLayout layout, const sRunTexts& texts)
 {
     std::vector<std::vector<std::string>> rows;
     if (layout == eListLayout::Table) {
@@ -161,8 +198,9 @@ std::string NetworkTable(const cChannelList& scan, eListLayout layout)
     }
     for (unsigned i = 0; i < scan.GetNetworkCount(); ++i) {
         const cNetwork& network = *scan.GetNetwork(i);
-        rows.push_back({std::to_string(network.GetNetworkId()), InField(network.GetName()), scan.GetSourceName(),
-                        std::to_string(network.GetTransportStreamCount()), std::to_string(network.GetChannelCount())});
+        rows.push_back({std::to_string(network.GetNetworkId()), InField(texts.ForTerminal(network.GetName())),
+                        scan.GetSourceName(), std::to_string(network.GetTransportStreamCount()),
+                        std::to_string(network.GetChannelCount())});
     }
     std::string text;
     if (layout == eListLayout::Tsv) {
@@ -225,7 +263,7 @@ void WarnLeftOut(const sCliEnvironment& environment, const std::vector<sLeftOutT
     }
 }
 
-int Export(const sCliArgs& args, const sCliEnvironment& environment, cChannelList& scan)
+int Export(const sCliArgs& args, const sCliEnvironment& environment, const sRunTexts& texts, cChannelList& scan)
 {
     bool networkFormat = false;
     for (const sCliOutput& output : args.outputs) {
@@ -241,14 +279,15 @@ int Export(const sCliArgs& args, const sCliEnvironment& environment, cChannelLis
     }
 
     sExportSettings settings;
-    settings.version = args.versionText.value_or(ProgramVersionText());
+    settings.version = args.versionText ? texts.FromCommandLine(*args.versionText) : ProgramVersionText();
     settings.date = args.date ? *args.date : environment.today();
     if (args.tv || args.radio) {
         settings.filter.tv = args.tv;
         settings.filter.radio = args.radio;
     }
     settings.filter.freeToAirOnly = args.freeToAirOnly;
-    settings.codePage = environment.codePage;
+    settings.codePage = CodecLeadBytes(texts.codec);
+    settings.toUtf8 = [&texts](const std::string& text) { return NarrowToUtf8(texts.codec, text); };
 
     // Every text is made before anything is written: a refusal writes nothing.
     std::vector<std::string> contents(args.outputs.size());
@@ -256,7 +295,7 @@ int Export(const sCliArgs& args, const sCliEnvironment& environment, cChannelLis
     bool warned = false;
     for (std::size_t i = 0; i < args.outputs.size(); ++i) {
         const sCliOutput& output = args.outputs[i];
-        settings.path = output.ToStandardOutput() ? std::string() : *output.path;
+        settings.path = output.ToStandardOutput() ? std::string() : texts.FromCommandLine(*output.path);
         sExportResult result = ExportContent(*output.format, scan, network, settings);
         // One warning per transponder, however many tuning files leave it out.
         if (!warned && !result.leftOut.empty()) {
@@ -264,7 +303,7 @@ int Export(const sCliArgs& args, const sCliEnvironment& environment, cChannelLis
             warned = true;
         }
         if (!result.content) {
-            Tell(environment, std::string(output.format->name) + ": " + result.refusal);
+            Tell(environment, std::string(output.format->name) + ": " + texts.ForTerminal(result.refusal));
             refused = true;
             continue;
         }
@@ -300,13 +339,18 @@ int RunCli(const std::vector<std::string>& args, const sCliEnvironment& environm
         return environment.writeStandardOutput(CliHelpText()) ? kExitSuccess : kExitFailure;
     }
 
+    sRunTexts texts;
+    const int chosen = ChooseCodePage(parsed, environment, texts);
+    if (chosen != kExitSuccess) {
+        return chosen;
+    }
     cChannelList scan;
-    const int imported = ImportScan(parsed, environment, scan);
+    const int imported = ImportScan(parsed, environment, texts, scan);
     if (imported != kExitSuccess) {
         return imported;
     }
     if (parsed.command == eCliCommand::List) {
-        return environment.writeStandardOutput(NetworkTable(scan, parsed.layout)) ? kExitSuccess : kExitFailure;
+        return environment.writeStandardOutput(NetworkTable(scan, parsed.layout, texts)) ? kExitSuccess : kExitFailure;
     }
-    return Export(parsed, environment, scan);
+    return Export(parsed, environment, texts, scan);
 }

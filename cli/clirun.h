@@ -12,6 +12,7 @@
 #include "channellist/channellist.h"
 #include "channellist/localdate.h"
 #include "channellist/viewer/regfile.h"
+#include "channellist/viewer/textcodec.h"
 #include "winlib/ansitext.h"
 
 // Exit codes.
@@ -32,18 +33,19 @@ struct sCliEnvironment {
     // Opens an input to be read as it comes: the file at `path`, or standard
     // input for "-". None when it cannot be opened, with `reason` saying why.
     std::function<std::unique_ptr<cByteSource>(const std::string& path, std::string& reason)> openInput;
-    // Reads a registry export into the keys (ReadRegFile in the texts' code
-    // page).
-    std::function<bool(cByteSource& source, eRegistryView view, cRegFileKeys& keys, sRegFileReport& report,
-                       sRegFileError& error)>
+    // Reads a registry export into the keys (ReadRegFile), its texts in the
+    // codec's code page.
+    std::function<bool(cByteSource& source, const sTextCodec& codec, eRegistryView view, cRegFileKeys& keys,
+                       sRegFileReport& report, sRegFileError& error)>
         readRegFile;
     // Writes a whole file through the program's safe output (the old file
     // stays when writing fails).
     std::function<bool(const std::string& path, const std::string& content)> writeFile;
-    // The code page of the texts (names, paths): the system's ANSI code page
-    // on Windows. Elsewhere UTF-8, which a single-byte walk reads right: no
-    // byte of a longer character is a separator.
-    sAnsiCodePage codePage;
+    // The system's ANSI code page (Windows), which the scan's texts are in
+    // and which --codepage can only name; 0 where the system has none: there
+    // --codepage chooses it (default 1252), and the terminal, the paths and
+    // the command line are UTF-8.
+    unsigned systemCodePage = 0;
 };
 
 // Runs the command line (the arguments after the program's name); returns the exit code.

@@ -8,7 +8,7 @@
 #include "channellist/filewriter.h"
 #include "channellist/viewer/regfile.h"
 #ifdef _WIN32
-#include "winlib/codepage.h"
+#include <windows.h>
 
 #include <fcntl.h>
 #include <io.h>
@@ -81,12 +81,10 @@ std::unique_ptr<cByteSource> OpenInput(const std::string& path, std::string& rea
     return std::make_unique<cFileByteSource>(file, true);
 }
 
-// A "REGEDIT4" file is read in the system's ANSI code page (Windows), or in
-// Windows' Western European one elsewhere.
-bool ReadRegistryFile(cByteSource& source, eRegistryView view, cRegFileKeys& keys, sRegFileReport& report,
-                      sRegFileError& error)
+bool ReadRegistryFile(cByteSource& source, const sTextCodec& codec, eRegistryView view, cRegFileKeys& keys,
+                      sRegFileReport& report, sRegFileError& error)
 {
-    return ReadRegFile(source, sRegFileOptions{sTextCodec(), view}, keys, report, error);
+    return ReadRegFile(source, sRegFileOptions{codec, view}, keys, report, error);
 }
 
 } // namespace
@@ -103,7 +101,7 @@ sCliEnvironment SystemEnvironment()
 #ifdef _WIN32
     // The window's import: the Viewer's keys in the registry's 32-bit view.
     environment.importRegistry = [](cChannelList& list) { return list.LoadFromViewer(); };
-    environment.codePage = winlib::ActiveAnsiCodePage();
+    environment.systemCodePage = GetACP();
 #endif
     return environment;
 }

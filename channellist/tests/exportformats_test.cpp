@@ -171,11 +171,14 @@ TEST(ExportFormats, WindowFormatsWriteEveryTransponderTuningFilesOnlyTunableOnes
         EXPECT_EQ(result.leftOut[1].frequency, 400000000);
         EXPECT_EQ(result.leftOut[1].symbolRate, 0);
     }
-    // The tuning files' text goes through the conversion to UTF-8.
-    settings.toUtf8 = [](const std::string& text) { return "converted:" + text; };
-    EXPECT_EQ(ExportContent(ExportFormat("channels"), scan, network, settings).content->rfind("converted:# Kabel Net\n", 0), 0u);
-    EXPECT_EQ(ExportContent(ExportFormat("tpl"), scan, network, settings).content->find("converted:"),
-              std::string::npos);
+    // The tuning files' names and version go through the conversion to UTF-8;
+    // the window's formats keep the code page.
+    settings.toUtf8 = [](const std::string& text) { return "<" + text + ">"; };
+    const std::string channels = *ExportContent(ExportFormat("dvbv5-channels"), scan, network, settings).content;
+    EXPECT_EQ(channels.rfind("# <Kabel Net>\n", 0), 0u);
+    EXPECT_NE(channels.find("Kelvarro v<1.00>"), std::string::npos);
+    EXPECT_NE(channels.find("\n[<C1>]\n"), std::string::npos);
+    EXPECT_EQ(ExportContent(ExportFormat("tpl"), scan, network, settings).content->find('<'), std::string::npos);
     const sExportResult none = ExportContent(ExportFormat("dvbv5"), scan, scan.GetNetwork(1), settings);
     EXPECT_FALSE(none.content);
     EXPECT_EQ(none.refusal, "the network 77 has no transponder that can be tuned to.");

@@ -354,7 +354,7 @@ bool cRegFileParser::ParseValueLine(const sLine& line)
             return Fail(line.number, "unexpected text after the value");
         }
         value += u'\0';
-        keys.SetValue(Fold(name), kString, Utf16ToNarrow(value));
+        keys.SetValue(Fold(name), kString, Utf16ToNarrow(value, codec));
         return true;
     }
     if (Fold(text.substr(at, std::min<std::size_t>(line.end - at, 6))) == u"DWORD:") {
@@ -388,9 +388,9 @@ bool cRegFileParser::ParseValueLine(const sLine& line)
         if (ansiStrings && IsStringKind(type)) {
             std::u16string converted;
             AnsiToUtf16(codec, bytes, converted); // the code page was checked after the header
-            bytes = Utf16ToNarrow(converted);
+            bytes = Utf16ToNarrow(converted, codec);
         } else if (IsStringKind(type)) {
-            bytes = Utf16ToNarrow(Utf16FromLeBytes(bytes));
+            bytes = Utf16ToNarrow(Utf16FromLeBytes(bytes), codec);
         }
         keys.SetValue(Fold(name), type, std::move(bytes));
         return true;
@@ -504,7 +504,7 @@ bool ReadRegFile(cByteSource& source, const sRegFileOptions& options, cRegFileKe
     }
     report = sRegFileReport();
     report.readAsUtf8 = lines.ReadUtf8Text();
-    report.view = read.Choose(options.view);
+    report.view = read.Choose(options.view, options.codec);
     keys = std::move(read);
     return true;
 }

@@ -157,8 +157,9 @@ bool cRegFileKeys::HoldsChannels(const std::u16string& base) const
     return false;
 }
 
-sViewChoice cRegFileKeys::Choose(eRegistryView view)
+sViewChoice cRegFileKeys::Choose(eRegistryView view, const sTextCodec& codec)
 {
+    textCodec = codec;
     TidyCurrent();
     sViewChoice choice;
     choice.read = view;
@@ -207,7 +208,7 @@ void cRegFileKeys::Gather(const std::u16string& viewerKey, sViewerKey& gathered)
             earliest = found[next].key->created < earliest->created ? found[next].key : earliest;
             channelKey = found[next].isChannelKey ? found[next].key : channelKey;
         }
-        gathered.channels.push_back({Utf16ToNarrow(earliest->channelName), channelKey});
+        gathered.channels.push_back({Utf16ToNarrow(earliest->channelName, textCodec), channelKey});
         first = next;
     }
     gathered.channels.shrink_to_fit();
@@ -227,7 +228,7 @@ void cRegFileKeys::CopyTo(cMemoryKeySource& target) const
                 continue;
             }
             for (const sValue& value : channel.key->values) {
-                target.SetValue(path, Utf16ToNarrow(valueNames[value.nameId]), value.type, value.data);
+                target.SetValue(path, Utf16ToNarrow(valueNames[value.nameId], textCodec), value.type, value.data);
             }
         }
     }

@@ -7,6 +7,7 @@
 
 #include "channellist/viewer/keysource.h"
 #include "channellist/viewer/memorykeysource.h"
+#include "channellist/viewer/textcodec.h"
 
 #include <cstdint>
 #include <map>
@@ -50,8 +51,9 @@ public:
     void SetValue(const std::u16string& foldedName, uint32_t type, std::string data);
     void DeleteValue(const std::u16string& foldedName);
 
-    // Once the file is read: chooses the view whose keys the import reads.
-    sViewChoice Choose(eRegistryView view);
+    // Once the file is read: chooses the view whose keys the import reads;
+    // the channel keys' names are given in the codec's code page.
+    sViewChoice Choose(eRegistryView view, const sTextCodec& codec = sTextCodec{});
 
     // Copies the chosen keys into a key tree in memory (tests and fuzzing).
     void CopyTo(cMemoryKeySource& keys) const;
@@ -102,6 +104,7 @@ private:
     sKey* current = nullptr;
     std::map<std::u16string, uint32_t> valueNameIds;
     std::vector<std::u16string> valueNames; // folded, by id
+    sTextCodec textCodec;                   // of the names Choose gives
 
     sViewerKey tv;
     sViewerKey radio;

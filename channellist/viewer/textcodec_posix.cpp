@@ -3,13 +3,14 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr unsigned kDefaultAnsiCodePage = 1252;
 constexpr char16_t kReplacement = 0xFFFD;
+constexpr unsigned kUtf8 = 65001;
 
 std::string IconvName(unsigned codePage)
 {
@@ -36,25 +37,6 @@ private:
     iconv_t cd;
 };
 
-void AppendUtf8(std::string& out, char32_t point)
-{
-    if (point < 0x80) {
-        out += static_cast<char>(point);
-    } else if (point < 0x800) {
-        out += static_cast<char>(0xC0 | point >> 6);
-        out += static_cast<char>(0x80 | (point & 0x3F));
-    } else if (point < 0x10000) {
-        out += static_cast<char>(0xE0 | point >> 12);
-        out += static_cast<char>(0x80 | (point >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (point & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | point >> 18);
-        out += static_cast<char>(0x80 | (point >> 12 & 0x3F));
-        out += static_cast<char>(0x80 | (point >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (point & 0x3F));
-    }
-}
-
 bool IsHighSurrogate(char16_t unit)
 {
     return unit >= 0xD800 && unit <= 0xDBFF;
@@ -65,12 +47,29 @@ bool IsLowSurrogate(char16_t unit)
     return unit >= 0xDC00 && unit <= 0xDFFF;
 }
 
+unsigned CodePageOf(const sTextCodec& codec)
+{
+    return codec.ansiCodePage == 0 ? kDefaultAnsiCodePage : codec.ansiCodePage;
+}
+
+// The converter from UTF-16 to the last code page asked for, kept: the
+// import converts every name and value of a scan.
+cIconv& NarrowConverter(unsigned codePage)
+{
+    static thread_local unsigned openFor = 0;
+    static thread_local std::unique_ptr<cIconv> converter;
+    if (!converter || openFor != codePage) {
+        converter = std::make_unique<cIconv>(IconvName(codePage).c_str(), "UTF-16LE");
+        openFor = codePage;
+    }
+    return *converter;
+}
+
 } // namespace
 
 bool AnsiToUtf16(const sTextCodec& codec, const std::string& bytes, std::u16string& text)
 {
-    const unsigned codePage = codec.ansiCodePage == 0 ? kDefaultAnsiCodePage : codec.ansiCodePage;
-    cIconv converter("UTF-16LE", IconvName(codePage).c_str());
+    cIconv converter("UTF-16LE", IconvName(CodePageOf(codec)).c_str());
     if (!converter.IsOpen()) {
         return false;
     }
@@ -100,20 +99,67 @@ bool AnsiToUtf16(const sTextCodec& codec, const std::string& bytes, std::u16stri
     return true;
 }
 
-std::string Utf16ToNarrow(const std::u16string& text)
+bool CodePageAvailable(const sTextCodec& codec)
 {
+    return cIconv("UTF-16LE", IconvName(CodePageOf(codec)).c_str()).IsOpen();
+}
+
+// The lead bytes Windows gives for its double-byte ANSI code pages.
+sAnsiCodePage CodecLeadBytes(const sTextCodec& codec)
+{
+    switch (CodePageOf(codec)) {
+    case 932: return sAnsiCodePage{{{0x81, 0x9F}, {0xE0, 0xFC}}};
+    case 936:
+    case 949:
+    case 950: return sAnsiCodePage{{{0x81, 0xFE}}};
+    default: return sAnsiCodePage{};
+    }
+}
+
+std::string Utf16ToNarrow(const std::u16string& text, const sTextCodec& codec)
+{
+    const unsigned codePage = CodePageOf(codec);
     std::string out;
     out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t unit = text[i];
-        if (IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
-            AppendUtf8(out, 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (text[i + 1] - 0xDC00));
-            ++i;
-        } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
-            AppendUtf8(out, kReplacement);
-        } else {
-            AppendUtf8(out, unit);
+    std::size_t at = 0;
+    // ASCII goes through as it is; the rest character by character through
+    // iconv, '?' for what the code page lacks (a lone surrogate included).
+    while (at < text.size()) {
+        const char16_t unit = text[at];
+        if (unit < 0x80) {
+            out += static_cast<char>(unit);
+            ++at;
+            continue;
         }
+        const std::size_t units = IsHighSurrogate(unit) && at + 1 < text.size() && IsLowSurrogate(text[at + 1]) ? 2 : 1;
+        if (codePage == kUtf8) {
+            out += Utf16ToUtf8(text.substr(at, units));
+            at += units;
+            continue;
+        }
+        cIconv& converter = NarrowConverter(codePage);
+        char in[4];
+        for (std::size_t i = 0; i < units; ++i) {
+            in[2 * i] = static_cast<char>(text[at + i] & 0xFF);
+            in[2 * i + 1] = static_cast<char>(text[at + i] >> 8);
+        }
+        char converted[16];
+        char* inAt = in;
+        std::size_t inLeft = 2 * units;
+        char* outAt = converted;
+        std::size_t outLeft = sizeof converted;
+        const bool ok = converter.IsOpen() &&
+                        iconv(converter.Get(), &inAt, &inLeft, &outAt, &outLeft) != static_cast<std::size_t>(-1) &&
+                        inLeft == 0;
+        if (converter.IsOpen()) {
+            iconv(converter.Get(), nullptr, nullptr, nullptr, nullptr); // back to the initial state
+        }
+        if (ok) {
+            out.append(converted, static_cast<std::size_t>(outAt - converted));
+        } else {
+            out += '?';
+        }
+        at += units;
     }
     return out;
 }

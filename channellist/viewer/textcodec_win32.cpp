@@ -47,8 +47,24 @@ bool AnsiToUtf16(const sTextCodec& codec, const std::string& bytes, std::u16stri
     return true;
 }
 
-std::string Utf16ToNarrow(const std::u16string& text)
+bool CodePageAvailable(const sTextCodec& codec)
 {
+    CPINFO info;
+    return GetCPInfo(codec.ansiCodePage == 0 ? CP_ACP : codec.ansiCodePage, &info) != FALSE;
+}
+
+sAnsiCodePage CodecLeadBytes(const sTextCodec& codec)
+{
+    CPINFO info;
+    if (!GetCPInfo(codec.ansiCodePage == 0 ? CP_ACP : codec.ansiCodePage, &info)) {
+        return sAnsiCodePage{};
+    }
+    return AnsiCodePageFromLeadBytes(info.LeadByte, sizeof info.LeadByte);
+}
+
+std::string Utf16ToNarrow(const std::u16string& text, const sTextCodec& codec)
+{
+    const UINT codePage = codec.ansiCodePage == 0 ? CP_ACP : codec.ansiCodePage;
     std::string out;
     for (std::size_t at = 0; at < text.size();) {
         std::size_t length = text.size() - at < kPiece ? text.size() - at : kPiece;
@@ -58,10 +74,10 @@ std::string Utf16ToNarrow(const std::u16string& text)
         const std::wstring piece(text.begin() + static_cast<std::ptrdiff_t>(at),
                                  text.begin() + static_cast<std::ptrdiff_t>(at + length));
         const int count =
-            WideCharToMultiByte(CP_ACP, 0, piece.data(), static_cast<int>(length), nullptr, 0, nullptr, nullptr);
+            WideCharToMultiByte(codePage, 0, piece.data(), static_cast<int>(length), nullptr, 0, nullptr, nullptr);
         if (count > 0) {
             std::string converted(static_cast<std::size_t>(count), '\0');
-            WideCharToMultiByte(CP_ACP, 0, piece.data(), static_cast<int>(length), &converted[0], count, nullptr,
+            WideCharToMultiByte(codePage, 0, piece.data(), static_cast<int>(length), &converted[0], count, nullptr,
                                 nullptr);
             out += converted;
         }

@@ -56,7 +56,7 @@ protected:
             files[path] = content;
             return true;
         };
-        environment.readRegFile = [](cByteSource&, eRegistryView, cRegFileKeys&, sRegFileReport&,
+        environment.readRegFile = [](cByteSource&, const sTextCodec&, eRegistryView, cRegFileKeys&, sRegFileReport&,
                                      sRegFileError& error) {
             error = {3, "no registry files in this test"};
             return false;
@@ -292,6 +292,73 @@ TEST_F(CliRun, TuningFilesLeaveUntunableTranspondersOutAndWarnOfTheNetworkWritte
     EXPECT_EQ(Run({"export", "tpl", "-o", "d.tpl", "--network", "55"}), kExitSuccess);
     EXPECT_NE(files["d.tpl"].find("// 8 - Nothing [TV,FTA]\r\n"), std::string::npos);
     EXPECT_EQ(messages, "");
+}
+
+TEST_F(CliRun, NamesInTheScansCodePageInTheWindowsFormatsAndUtf8Elsewhere)
+{
+    // The model's names are in the code page (1252 by default): "Börse".
+    Add({"B\xF6rse TV", 1, 362000000, 1234, "Kabel B\xF6rse"});
+    ASSERT_EQ(Run({"export", "-O", "tpl", "-o", "k.tpl", "-O", "ini", "-o", "dir/Gr\xC3\xBC\xC3\x9F.ini", "-O",
+                   "dvbv5-channels", "-o", "k.conf", "--version-text", "1.0\xC3\xA9"}),
+              kExitSuccess)
+        << messages;
+    EXPECT_NE(files["k.tpl"].find("// Network                  : Kabel B\xF6rse\r\n"), std::string::npos);
+    EXPECT_NE(files["k.tpl"].find("// 1 - B\xF6rse TV [TV,FTA]\r\n"), std::string::npos);
+    EXPECT_NE(files["k.tpl"].find("Kelvarro v1.0\xE9\r\n"), std::string::npos);
+    // The ".ini" takes its file's base name in the code page too.
+    EXPECT_NE(files["dir/Gr\xC3\xBC\xC3\x9F.ini"].find("\r\n1=Gr\xFC\xDF\r\n2=Kabel B\xF6rse (1234)\r\n"),
+              std::string::npos);
+    EXPECT_EQ(files["k.conf"].rfind("# Kabel B\xC3\xB6rse\n", 0), 0u);
+    EXPECT_NE(files["k.conf"].find("Kelvarro v1.0\xC3\xA9 "), std::string::npos);
+    EXPECT_NE(files["k.conf"].find("\n[B\xC3\xB6rse TV]\n"), std::string::npos);
+    ASSERT_EQ(Run({"list", "--format", "tsv"}), kExitSuccess);
+    EXPECT_EQ(standardOutput, "1234\tKabel B\xC3\xB6rse\tDVB-C\t1\t1\n");
+
+    // Another code page: the same bytes are other letters.
+    standardOutput.clear();
+    ASSERT_EQ(Run({"list", "--format", "tsv", "--codepage", "1251"}), kExitSuccess);
+    EXPECT_EQ(standardOutput, "1234\tKabel B\xD1\x86rse\tDVB-C\t1\t1\n");
+    // The window's files keep the scan's bytes, whichever code page they are.
+    ASSERT_EQ(Run({"export", "tpl", "-o", "1252.tpl", "--version-text", "1.00"}), kExitSuccess);
+    ASSERT_EQ(Run({"export", "tpl", "-o", "1251.tpl", "--version-text", "1.00", "--codepage=1251"}), kExitSuccess);
+    EXPECT_EQ(files["1251.tpl"], files["1252.tpl"]);
+    EXPECT_NE(files["1251.tpl"].find("Kabel B\xF6rse\r\n"), std::string::npos);
+
+    // What the code page cannot hold comes out as '?'.
+    ASSERT_EQ(Run({"export", "tpl", "-o", "q.tpl", "--version-text", "\xE4\xB8\xAD"}), kExitSuccess);
+    EXPECT_NE(files["q.tpl"].find("Kelvarro v?\r\n"), std::string::npos);
+}
+
+TEST_F(CliRun, CodePageChoices)
+{
+    AddKabelNet();
+    const std::vector<std::vector<std::string>> wrong = {
+        {"list", "--codepage", "1252", "--codepage", "1252"},
+        {"list", "--codepage", "59999"},
+        {"list", "--codepage", "cp1252"},
+        {"list", "--codepage", "0"},
+        {"list", "--codepage"},
+    };
+    for (const auto& line : wrong) {
+        messages.clear();
+        EXPECT_EQ(Run(line), kExitUsage) << line.back();
+        EXPECT_NE(messages.find("--codepage"), std::string::npos) << messages;
+    }
+    for (const unsigned codePage : {1250u, 1251u, 1252u, 1253u, 1254u, 1257u, 932u, 936u, 949u, 950u}) {
+        EXPECT_EQ(Run({"list", "--codepage", std::to_string(codePage)}), kExitSuccess) << codePage << messages;
+    }
+
+    // Windows: the system's code page, which --codepage can only name; names
+    // go to the console as they are.
+    environment.systemCodePage = 1252;
+    Add({"\xF6", 9, 450000000, 77, "\xF6"});
+    messages.clear();
+    EXPECT_EQ(Run({"list", "--codepage", "1251"}), kExitUsage);
+    EXPECT_EQ(messages, "kelvarro-cli: --codepage 1251: the scan's texts are in the system's ANSI code page, 1252 "
+                        "(kelvarro-cli --help shows how to use it)\n");
+    standardOutput.clear();
+    EXPECT_EQ(Run({"list", "--format", "tsv", "--codepage", "1252"}), kExitSuccess);
+    EXPECT_EQ(standardOutput, "1234\tKabel Net\tDVB-C\t2\t3\n77\t\xF6\tDVB-C\t1\t1\n");
 }
 
 TEST_F(CliRun, ImportFailures)

@@ -24,13 +24,9 @@ using namespace winlib::registry_type;
 const std::string kTv = kViewerTvKey;
 const std::string kRadio = kViewerRadioKey;
 
-// "ü" as the program's narrow text: the ANSI code page (1252 under the tests'
-// Wine) on Windows, UTF-8 elsewhere.
-#ifdef _WIN32
+// "ü" as the program's narrow text: in the ANSI code page, 1252 (the system's
+// under the tests' Wine; the default elsewhere).
 const std::string kUUmlaut = "\xFC";
-#else
-const std::string kUUmlaut = "\xC3\xBC";
-#endif
 
 std::string ReadFixture(const std::string& name)
 {
@@ -437,9 +433,8 @@ TEST(RegFile, Regedit4IsReadInTheGivenCodePage)
 {
     const std::string file =
         Version4("[HKEY_LOCAL_MACHINE\\SOFTWARE\\anysee\\anysee-T\\CHANNEL_TV\\1]\n\"V\"=\"\xC0\xE1\"\n");
-#ifndef _WIN32
-    // Elsewhere than on Windows the narrow text is UTF-8; 1252 is the default.
-    EXPECT_EQ(TvValue(file, "1", "V"), std::string("1:\xC3\x80\xC3\xA1", 7));
+    // The file's bytes are the narrow text's: the names stay in the code page.
+    EXPECT_EQ(TvValue(file, "1", "V"), std::string("1:\xC0\xE1\0", 5));
     sTextCodec cyrillic;
     cyrillic.ansiCodePage = 1251;
     const sRead read = Read(file, cyrillic);
@@ -447,10 +442,14 @@ TEST(RegFile, Regedit4IsReadInTheGivenCodePage)
     uint32_t type = 0;
     std::string bytes;
     ASSERT_TRUE(read.keys.GetValue(kTv + "\\1", "V", type, bytes));
-    EXPECT_EQ(bytes, std::string("\xD0\x90\xD0\xB1", 5)); // "Аб"
-#else
-    EXPECT_EQ(TvValue(file, "1", "V"), std::string("1:\xC0\xE1\0", 5));
-#endif
+    EXPECT_EQ(bytes, std::string("\xC0\xE1\0", 3)); // "Аб" in 1251
+    // A UTF-16 export's text is given in the codec's code page.
+    const sRead cyrillicWide =
+        Read(Version5(u"[HKEY_LOCAL_MACHINE\\SOFTWARE\\anysee\\anysee-T\\CHANNEL_TV\\1]\n\"V\"=\"\u0410\u0431\"\n"),
+             cyrillic);
+    ASSERT_TRUE(cyrillicWide.ok);
+    ASSERT_TRUE(cyrillicWide.keys.GetValue(kTv + "\\1", "V", type, bytes));
+    EXPECT_EQ(bytes, std::string("\xC0\xE1\0", 3));
     sTextCodec missing;
     missing.ansiCodePage = 59999;
     const sRead failed = Read(file, missing);
