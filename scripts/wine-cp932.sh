@@ -19,7 +19,7 @@ if ! locale -a 2>/dev/null | grep -qix 'ja_JP\.utf-\?8'; then
 fi
 export KELVARRO_WINE_WORLD=cp932
 
-# Test names (GoogleTest's Suite.Test, with a value-parameterised prefix).
+# The tests, by their GoogleTest names (Suite.Test).
 tests='^(AnsiText|ActiveCodePage|CnoLocations|CnoSettings|MainTexts|MessageBoxen|JapaneseScan)[.]'
 tests+='|^AnyseeCnoConfiguration[.]ListValuesAreReadInTheActiveCodePage$'
 tests+='|^FileOutput[.](FileNameStartsAfterTheLastSeparatorCharacter|NamesInTheActiveDoubleByteCodePageAreWrittenWhole)$'
