@@ -70,6 +70,7 @@ cNetwork::~cNetwork()
 void cNetwork::Clear()
 {
     streamByFrequency.clear();
+    streamBySettings.clear();
     transportStreams.clear();
     name = kUnknownNetworkName;
     channelCount = 0;
@@ -103,17 +104,33 @@ int32_t cNetwork::GetRadioChannelCount() const
 cTransportStream* cNetwork::AddTransportStream(int32_t frequency, uint8_t modulation, int32_t symbolRate,
                                                int32_t bandwidth, int32_t channelNumber)
 {
-    ++channelCount;
-    cTransportStream*& stream = streamByFrequency[frequency];
+    const auto found = streamByFrequency.find(frequency);
+    cTransportStream* stream =
+        found != streamByFrequency.end() ? found->second : AddTransponder(frequency, modulation, symbolRate, bandwidth);
+    CountChannel(*stream, channelNumber);
+    return stream;
+}
+
+cTransportStream* cNetwork::AddTransponder(int32_t frequency, uint8_t modulation, int32_t symbolRate, int32_t bandwidth)
+{
+    cTransportStream*& stream = streamBySettings[std::make_tuple(frequency, modulation, symbolRate, bandwidth)];
     if (stream == nullptr) {
         transportStreams.push_back(std::make_unique<cTransportStream>(frequency, modulation, symbolRate, bandwidth));
         stream = transportStreams.back().get();
-        stream->lowestChannelNumber = channelNumber;
-    }
-    if (channelNumber < stream->lowestChannelNumber) {
-        stream->lowestChannelNumber = channelNumber;
+        // A channel of this frequency that arrives by AddTransportStream finds
+        // the first transponder added at it.
+        streamByFrequency.emplace(frequency, stream);
     }
     return stream;
+}
+
+void cNetwork::CountChannel(cTransportStream& stream, int32_t channelNumber)
+{
+    ++channelCount;
+    if (!stream.numbered || channelNumber < stream.lowestChannelNumber) {
+        stream.lowestChannelNumber = channelNumber;
+        stream.numbered = true;
+    }
 }
 
 void cNetwork::SortTransportStreams(eOrder order)
@@ -164,6 +181,27 @@ void cChannelList::AddChannel(int32_t networkId, const std::string& networkName,
     cTransportStream* stream = network->AddTransportStream(frequency, modulation, symbolRate, bandwidth, channelNumber);
     channels.push_back(std::make_unique<cChannel>(serviceName, channelNumber, networkId, frequency, scrambled, radio));
     stream->AddChannel(*channels.back());
+}
+
+cTransportStream* cChannelList::AddTransponder(int32_t networkId, const std::string& networkName, uint8_t airMode_,
+                                               int32_t frequency, uint8_t modulation, int32_t symbolRate,
+                                               int32_t bandwidth)
+{
+    if (airMode == -1) {
+        airMode = static_cast<int8_t>(airMode_);
+    }
+    cNetwork* network = FindOrAddNetwork(networkId);
+    network->SetName(networkName);
+    return network->AddTransponder(frequency, modulation, symbolRate, bandwidth);
+}
+
+void cChannelList::AddChannelTo(int32_t networkId, cTransportStream& stream, const std::string& serviceName,
+                                int32_t channelNumber, bool scrambled, bool radio)
+{
+    FindOrAddNetwork(networkId)->CountChannel(stream, channelNumber);
+    channels.push_back(
+        std::make_unique<cChannel>(serviceName, channelNumber, networkId, stream.GetFrequency(), scrambled, radio));
+    stream.AddChannel(*channels.back());
 }
 
 cNetwork* cChannelList::FindOrAddNetwork(int32_t networkId)

@@ -9,8 +9,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -67,7 +69,9 @@ public:
 private:
     friend class cNetwork; // keeps lowestChannelNumber as channels arrive
 
+    // 0 until a channel is counted on the stream (which then sets it).
     int32_t lowestChannelNumber = 0;
+    bool numbered = false;
     int32_t frequency;
     uint8_t modulation;
     int32_t symbolRate;
@@ -98,6 +102,12 @@ public:
     // created with the given settings when it is new.
     cTransportStream* AddTransportStream(int32_t frequency, uint8_t modulation, int32_t symbolRate, int32_t bandwidth,
                                          int32_t channelNumber);
+    // The transport stream with exactly these settings, created without a
+    // channel when there is none: a transponder file may list one frequency
+    // more than once with other settings, each an alternative to try.
+    cTransportStream* AddTransponder(int32_t frequency, uint8_t modulation, int32_t symbolRate, int32_t bandwidth);
+    // Counts one channel of that number on `stream` (one of this network's).
+    void CountChannel(cTransportStream& stream, int32_t channelNumber);
     // Stable sort in place; the order stays until the next sort.
     void SortTransportStreams(eOrder order);
 
@@ -129,6 +139,8 @@ private:
     std::vector<std::unique_ptr<cTransportStream>> transportStreams;
     // Frequency to transport stream, so that a large scan is not a quadratic walk.
     std::unordered_map<int32_t, cTransportStream*> streamByFrequency;
+    // Every setting to transport stream, for the transponders added as such.
+    std::map<std::tuple<int32_t, uint8_t, int32_t, int32_t>, cTransportStream*> streamBySettings;
 };
 
 // The whole import: every channel and the networks they belong to.
@@ -150,6 +162,13 @@ public:
     void AddChannel(int32_t networkId, const std::string& networkName, uint8_t airMode, int32_t frequency,
                     uint8_t modulation, int32_t symbolRate, int32_t bandwidth, const std::string& serviceName,
                     int32_t channelNumber, bool scrambled, bool radio);
+    // A transponder without a channel (cNetwork::AddTransponder); the first
+    // one or channel fixes the air mode, as in AddChannel.
+    cTransportStream* AddTransponder(int32_t networkId, const std::string& networkName, uint8_t airMode,
+                                     int32_t frequency, uint8_t modulation, int32_t symbolRate, int32_t bandwidth);
+    // A channel of a transport stream that network `networkId` holds.
+    void AddChannelTo(int32_t networkId, cTransportStream& stream, const std::string& serviceName,
+                      int32_t channelNumber, bool scrambled, bool radio);
     cNetwork* FindOrAddNetwork(int32_t networkId);
 
     unsigned GetNetworkCount() const { return static_cast<unsigned>(networks.size()); }

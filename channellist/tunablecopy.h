@@ -18,13 +18,13 @@ struct sLeftOutTransponder {
     unsigned channelCount;
 };
 
-// Fills the empty list `to` with every channel of `from` whose transport
-// stream is tunable (IsTunable, for `from`'s air mode), in `from`'s order, so
-// that networks, transport streams and their orders stay as they were (a
-// network with no tunable transponder is left out); returns the transponders
-// left out, network by network in `from`'s order. With `onlyNetwork`, the
-// channels and transponders of that network alone; with `convertName`,
-// network and channel names go through it.
+// Fills the empty list `to` with every tunable transport stream of `from`
+// (IsTunable, for `from`'s air mode), with or without channels, and their
+// channels, so that networks, transport streams, channels and their orders
+// stay as they were (a network with no tunable transponder is left out);
+// returns the transponders left out, network by network in `from`'s order.
+// With `onlyNetwork`, the channels and transponders of that network alone;
+// with `convertName`, network and channel names go through it.
 std::vector<sLeftOutTransponder>
 CopyTunableChannels(const cChannelList& from, cChannelList& to, std::optional<int32_t> onlyNetwork = std::nullopt,
                     const std::function<std::string(const std::string& name)>& convertName = nullptr);

@@ -61,6 +61,15 @@ std::optional<std::string> TuningFileText(cNetwork& network, int8_t airMode, con
 const char* Dvbv5ModulationName(uint8_t modulation);
 const char* InitialTuningModulationName(uint8_t modulation);
 
+// The code a modulation name of either format stands for (any case); the
+// unknown code for "QAM/AUTO", "AUTO" and every other name.
+constexpr uint8_t kUnknownModulation = 0;
+uint8_t Dvbv5ModulationCode(const std::string& name);
+uint8_t InitialTuningModulationCode(const std::string& name);
+
+// True when `text` is `word` (ASCII letters in any case).
+bool EqualsIgnoringCase(const std::string& text, const char* word);
+
 // An antenna transponder's bandwidth in Hz when it is 6, 7 or 8 MHz, else 0
 // (the programs' "automatic").
 int32_t AntennaBandwidth(int32_t bandwidth);

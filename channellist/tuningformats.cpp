@@ -80,16 +80,63 @@ const sTuningFormat kDvbv5ScanFormat = {"dvbv5", false, WriteDvbv5ScanEntry};
 const sTuningFormat kDvbv5ChannelFormat = {"dvbv5-channels", true, WriteDvbv5ChannelEntry};
 const sTuningFormat kInitialTuningFormat = {"channels", false, WriteInitialTuningLine};
 
+namespace {
+
+// The modulation codes 2 to 6 as each format spells them, both ways.
+constexpr uint8_t kFirstNamedModulation = 2;
+const char* const kDvbv5ModulationNames[] = {"QAM/16", "QAM/32", "QAM/64", "QAM/128", "QAM/256"};
+const char* const kInitialTuningModulationNames[] = {"QAM16", "QAM32", "QAM64", "QAM128", "QAM256"};
+constexpr uint8_t kModulationNameCount = 5;
+
+const char* ModulationName(const char* const* names, uint8_t modulation, const char* unknown)
+{
+    const bool named = modulation >= kFirstNamedModulation && modulation < kFirstNamedModulation + kModulationNameCount;
+    return named ? names[modulation - kFirstNamedModulation] : unknown;
+}
+
+uint8_t ModulationCode(const char* const* names, const std::string& name)
+{
+    for (uint8_t i = 0; i < kModulationNameCount; ++i) {
+        if (EqualsIgnoringCase(name, names[i])) {
+            return static_cast<uint8_t>(kFirstNamedModulation + i);
+        }
+    }
+    return kUnknownModulation;
+}
+
+} // namespace
+
 const char* Dvbv5ModulationName(uint8_t modulation)
 {
-    static const char* const names[] = {"QAM/16", "QAM/32", "QAM/64", "QAM/128", "QAM/256"};
-    return modulation >= 2 && modulation <= 6 ? names[modulation - 2] : "QAM/AUTO";
+    return ModulationName(kDvbv5ModulationNames, modulation, "QAM/AUTO");
 }
 
 const char* InitialTuningModulationName(uint8_t modulation)
 {
-    static const char* const names[] = {"QAM16", "QAM32", "QAM64", "QAM128", "QAM256"};
-    return modulation >= 2 && modulation <= 6 ? names[modulation - 2] : "AUTO";
+    return ModulationName(kInitialTuningModulationNames, modulation, "AUTO");
+}
+
+uint8_t Dvbv5ModulationCode(const std::string& name)
+{
+    return ModulationCode(kDvbv5ModulationNames, name);
+}
+
+uint8_t InitialTuningModulationCode(const std::string& name)
+{
+    return ModulationCode(kInitialTuningModulationNames, name);
+}
+
+bool EqualsIgnoringCase(const std::string& text, const char* word)
+{
+    std::size_t i = 0;
+    for (; i < text.size() && word[i] != '\0'; ++i) {
+        const char a = text[i] >= 'a' && text[i] <= 'z' ? static_cast<char>(text[i] - 'a' + 'A') : text[i];
+        const char b = word[i] >= 'a' && word[i] <= 'z' ? static_cast<char>(word[i] - 'a' + 'A') : word[i];
+        if (a != b) {
+            return false;
+        }
+    }
+    return i == text.size() && word[i] == '\0';
 }
 
 int32_t AntennaBandwidth(int32_t bandwidth)

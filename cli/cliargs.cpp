@@ -91,6 +91,39 @@ bool cArgReader::Option(std::size_t& index)
             return Fail("--reg is given twice");
         }
         parsed.regFile = value;
+    } else if (name == "--dvbv5" || name == "--channels") {
+        if (!Value(index, inlineValue, hasInline, value)) {
+            return false;
+        }
+        std::optional<std::string>& file = name == "--dvbv5" ? parsed.dvbv5File : parsed.channelsFile;
+        if (file) {
+            return Fail(name + " is given twice");
+        }
+        if (value.empty()) {
+            return Fail(name + " needs a file name, or - for standard input");
+        }
+        file = value;
+    } else if (name == "--network-name") {
+        if (!Value(index, inlineValue, hasInline, value)) {
+            return false;
+        }
+        if (parsed.networkName) {
+            return Fail("--network-name is given twice");
+        }
+        parsed.networkName = value;
+    } else if (name == "--network-id") {
+        if (!Value(index, inlineValue, hasInline, value)) {
+            return false;
+        }
+        if (parsed.fileNetworkId) {
+            return Fail("--network-id is given twice");
+        }
+        parsed.fileNetworkId = ParseNetworkId(value);
+        if (!parsed.fileNetworkId) {
+            return Fail("--network-id takes a network id from 0 to 4294967295 (or a negative one as list shows it), "
+                        "not \"" +
+                        value + "\"");
+        }
     } else if (name == "--view") {
         // Which registry view of an export to read: 32 (Wow6432Node) or 64.
         if (!Value(index, inlineValue, hasInline, value)) {
@@ -217,6 +250,17 @@ bool cArgReader::Check()
 {
     if (parsed.registry && parsed.regFile) {
         return Fail("--registry and --reg exclude each other");
+    }
+    if ((parsed.dvbv5File || parsed.channelsFile) && (parsed.registry || parsed.regFile)) {
+        return Fail(std::string(parsed.dvbv5File ? "--dvbv5" : "--channels") +
+                    " reads a tuning file: it excludes --registry and --reg");
+    }
+    if (parsed.dvbv5File && parsed.channelsFile) {
+        return Fail("--dvbv5 and --channels exclude each other");
+    }
+    if ((parsed.networkName || parsed.fileNetworkId) && !parsed.dvbv5File && !parsed.channelsFile) {
+        return Fail(std::string(parsed.networkName ? "--network-name" : "--network-id") +
+                    " names the network of a tuning file: it goes with --dvbv5 or --channels");
     }
     if (viewOption && !parsed.regFile) {
         return Fail("--view chooses the keys of a registry export: give it with --reg FILE");

@@ -26,6 +26,11 @@ struct sCliArgs {
     bool registry = false;                               // --registry
     std::optional<std::string> regFile;                  // --reg FILE ("-": standard input)
     eRegistryView registryView = eRegistryView::kEither; // --view 32|64
+    // A tuning file of Linux DVB programs to read ("-": standard input).
+    std::optional<std::string> dvbv5File;    // --dvbv5 FILE
+    std::optional<std::string> channelsFile; // --channels FILE
+    std::optional<std::string> networkName;  // --network-name NAME
+    std::optional<int32_t> fileNetworkId;    // --network-id ID
     eListLayout layout = eListLayout::Table;
     std::vector<sCliOutput> outputs;
     std::optional<int32_t> networkId;

@@ -38,6 +38,13 @@ std::string CliHelpText()
            "                      (- reads it from standard input)\n"
            "  --view 32|64        the registry view of an export that holds both: 32 (Wow6432Node,\n"
            "                      where the 32-bit Viewer writes; the default) or 64\n"
+           "  --dvbv5 FILE        a dvbv5 scan or channel file (its DVBC/ANNEX_A and DVBT entries;\n"
+           "                      - reads standard input)\n"
+           "  --channels FILE     initial-tuning lines (its C and T lines; - reads standard input)\n"
+           "  --network-name NAME the network's name for --dvbv5 and --channels (default: the file's\n"
+           "                      name without its country prefix: \"de-Kabel_BW\" gives \"Kabel BW\")\n"
+           "  --network-id ID     the network's id for --dvbv5 and --channels (default: the entries'\n"
+           "                      NETWORK_ID, else 0)\n"
            "  --codepage N        the Windows ANSI code page of the scan's names (default 1252;\n"
            "                      on Windows the system's, the only one it takes there): the\n"
            "                      window's formats are written in it, as the window writes them;\n"
@@ -72,5 +79,6 @@ std::string CliHelpText()
            "  kelvarro-cli export -O tpl -o kabel.tpl -O reg -o kabel.reg -O ini -o 5999.ini \\\n"
            "               -O csv -o kabel.csv --network 1234\n"
            "  kelvarro-cli --reg scan.reg export dvbv5 -o kabel-dvbv5.conf\n"
-           "  kelvarro-cli --reg scan.reg export dvbv5-channels --tv --free > channels.conf\n";
+           "  kelvarro-cli --reg scan.reg export dvbv5-channels --tv --free > channels.conf\n"
+           "  kelvarro-cli --dvbv5 /usr/share/dvb/dvb-c/de-Kabel_BW export tpl -o Kabel_BW.TPL\n";
 }

@@ -6,6 +6,7 @@
 #include "buildsettings.h"
 #include "channellist/exportformats.h"
 #include "channellist/scantexts.h"
+#include "channellist/tuningfilereader.h"
 #include "channellist/viewer/viewerimport.h"
 #include "cli/cliargs.h"
 #include "winsupport/fileversion.h"
@@ -128,8 +129,69 @@ int ImportFromRegFile(const sCliArgs& args, const sCliEnvironment& environment, 
     return kExitSuccess;
 }
 
+// A tuning file is read whole; a real one holds some thousand lines.
+constexpr std::size_t kMaxTuningFileBytes = std::size_t(64) << 20;
+
+// --dvbv5 FILE or --channels FILE ("-": standard input). Their text is UTF-8.
+int ImportFromTuningFile(const sCliArgs& args, const sCliEnvironment& environment, const sRunTexts& texts,
+                         cChannelList& scan)
+{
+    const bool dvbv5 = args.dvbv5File.has_value();
+    const std::string& path = dvbv5 ? *args.dvbv5File : *args.channelsFile;
+    const bool standardInput = path == "-";
+    const std::string name = standardInput ? std::string("(standard input)") : path;
+    std::string reason;
+    const std::unique_ptr<cByteSource> input = environment.openInput(path, reason);
+    std::string bytes;
+    const eReadAllResult got = input ? ReadAllBounded(*input, kMaxTuningFileBytes, bytes) : eReadAllResult::kFailed;
+    if (got != eReadAllResult::kDone) {
+        if (input && got == eReadAllResult::kFailed) {
+            reason = input->FailureText();
+        }
+        Tell(environment, std::string(kImportFailedTitle) + ": " + name +
+                              (got == eReadAllResult::kTooLong
+                                   ? " is longer than " + std::to_string(kMaxTuningFileBytes >> 20) + " MiB."
+                                   : " cannot be read" + (reason.empty() ? std::string() : ": " + reason) + "."));
+        return kExitFailure;
+    }
+    sTuningReadOptions options;
+    // The collection names its files after their networks; standard input has no name.
+    const sAnsiCodePage pathCodePage = texts.utf8System ? sAnsiCodePage() : CodecLeadBytes(texts.codec);
+    options.networkName = texts.FromCommandLine(args.networkName ? *args.networkName
+                                                : standardInput  ? std::string()
+                                                                 : NetworkNameFromFileName(path, pathCodePage));
+    options.networkId = args.fileNetworkId;
+    options.nameFromUtf8 = [&texts](const std::string& utf8) { return Utf8ToNarrow(texts.codec, utf8); };
+    std::vector<sTuningReadMessage> warnings;
+    sTuningReadMessage error;
+    const bool read = dvbv5 ? ReadDvbv5File(bytes, options, scan, warnings, error)
+                            : ReadInitialTuningFile(bytes, options, scan, warnings, error);
+    // The messages quote the file's UTF-8 text.
+    const auto forTerminal = [&texts](const std::string& utf8) {
+        return texts.utf8System ? utf8 : Utf8ToNarrow(texts.codec, utf8);
+    };
+    for (const sTuningReadMessage& warning : warnings) {
+        Tell(environment,
+             "warning: " + name + ", line " + std::to_string(warning.line) + ": " + forTerminal(warning.text));
+    }
+    if (!read) {
+        Tell(environment, std::string(kImportFailedTitle) + ": " + name + ", line " + std::to_string(error.line) +
+                              ": " + forTerminal(error.text));
+        return kExitFailure;
+    }
+    if (scan.GetNetworkCount() == 0) {
+        Tell(environment,
+             std::string(kImportFailedTitle) + ": " + name + " holds no cable (DVB-C) or antenna (DVB-T) transponder.");
+        return kExitFailure;
+    }
+    return kExitSuccess;
+}
+
 int ImportScan(const sCliArgs& args, const sCliEnvironment& environment, const sRunTexts& texts, cChannelList& scan)
 {
+    if (args.dvbv5File || args.channelsFile) {
+        return ImportFromTuningFile(args, environment, texts, scan);
+    }
     if (!args.regFile && !environment.importRegistry) {
         return UsageError(environment, args.registry
                                            ? "--registry reads the Windows registry: give a registry export of the "

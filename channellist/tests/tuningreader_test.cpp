@@ -1,0 +1,303 @@
+// The readers of dvbv5 and initial-tuning files: what each entry becomes in
+// the model, the entries left out with a warning, the faults that stop a
+// read with the line they lie in, and the network name of a collection file.
+#include <gtest/gtest.h>
+
+#include "channellist/csvwriter.h"
+#include "channellist/tests/testsupport.h"
+#include "channellist/transponderlistwriter.h"
+#include "channellist/tunablecopy.h"
+#include "channellist/tuningfilereader.h"
+#include "channellist/tuningfilewriter.h"
+
+namespace {
+
+using Reader = bool (*)(const std::string&, const sTuningReadOptions&, cChannelList&, std::vector<sTuningReadMessage>&,
+                        sTuningReadMessage&);
+
+// A read's model in one text: the air mode, each network with its name and
+// every transport stream (frequency, modulation, symbol rate, bandwidth) with
+// its channels (number, name, R for radio), in the model's order.
+std::string Describe(const cChannelList& list)
+{
+    std::string text = std::string(list.GetSourceName());
+    for (unsigned n = 0; n < list.GetNetworkCount(); ++n) {
+        const cNetwork& network = *list.GetNetwork(n);
+        text += " | " + std::to_string(network.GetNetworkId()) + " '" + network.GetName() + "'";
+        for (const auto& stream : network.GetTransportStreams()) {
+            text += " " + std::to_string(stream->GetFrequency()) + "/" + std::to_string(stream->GetModulation()) + "/" +
+                    std::to_string(stream->GetSymbolRate()) + "/" + std::to_string(stream->GetBandwidth());
+            for (unsigned c = 0; c < stream->GetChannelCount(); ++c) {
+                const cChannel& channel = *stream->GetChannel(c);
+                text += " (" + std::to_string(channel.GetChannelNumber()) + " " + channel.GetName() +
+                        (channel.IsRadio() ? " R" : "") + ")";
+            }
+        }
+    }
+    return text;
+}
+
+struct sReadResult {
+    bool ok = false;
+    std::string model;
+    std::string warnings; // "line: text" each, separated by "; "
+    sTuningReadMessage error;
+};
+
+sReadResult Read(Reader reader, const std::string& text, const sTuningReadOptions& options = sTuningReadOptions())
+{
+    cChannelList list;
+    std::vector<sTuningReadMessage> warnings;
+    sReadResult result;
+    result.ok = reader(text, options, list, warnings, result.error);
+    result.model = Describe(list);
+    for (const auto& warning : warnings) {
+        result.warnings += (result.warnings.empty() ? "" : "; ") + std::to_string(warning.line) + ": " + warning.text;
+    }
+    return result;
+}
+
+struct sGoodCase {
+    const char* what;
+    const char* text;
+    const char* model;
+    const char* warnings;
+};
+
+class Dvbv5Reader : public ::testing::TestWithParam<sGoodCase> {};
+
+TEST_P(Dvbv5Reader, FillsTheModel)
+{
+    const sReadResult result = Read(ReadDvbv5File, GetParam().text);
+    ASSERT_TRUE(result.ok) << result.error.line << ": " << result.error.text;
+    EXPECT_EQ(result.model, GetParam().model);
+    EXPECT_EQ(result.warnings, GetParam().warnings);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Dvbv5Reader,
+    ::testing::Values(
+        sGoodCase{"scan file as the collection writes it",
+                  "# comment\n[CHANNEL]\n\tDELIVERY_SYSTEM = DVBC/ANNEX_A\n\tFREQUENCY = 114000000\n"
+                  "\tSYMBOL_RATE = 6900000\n\tINNER_FEC = NONE\n\tMODULATION = QAM/256\n\tINVERSION = AUTO\n",
+                  "DVB-C | 0 'Unknown' 114000000/6/6900000/8000000", ""},
+        sGoodCase{"keys in any case and order, blanks or none around '=', comments after values, CR LF",
+                  "[CHANNEL]\r\n  modulation=qam/64 # sixty-four\r\nSymbol_Rate   =6875000\r\n"
+                  "\tfrequency= 306000000\r\ndelivery_system\t=\tdvbc/annex_a\r\n",
+                  "DVB-C | 0 'Unknown' 306000000/4/6875000/8000000", ""},
+        sGoodCase{"alternatives at one frequency are transponders of their own; exact repeats count once",
+                  "[CHANNEL]\nDELIVERY_SYSTEM = DVBC/ANNEX_A\nFREQUENCY = 362000000\nSYMBOL_RATE = 6900000\n"
+                  "MODULATION = QAM/64\n"
+                  "[CHANNEL]\nDELIVERY_SYSTEM = DVBC/ANNEX_A\nFREQUENCY = 362000000\nSYMBOL_RATE = 6900000\n"
+                  "MODULATION = QAM/256\n"
+                  "[CHANNEL]\nDELIVERY_SYSTEM = DVBC/ANNEX_A\nFREQUENCY = 362000000\nSYMBOL_RATE = 6875000\n"
+                  "MODULATION = QAM/64\n"
+                  "[CHANNEL]\nDELIVERY_SYSTEM = DVBC/ANNEX_A\nFREQUENCY = 362000000\nSYMBOL_RATE = 6900000\n"
+                  "MODULATION = QAM/64\n",
+                  "DVB-C | 0 'Unknown' 362000000/4/6900000/8000000 362000000/6/6900000/8000000 "
+                  "362000000/4/6875000/8000000",
+                  ""},
+        sGoodCase{"modulation names back to the scan's codes, others unknown",
+                  "[a]\nDELIVERY_SYSTEM = DVBC/ANNEX_A\nFREQUENCY = 1\nSYMBOL_RATE = 1\nMODULATION = QAM/16\n"
+                  "[b]\nDELIVERY_SYSTEM = DVBC/ANNEX_A\nFREQUENCY = 2\nSYMBOL_RATE = 1\nMODULATION = QAM/32\n"
+                  "[c]\nDELIVERY_SYSTEM = DVBC/ANNEX_A\nFREQUENCY = 3\nSYMBOL_RATE = 1\nMODULATION = QAM/128\n"
+                  "[d]\nDELIVERY_SYSTEM = DVBC/ANNEX_A\nFREQUENCY = 4\nSYMBOL_RATE = 1\nMODULATION = QAM/AUTO\n"
+                  "[e]\nDELIVERY_SYSTEM = DVBC/ANNEX_A\nFREQUENCY = 5\nSYMBOL_RATE = 1\nMODULATION = QPSK\n"
+                  "[f]\nDELIVERY_SYSTEM = DVBC/ANNEX_A\nFREQUENCY = 6\nSYMBOL_RATE = 1\n",
+                  "DVB-C | 0 'Unknown' 1/2/1/8000000 2/3/1/8000000 3/5/1/8000000 4/0/1/8000000 5/0/1/8000000 "
+                  "6/0/1/8000000",
+                  ""},
+        sGoodCase{"antenna entries: bandwidth from BANDWIDTH_HZ, none is automatic, modulation automatic as the "
+                  "antenna formats write it; other systems left out",
+                  "[CH25: RTL, VOX]\n\tDELIVERY_SYSTEM = DVBT\n\tFREQUENCY = 506000000\n\tBANDWIDTH_HZ = 8000000\n"
+                  "\tMODULATION = QAM/16\n\n[CHANNEL]\n\tDELIVERY_SYSTEM = DVBT2\n\tFREQUENCY = 514000000\n"
+                  "[CHANNEL]\n\tDELIVERY_SYSTEM = DVBT\n\tFREQUENCY = 522000000\n"
+                  "[CHANNEL]\n\tFREQUENCY = 530000000\n"
+                  "[CHANNEL]\n\tDELIVERY_SYSTEM = DVBC/ANNEX_A\n\tFREQUENCY = 538000000\n\tSYMBOL_RATE = 6900000\n",
+                  "DVB-T | 0 'Unknown' 506000000/0/0/8000000 522000000/0/0/0",
+                  "7: the entry [CHANNEL] is left out: its DELIVERY_SYSTEM DVBT2 is neither DVBC/ANNEX_A nor DVBT; "
+                  "13: the entry [CHANNEL] names no DELIVERY_SYSTEM and is left out; "
+                  "15: a cable entry in a list of antenna entries (the first entry's kind) is left out"},
+        sGoodCase{"channel file: number from VCHANNEL, else SERVICE_ID; radio without VIDEO_PID; networks by "
+                  "NETWORK_ID; a transponder's channels share it",
+                  "[Das Erste]\n\tSERVICE_ID = 28106\n\tVCHANNEL = 5\n\tVIDEO_PID = 101\n\tAUDIO_PID = 102\n"
+                  "\tNETWORK_ID = 1234\n\tDELIVERY_SYSTEM = DVBC/ANNEX_A\n\tFREQUENCY = 330000000\n"
+                  "\tSYMBOL_RATE = 6900000\n\tMODULATION = QAM/256\n"
+                  "[Radio Eins]\n\tSERVICE_ID = 28107\n\tAUDIO_PID = 110\n\tNETWORK_ID = 1234\n"
+                  "\tDELIVERY_SYSTEM = DVBC/ANNEX_A\n\tFREQUENCY = 330000000\n\tSYMBOL_RATE = 6900000\n"
+                  "\tMODULATION = QAM/256\n"
+                  "[Regional]\n\tVCHANNEL = -3\n\tNETWORK_ID = 4294967295\n\tDELIVERY_SYSTEM = DVBC/ANNEX_A\n"
+                  "\tFREQUENCY = 338000000\n\tSYMBOL_RATE = 6900000\n"
+                  "[ATSC style]\n\tVCHANNEL = 7.1\n\tNETWORK_ID = 1234\n\tDELIVERY_SYSTEM = DVBC/ANNEX_A\n"
+                  "\tFREQUENCY = 346000000\n\tSYMBOL_RATE = 6900000\n",
+                  "DVB-C | 1234 'Unknown' 330000000/6/6900000/8000000 (5 Das Erste) (28107 Radio Eins R) "
+                  "346000000/0/6900000/8000000 (7 ATSC style) | -1 'Unknown' 338000000/0/6900000/8000000 (-3 Regional)",
+                  ""},
+        sGoodCase{"a '#' in the name cuts it as a comment",
+                  "[C21 # MPE2]\n\tDELIVERY_SYSTEM = DVBC/ANNEX_A\n\tFREQUENCY = 474000000\n\tSYMBOL_RATE = 6900000\n"
+                  "\tSERVICE_ID = 1\n",
+                  "DVB-C | 0 'Unknown' 474000000/0/6900000/8000000 (1 C21)", ""},
+        sGoodCase{"empty file, comments only, a byte order mark", "\xEF\xBB\xBF# nothing\n\n   \n", "Unknown", ""}),
+    [](const ::testing::TestParamInfo<sGoodCase>& param) { return "Case" + std::to_string(param.index); });
+
+class InitialTuningReader : public ::testing::TestWithParam<sGoodCase> {};
+
+TEST_P(InitialTuningReader, FillsTheModel)
+{
+    const sReadResult result = Read(ReadInitialTuningFile, GetParam().text);
+    ASSERT_TRUE(result.ok) << result.error.line << ": " << result.error.text;
+    EXPECT_EQ(result.model, GetParam().model);
+    EXPECT_EQ(result.warnings, GetParam().warnings);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InitialTuningReader,
+    ::testing::Values(
+        sGoodCase{"cable lines: modulation names, missing trailing fields, comments, blanks and tabs",
+                  "# freq sr fec mod\nC 114000000 6900000 NONE QAM256\nC\t122000000  6875000 AUTO QAM64 # c\n"
+                  "C 130000000 6900000\nC 138000000 6900000 NONE QAM16 extra fields\nC 146000000 6900000 NONE AUTO\n"
+                  "C 114000000 6900000 NONE QAM256\nC 114000000 6900000 NONE QAM128\n",
+                  "DVB-C | 0 'Unknown' 114000000/6/6900000/8000000 122000000/4/6875000/8000000 "
+                  "130000000/0/6900000/8000000 138000000/2/6900000/8000000 146000000/0/6900000/8000000 "
+                  "114000000/5/6900000/8000000",
+                  ""},
+        sGoodCase{"antenna lines: bandwidth field, AUTO, fractions of MHz; S, A and T2 left out",
+                  "T 506000000 8MHz 2/3 NONE QAM16 8k 1/8 NONE\nT 514000000 7MHz AUTO AUTO AUTO AUTO AUTO AUTO\n"
+                  "T 522000000 AUTO AUTO AUTO QAM64 AUTO AUTO NONE\nT 530000000 1.712MHz\nT 538000000\n"
+                  "T 522000000 AUTO AUTO AUTO QAM16 AUTO AUTO NONE\n"
+                  "S 11700000 V 27500000 3/4\nA 57028615 8VSB\nT2 0 546000000 8MHz AUTO AUTO AUTO AUTO AUTO AUTO\n"
+                  "C 554000000 6900000 NONE QAM64\n",
+                  "DVB-T | 0 'Unknown' 506000000/0/0/8000000 514000000/0/0/7000000 522000000/0/0/0 "
+                  "530000000/0/0/1712000 538000000/0/0/0",
+                  "7: a line of kind S is left out: only C and T are read; "
+                  "8: a line of kind A is left out: only C and T are read; "
+                  "9: a line of kind T2 is left out: only C and T are read; "
+                  "10: a cable entry in a list of antenna entries (the first entry's kind) is left out"}),
+    [](const ::testing::TestParamInfo<sGoodCase>& param) { return "Case" + std::to_string(param.index); });
+
+struct sBadCase {
+    Reader reader;
+    std::string text;
+    int line;
+    const char* error;
+};
+
+class TuningReaderFaults : public ::testing::TestWithParam<sBadCase> {};
+
+// A fault stops the read with its line, and leaves no half-read model.
+TEST_P(TuningReaderFaults, StopTheReadWithTheLine)
+{
+    const sReadResult result = Read(GetParam().reader, GetParam().text);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.error.line, GetParam().line);
+    EXPECT_EQ(result.error.text, GetParam().error);
+    EXPECT_EQ(result.model, "Unknown");
+}
+
+const char* const kCable = "[CHANNEL]\nDELIVERY_SYSTEM = DVBC/ANNEX_A\nFREQUENCY = 114000000\nSYMBOL_RATE = 6900000\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TuningReaderFaults,
+    ::testing::Values(
+        sBadCase{ReadDvbv5File, "[CHANNEL]\nDELIVERY_SYSTEM = DVBC/ANNEX_A\nSYMBOL_RATE = 6900000\n", 1,
+                 "the entry [CHANNEL] has no FREQUENCY"},
+        sBadCase{ReadDvbv5File, "[a]\nDELIVERY_SYSTEM = DVBC/ANNEX_A\nFREQUENCY = 114000000\n[b]\n", 1,
+                 "the entry [a] is a cable entry without SYMBOL_RATE"},
+        sBadCase{ReadDvbv5File, "[a]\nDELIVERY_SYSTEM = DVBT\nFREQUENCY = 2147483648\n", 3,
+                 "FREQUENCY \"2147483648\" is not a number from 1 to 2147483647"},
+        sBadCase{ReadDvbv5File, "[a]\nDELIVERY_SYSTEM = DVBT\nFREQUENCY = 0\n", 3,
+                 "FREQUENCY \"0\" is not a number from 1 to 2147483647"},
+        sBadCase{ReadDvbv5File, "[a]\nDELIVERY_SYSTEM = DVBT\nFREQUENCY = 12000000x\n", 3,
+                 "FREQUENCY \"12000000x\" is not a number from 1 to 2147483647"},
+        sBadCase{ReadDvbv5File, "[a]\nDELIVERY_SYSTEM = DVBT\nFREQUENCY = 506000000\nBANDWIDTH_HZ = -1\n", 4,
+                 "BANDWIDTH_HZ \"-1\" is not a number from 0 to 2147483647"},
+        sBadCase{ReadDvbv5File, "[a]\nDELIVERY_SYSTEM = DVBT\nFREQUENCY = 506000000\nSERVICE_ID = 65536\n", 4,
+                 "SERVICE_ID \"65536\" is not a number from 0 to 65535"},
+        sBadCase{ReadDvbv5File, "[a]\nDELIVERY_SYSTEM = DVBT\nFREQUENCY = 506000000\nNETWORK_ID = 4294967296\n", 4,
+                 "NETWORK_ID \"4294967296\" is not a number from 0 to 4294967295"},
+        sBadCase{ReadDvbv5File,
+                 "[a]\nDELIVERY_SYSTEM = DVBC/ANNEX_A\nFREQUENCY = 506000000\nSYMBOL_RATE = 99999999999999999999\n", 4,
+                 "SYMBOL_RATE \"99999999999999999999\" is not a number from 1 to 2147483647"},
+        sBadCase{ReadDvbv5File, "FREQUENCY = 114000000\n[CHANNEL]\n", 1,
+                 "the key FREQUENCY stands before the first entry ([NAME])"},
+        sBadCase{ReadDvbv5File, "[CHANNEL]\nFREQUENCY 114000000\n", 2,
+                 "the line is neither an entry ([NAME]), a KEY = value nor a comment"},
+        sBadCase{ReadDvbv5File, "[CHANNEL]\n = 5\n", 2, "the line has a value but no key"},
+        // A fault after good entries empties the model again.
+        sBadCase{ReadDvbv5File, std::string(kCable) + "[b]\nDELIVERY_SYSTEM = DVBT\n", 5,
+                 "the entry [b] has no FREQUENCY"},
+        sBadCase{ReadInitialTuningFile, "C 114000000 6900000 NONE QAM256\nC\n", 2, "the line has no frequency"},
+        sBadCase{ReadInitialTuningFile, "C 114000000\n", 1, "the cable line has no symbol rate"},
+        sBadCase{ReadInitialTuningFile, "C 114000000 0 NONE QAM64\n", 1,
+                 "the symbol rate \"0\" is not a number from 1 to 2147483647"},
+        sBadCase{ReadInitialTuningFile, "T 4294967296 8MHz\n", 1,
+                 "the frequency \"4294967296\" is not a number from 1 to 2147483647 Hz"},
+        sBadCase{ReadInitialTuningFile, "T 506000000 8000000\n", 1,
+                 "the bandwidth \"8000000\" is neither AUTO nor a number of MHz"},
+        sBadCase{ReadInitialTuningFile, "T 506000000 3000MHz\n", 1,
+                 "the bandwidth \"3000MHz\" is neither AUTO nor a number of MHz"}));
+
+TEST(TuningReaderOptions, NetworkNameIdAndNameConversionApplyToEveryEntry)
+{
+    sTuningReadOptions options;
+    options.networkName = "Kabel BW";
+    options.networkId = 61441;
+    options.nameFromUtf8 = [](const std::string& utf8) { return "<" + utf8 + ">"; };
+    const sReadResult result = Read(ReadDvbv5File,
+                                    "[Erstes]\nVCHANNEL = 1\nNETWORK_ID = 1\nDELIVERY_SYSTEM = DVBT\nFREQUENCY = 5\n"
+                                    "[Zweites]\nVCHANNEL = 2\nNETWORK_ID = 2\nDELIVERY_SYSTEM = DVBT\nFREQUENCY = 6\n",
+                                    options);
+    ASSERT_TRUE(result.ok);
+    EXPECT_EQ(result.model, "DVB-T | 61441 'Kabel BW' 5/0/0/0 (1 <Erstes>) 6/0/0/0 (2 <Zweites>)");
+}
+
+TEST(TuningReaderOptions, NetworkNameOfACollectionFile)
+{
+    const sAnsiCodePage singleByte;
+    EXPECT_EQ(NetworkNameFromFileName("/usr/share/dvb/dvb-c/de-Kabel_BW", singleByte), "Kabel BW");
+    EXPECT_EQ(NetworkNameFromFileName("dvb-c\\hr-B.net", singleByte), "B.net");
+    EXPECT_EQ(NetworkNameFromFileName("de-Kabel_Deutschland-Hannover", singleByte), "Kabel Deutschland-Hannover");
+    EXPECT_EQ(NetworkNameFromFileName("my_scan.conf", singleByte), "my scan.conf");
+    EXPECT_EQ(NetworkNameFromFileName("DE-Upper", singleByte), "DE-Upper");
+    // In code page 932 0x5F may be the second byte of a character: it stays.
+    const sAnsiCodePage shiftJis{{{0x81, 0x9F}, {0xE0, 0xFC}}};
+    EXPECT_EQ(NetworkNameFromFileName("jp-\x83\x5F_x", shiftJis), "\x83\x5F x");
+}
+
+// A scan file's transponders carry no channel: every writer still lists them,
+// also where one frequency has two alternatives.
+TEST(TranspondersWithoutChannels, ReachEveryWriterThroughTheTunableCopy)
+{
+    cChannelList read;
+    std::vector<sTuningReadMessage> warnings;
+    sTuningReadMessage error;
+    sTuningReadOptions options;
+    options.networkName = "Net";
+    ASSERT_TRUE(ReadInitialTuningFile("C 362000000 6900000 NONE QAM64\nC 362000000 6900000 NONE QAM256\n"
+                                      "C 370000000 6875000 NONE QAM64\n",
+                                      options, read, warnings, error));
+    cChannelList list;
+    EXPECT_TRUE(CopyTunableChannels(read, list).empty());
+    ASSERT_EQ(list.GetNetworkCount(), 1u);
+    cNetwork& network = *list.GetNetwork(0);
+    const sListDescription description{"Anysee viewer", "1.00", "Net", 0, sAnsiCodePage{}};
+    const sLocalDate date{4, 10, 2010};
+    EXPECT_EQ(
+        After(*TransponderListText(network, kCnoListFormat, "x.TPL", description, date), "SymbolrateUnit: 1000\r\n"),
+        "Modulation: 64QAM\r\n\r\nSymbolrate: 6900\r\n\r\nBandWidth: 8\r\n\r\n362000\r\n"
+        "\r\nModulation: 256QAM\r\n\r\n362000\r\n"
+        "\r\nModulation: 64QAM\r\n\r\nSymbolrate: 6875\r\n\r\n370000\r\n");
+    EXPECT_EQ(After(*TransponderListText(network, kFireDtvListFormat, "x.reg", description, date),
+                    "[HKEY_LOCAL_MACHINE\\SOFTWARE\\DigitalEverywhere\\FireDTV\\Transponder\\Cable]\r\n"),
+              "\"473833\"=\"362000,6900\"\r\n\"474000\"=\"362000,6900\"\r\n\"474167\"=\"370000,6875\"\r\n");
+    EXPECT_EQ(After(*TransponderListText(network, kDvbLogicListFormat, "x.ini", description, date), "0=3\r\n"),
+              "1=362000,V,6900,,64QAM\r\n2=362000,V,6900,,256QAM\r\n3=370000,V,6875,,64QAM\r\n");
+    EXPECT_EQ(CsvFileText(list, sChannelFilter()), "Network,ID,Name,Frequency,Encrypted,Type\r\n");
+    std::vector<const cTransportStream*> leftOut;
+    const auto dvbv5 =
+        TuningFileText(network, list.GetAirMode(), kDvbv5ChannelFormat, description, date, sChannelFilter(), leftOut);
+    ASSERT_TRUE(dvbv5);
+    EXPECT_EQ(dvbv5->find('['), std::string::npos); // no channel, no entry
+}
+
+} // namespace
