@@ -177,13 +177,14 @@ cno_list=$cno_dir/Lists/KABEL.TPL
 
 # ---------------------------------------------------------------- sample data
 step "Importing the sample cable scan (demo/sample-scan.reg) into the registry"
-# reg import wants UTF-16LE with a byte-order mark and CR LF line ends.
-scan_reg=$demo_dir/sample-scan-utf16.reg
-{ printf '\xff\xfe'; sed 's/\r$//; s/$/\r/' demo/sample-scan.reg | iconv -f UTF-8 -t UTF-16LE; } >"$scan_reg" ||
-  fail "demo/sample-scan.reg could not be converted to UTF-16 (iconv)."
+# The sample is in the form regedit /e writes (UTF-16LE with a byte-order mark,
+# CR LF line ends), which reg import takes as it is.
+scan_reg=$root/demo/sample-scan.reg
+scan_text=$(iconv -f UTF-16 -t UTF-8 "$scan_reg" | tr -d '\r') ||
+  fail "demo/sample-scan.reg could not be read as UTF-16 (iconv)."
 wine_reg "$scan_reg" || fail "reg import of the sample scan failed." "$logs/wine.log"
 for kind in TV RADIO; do
-  want=$(grep -c "^\[HKEY_LOCAL_MACHINE\\\\SOFTWARE\\\\anysee\\\\anysee-T\\\\CHANNEL_$kind\\\\" demo/sample-scan.reg)
+  want=$(grep -c "^\[HKEY_LOCAL_MACHINE\\\\SOFTWARE\\\\anysee\\\\anysee-T\\\\CHANNEL_$kind\\\\" <<<"$scan_text")
   have=$("$KELVARRO_WINE" reg query "HKLM\\SOFTWARE\\anysee\\anysee-T\\CHANNEL_$kind" /reg:32 2>/dev/null |
          grep -ac "CHANNEL_$kind\\\\")
   [ "$have" = "$want" ] ||

@@ -13,7 +13,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root" || exit 1
 seconds=${1:-180}
 shift || true
-all_targets=(cnoconfig launchcommand writers valuedecode import regfile)
+all_targets=(cnoconfig launchcommand writers valuedecode import regfile dvbv5reader channelsreader)
 targets=("${@:-${all_targets[@]}}")
 build=build/fuzz
 
@@ -35,6 +35,15 @@ make_seeds() {  # <target> <folder>
     import) "$seedmaker" import "$2" channellist/viewer/testdata/*.reg testing/e2e/testdata/*.reg demo/sample-scan.reg ;;
     regfile)  # the registry files themselves, named after their paths
       for f in channellist/viewer/testdata/*.reg testing/e2e/testdata/*.reg demo/sample-scan.reg; do cp "$f" "$2/${f//\//_}"; done ;;
+    dvbv5reader)  # the project's dvbv5 files and a few of the community's collection
+      cp channellist/tests/testdata/*-scan.conf channellist/tests/testdata/*-channels.conf "$2/"
+      for f in /usr/share/dvb/dvb-c/de-Kabel_BW /usr/share/dvb/dvb-t/de-Berlin /usr/share/dvb/dvb-t/au-Goulburn-Rocky_Hill \
+               /usr/share/dvb/dvb-t/es-Cadiz; do [ -f "$f" ] && cp "$f" "$2/"; done ;;
+    channelsreader)
+      cp channellist/tests/testdata/*-initial.conf "$2/"
+      for f in /usr/share/dvb/dvb-legacy/dvb-c/de-Kabel_BW /usr/share/dvb/dvb-legacy/dvb-t/de-Berlin; do
+        [ -f "$f" ] && cp "$f" "$2/legacy-${f##*/}"
+      done ;;
   esac
 }
 max_len() {  # long enough for names of thousands of characters and runs of channels

@@ -97,9 +97,9 @@ void cRegFileKeys::SetValue(const std::u16string& foldedName, uint32_t type, std
     if (id.second) {
         valueNames.push_back(foldedName);
     }
-    sValue value{id.first->second, type, false, std::move(data)};
+    sValue value{id.first->second, type, std::move(data)};
     std::vector<sValue>& values = current->values;
-    if (!values.empty() && values.back().nameId == value.nameId) {
+    if (!values.empty() && values.back().NameId() == value.NameId()) {
         values.back() = std::move(value);
         return;
     }
@@ -116,18 +116,18 @@ void cRegFileKeys::DeleteValue(const std::u16string& foldedName)
     if (current == nullptr || id == valueNameIds.end()) {
         return; // a name never written has no value to delete
     }
-    current->values.push_back(sValue{id->second, 0, true, std::string()});
+    current->values.push_back(sValue{id->second | sValue::kDeletion, 0, std::string()});
 }
 
 void cRegFileKeys::Tidy(sKey& key)
 {
     std::vector<sValue>& values = key.values;
     std::stable_sort(values.begin(), values.end(),
-                     [](const sValue& a, const sValue& b) { return a.nameId < b.nameId; });
+                     [](const sValue& a, const sValue& b) { return a.NameId() < b.NameId(); });
     std::size_t kept = 0;
     for (std::size_t i = 0; i < values.size(); ++i) {
-        const bool lastOfItsName = i + 1 == values.size() || values[i + 1].nameId != values[i].nameId;
-        if (lastOfItsName && !values[i].deleted) {
+        const bool lastOfItsName = i + 1 == values.size() || values[i + 1].NameId() != values[i].NameId();
+        if (lastOfItsName && !values[i].IsDeletion()) {
             if (kept != i) {
                 values[kept] = std::move(values[i]); // a string moved onto itself would be emptied
             }
@@ -228,7 +228,7 @@ void cRegFileKeys::CopyTo(cMemoryKeySource& target) const
                 continue;
             }
             for (const sValue& value : channel.key->values) {
-                target.SetValue(path, Utf16ToNarrow(valueNames[value.nameId], textCodec), value.type, value.data);
+                target.SetValue(path, Utf16ToNarrow(valueNames[value.NameId()], textCodec), value.type, value.data);
             }
         }
     }
@@ -289,8 +289,8 @@ const cRegFileKeys::sValue* cRegFileKeys::Find(const std::string& name) const
         return nullptr;
     }
     const auto found = std::lower_bound(openChannel->values.begin(), openChannel->values.end(), id->second,
-                                        [](const sValue& value, uint32_t nameId) { return value.nameId < nameId; });
-    return found != openChannel->values.end() && found->nameId == id->second ? &*found : nullptr;
+                                        [](const sValue& value, uint32_t nameId) { return value.NameId() < nameId; });
+    return found != openChannel->values.end() && found->NameId() == id->second ? &*found : nullptr;
 }
 
 namespace {

@@ -66,11 +66,16 @@ public:
     void CloseKey() override;
 
 private:
+    // One value written, or a deletion of the values of its name written
+    // before it (kDeletion set in `name`).
     struct sValue {
-        uint32_t nameId = 0;
+        uint32_t name = 0; // the id of its folded name
         uint32_t type = 0;
-        bool deleted = false; // a deletion of the values of that name before it
         std::string data;
+
+        static constexpr uint32_t kDeletion = 0x80000000u;
+        uint32_t NameId() const { return name & ~kDeletion; }
+        bool IsDeletion() const { return (name & kDeletion) != 0; }
     };
     struct sKey {
         // The name of the channel key at or above it, as first written (none

@@ -78,13 +78,18 @@ bool cRegFileLines::Refill()
     if (atEnd || Failed()) {
         return false;
     }
-    buffer.erase(0, position); // at most a byte of half a UTF-16 character stays
+    if (buffer.empty()) {
+        buffer.resize(kPieceSize);
+    }
+    // What stays is at most the start of a byte order mark, or a byte of half
+    // a UTF-16 character.
+    const std::size_t kept = filled - position;
+    std::copy(buffer.begin() + static_cast<std::ptrdiff_t>(position),
+              buffer.begin() + static_cast<std::ptrdiff_t>(filled), buffer.begin());
     position = 0;
-    const std::size_t kept = buffer.size();
-    buffer.resize(kept + kPieceSize);
     std::size_t got = 0;
-    const bool read = source.Read(&buffer[kept], kPieceSize, got);
-    buffer.resize(kept + got);
+    const bool read = source.Read(buffer.data() + kept, buffer.size() - kept, got);
+    filled = kept + got;
     if (!read) {
         return Fail(lineNumber + 1, source.FailureText());
     }
@@ -94,13 +99,13 @@ bool cRegFileLines::Refill()
 
 bool cRegFileLines::Start()
 {
-    while (buffer.size() < 3 && Refill()) {
+    while (filled < 3 && Refill()) {
     }
     if (Failed()) {
         return false;
     }
     const auto startsWith = [this](const char* mark, std::size_t size) {
-        return buffer.size() >= size && buffer.compare(0, size, mark, size) == 0;
+        return filled >= size && std::equal(mark, mark + size, buffer.begin());
     };
     if (startsWith("\xFF\xFE", 2)) {
         encoding = eRegFileEncoding::kUtf16;
@@ -143,15 +148,15 @@ bool cRegFileLines::Next(std::u16string& line)
     raw.clear();
     bool any = false;
     for (;;) {
-        if (buffer.size() - position < unitSize) {
+        if (filled - position < unitSize) {
             if (Refill()) {
                 continue;
             }
             if (Failed()) {
                 return false;
             }
-            oddByte = position < buffer.size();
-            position = buffer.size();
+            oddByte = position < filled;
+            position = filled;
             if (!any) {
                 return false;
             }
@@ -162,7 +167,7 @@ bool cRegFileLines::Next(std::u16string& line)
         // The units up to the next line end, taken in at once.
         const std::size_t begin = position;
         char16_t unit = 0;
-        for (; buffer.size() - position >= unitSize; position += unitSize) {
+        for (; filled - position >= unitSize; position += unitSize) {
             unit = static_cast<char16_t>(utf16 ? static_cast<unsigned char>(buffer[position]) |
                                                      static_cast<unsigned char>(buffer[position + 1]) << 8
                                                : static_cast<unsigned char>(buffer[position]));
@@ -170,14 +175,14 @@ bool cRegFileLines::Next(std::u16string& line)
                 break;
             }
         }
-        const bool lineEnd = buffer.size() - position >= unitSize;
+        const bool lineEnd = filled - position >= unitSize;
         if (utf16) {
             for (std::size_t at = begin; at < position; at += 2) {
                 line += static_cast<char16_t>(static_cast<unsigned char>(buffer[at]) |
                                               static_cast<unsigned char>(buffer[at + 1]) << 8);
             }
         } else {
-            raw.append(buffer, begin, position - begin);
+            raw.append(buffer.data() + begin, position - begin);
         }
         any = any || position > begin;
         if (!lineEnd) {

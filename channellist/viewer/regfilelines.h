@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 // No line of an export of the Viewer's keys comes near this many bytes; a
 // longer one ends the reading there, so that memory stays bounded whatever
@@ -63,8 +64,9 @@ private:
     bool started = false;
     bool atEnd = false;
     bool oddByte = false;
-    std::string buffer;
+    std::vector<char> buffer; // a piece of input: [position, filled) not yet read
     std::size_t position = 0;
+    std::size_t filled = 0;
     std::string raw; // the single-byte line being read
     bool afterCarriageReturn = false;
     int lineNumber = 0;

@@ -46,6 +46,23 @@ TEST(CliArgs, ListHelpAndFilters)
     EXPECT_TRUE(filtered.outputs[0].ToStandardOutput());
 }
 
+TEST(CliArgs, TheRegistryViewOfAnExport)
+{
+    const struct {
+        std::vector<std::string> line;
+        eRegistryView view;
+    } kCases[] = {
+        {{"--reg", "-", "list"}, eRegistryView::kEither},
+        {{"--reg", "s.reg", "--view", "32", "list"}, eRegistryView::k32},
+        {{"--view=64", "--reg", "s.reg", "export", "csv"}, eRegistryView::k64},
+    };
+    for (const auto& c : kCases) {
+        const sCliArgs parsed = Parse(c.line);
+        EXPECT_EQ(parsed.registryView, c.view) << c.line[1];
+    }
+    EXPECT_EQ(Parse({"--reg", "-", "list"}).regFile, "-");
+}
+
 TEST(CliArgs, UsageErrors)
 {
     const std::vector<std::vector<std::string>> lines = {
@@ -74,6 +91,10 @@ TEST(CliArgs, UsageErrors)
         {"--registry=yes", "list"},
         {"--tv=1", "export", "csv"},
         {"--bogus", "list"},
+        {"--reg", "a", "--view", "32", "--view", "32", "list"},
+        {"--reg", "a", "--view", "16", "list"},
+        {"--reg", "a", "--view", "list"},
+        {"--view", "64", "list"}, // no registry export
     };
     for (const auto& line : lines) {
         sCliArgs parsed;

@@ -405,6 +405,18 @@ TEST(RegFile, MalformedFilesFailWithTheirLineAndLeaveTheKeysAlone)
         {"a bad byte on a continued line", Version5(key + u"\"V\"=hex:01,\\\n  02,\\\n  0x\n"), 6},
         {"a bad line after continued data", Version5(key + u"\"V\"=hex:01,\\\n  02\nx\n"), 6},
         {"half a UTF-16 character at the end", Version5(key) + "A", 4},
+        {"a dword cut at the end of the file", Version5(key + u"\"FREQUENCY\"=dword:12b7"), 4},
+        {"a text cut at the end of the file", Version5(key + u"\"V\"=\"v\""), 4},
+        {"continued hex data cut at the end of the file", Version5(key + u"\"V\"=hex:01,\\\n  02"), 5},
+        {"a REGEDIT4 dword cut at the end of the file",
+         Version4("[HKEY_LOCAL_MACHINE\\SOFTWARE\\anysee\\anysee-T\\CHANNEL_TV\\1]\n") + "\"FREQUENCY\"=dword:12b7", 4},
+        {"a UTF-8 file whose text turns into another encoding",
+         "Windows Registry Editor Version "
+         "5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\anysee\\anysee-T\\CHANNEL_TV\\1]\r\n"
+         "\"A\"=\"R\xC3\xA9"
+         "seau\"\r\n\"B\"=\"R\xE9"
+         "seau\"\r\n",
+         5},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.what);
@@ -474,6 +486,182 @@ TEST(RegFile, ALongValueOverManyLinesIsReadWhole)
     std::string bytes;
     ASSERT_TRUE(read.keys.GetValue(kTv + "\\1", "V", type, bytes));
     EXPECT_EQ(bytes, std::string(40000, '\xAB'));
+}
+
+// Reads a file as kelvarro-cli does, with the view chosen, and copies the
+// keys read into an in-memory tree.
+struct sReadWithReport {
+    bool ok = false;
+    sRegFileError error;
+    sRegFileReport report;
+    cMemoryKeySource keys;
+};
+
+sReadWithReport ReadWithReport(const std::string& bytes, eRegistryView view = eRegistryView::kEither)
+{
+    sReadWithReport read;
+    cMemoryByteSource source(bytes);
+    cRegFileKeys keys;
+    read.ok = ReadRegFile(source, sRegFileOptions{sTextCodec{}, view}, keys, read.report, read.error);
+    keys.CopyTo(read.keys);
+    return read;
+}
+
+// The first TV channel's SVC_NAME without its terminator; "missing" when
+// there is none.
+std::string NarrowName(cMemoryKeySource& keys)
+{
+    uint32_t type = 0;
+    std::string bytes;
+    if (!keys.GetValue(kTv + "\\1", "SVC_NAME", type, bytes) || bytes.empty() || bytes.back() != '\0') {
+        return "missing";
+    }
+    return bytes.substr(0, bytes.size() - 1);
+}
+
+TEST(RegFile, ATextIsReadAsUTF8WhenItIsValidUTF8AndAsTheCodePageElse)
+{
+    const std::string kKey = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\anysee\\anysee-T\\CHANNEL_TV\\1]\r\n";
+    const std::string kVersion5 = "Windows Registry Editor Version 5.00\r\n\r\n";
+    // "Câble Rivière" as the narrow text holds it: in the code page (1252).
+    const std::string kCable = "C\xE2"
+                               "ble Rivi\xE8"
+                               "re";
+    // The bytes of its UTF-8 taken as characters of the code page.
+    const std::string kCableFromUtf8In1252 = "C\xC3\xA2"
+                                             "ble Rivi\xC3\xA8"
+                                             "re";
+    const std::string kCableUtf8 = "C\xC3\xA2"
+                                   "ble Rivi\xC3\xA8"
+                                   "re";
+    const std::string kCable1252 = "C\xE2"
+                                   "ble Rivi\xE8"
+                                   "re";
+    const struct {
+        const char* what;
+        std::string file;
+        std::string name; // SVC_NAME as the narrow text
+        bool readAsUtf8;
+    } kCases[] = {
+        {"UTF-8 without a byte order mark", kVersion5 + kKey + "\"SVC_NAME\"=\"" + kCableUtf8 + "\"\r\n", kCable, true},
+        {"UTF-8 with a byte order mark", "\xEF\xBB\xBF" + kVersion5 + kKey + "\"SVC_NAME\"=\"" + kCableUtf8 + "\"\r\n",
+         kCable, true},
+        {"UTF-8 with a byte order mark, ASCII only", "\xEF\xBB\xBF" + kVersion5 + kKey + "\"SVC_NAME\"=\"Cable\"\r\n",
+         "Cable", false},
+        {"the code page", kVersion5 + kKey + "\"SVC_NAME\"=\"" + kCable1252 + "\"\r\n", kCable, false},
+        {"the code page after lines of ASCII only",
+         kVersion5 + kKey + "\"A\"=\"ascii\"\r\n\"SVC_NAME\"=\"" + kCable1252 + "\"\r\n\"B\"=\"\xC3\xA2\"\r\n", kCable,
+         false},
+        {"REGEDIT4 stays in the code page though its bytes are UTF-8",
+         "REGEDIT4\r\n\r\n" + kKey + "\"SVC_NAME\"=\"" + kCableUtf8 + "\"\r\n", kCableFromUtf8In1252, false},
+        {"REGEDIT4 with UTF-8's byte order mark",
+         "\xEF\xBB\xBFREGEDIT4\r\n\r\n" + kKey + "\"SVC_NAME\"=\"" + kCableUtf8 + "\"\r\n", kCable, true},
+        {"UTF-16", Version5(u"[HKEY_LOCAL_MACHINE\\" + kTvParent + u"\\1]\n\"SVC_NAME\"=\"C\u00E2ble Rivi\u00E8re\"\n"),
+         kCable, false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        sReadWithReport read = ReadWithReport(c.file);
+        ASSERT_TRUE(read.ok) << read.error.line << ": " << read.error.text;
+        EXPECT_EQ(NarrowName(read.keys), c.name);
+        EXPECT_EQ(read.report.readAsUtf8, c.readAsUtf8);
+    }
+}
+
+// A source of zero bytes without end, as /dev/zero.
+class cEndlessZeros : public cByteSource {
+public:
+    bool Read(char* buffer, std::size_t capacity, std::size_t& got) override
+    {
+        std::fill(buffer, buffer + capacity, '\0');
+        got = capacity;
+        handedOut += capacity;
+        return true;
+    }
+    std::size_t handedOut = 0;
+};
+
+TEST(RegFile, ALineLongerThanAMebibyteEndsTheReadingThere)
+{
+    const std::string key = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\anysee\\anysee-T\\CHANNEL_TV\\1]\r\n";
+    const std::string longText(kMaxRegFileLineBytes, 'x');
+    const struct {
+        const char* what;
+        std::string file;
+        int line;
+    } kCases[] = {
+        {"a long text value, and much after it",
+         "REGEDIT4\r\n" + key + "\"V\"=\"" + longText + "\"\r\n" + std::string(16 << 20, ';'), 3},
+        {"a long line without end", "REGEDIT4\r\n" + key + std::string(32 << 20, ' '), 3},
+        {"a long first line", std::string(32 << 20, 'R'), 1},
+        {"a long UTF-16 line",
+         Version5(u"; " + std::u16string(kMaxRegFileLineBytes / 2, u'c') + u"\n") + std::string(16 << 20, 'z'), 3},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        cMemoryByteSource source(c.file);
+        cRegFileKeys keys;
+        sRegFileReport report;
+        sRegFileError error;
+        EXPECT_FALSE(ReadRegFile(source, sRegFileOptions{}, keys, report, error));
+        EXPECT_EQ(error.line, c.line);
+        EXPECT_NE(error.text.find("longer than 1 MiB"), std::string::npos) << error.text;
+        // Read no further than the line and a piece of input after it.
+        EXPECT_LT(source.BytesHandedOut(), kMaxRegFileLineBytes + (1u << 18));
+    }
+    // A line of 1 MiB exactly is still read.
+    const sRead read = Read("REGEDIT4\r\n" + key + "\"V\"=\"" + longText.substr(6) + "\"\r\n");
+    EXPECT_TRUE(read.ok) << read.error.text;
+
+    cEndlessZeros zeros;
+    cRegFileKeys keys;
+    sRegFileReport report;
+    sRegFileError error;
+    EXPECT_FALSE(ReadRegFile(zeros, sRegFileOptions{}, keys, report, error));
+    EXPECT_EQ(error.line, 1);
+    EXPECT_LT(zeros.handedOut, kMaxRegFileLineBytes + (1u << 18));
+}
+
+TEST(RegFile, TheViewIsChosenAndWhatIsLeftOutIsReported)
+{
+    const std::u16string wowTv = u"SOFTWARE\\Wow6432Node\\anysee\\anysee-T\\CHANNEL_TV";
+    const std::u16string native = ChannelKey(kTvParent, u"1", u"Native", u"1");
+    const std::u16string wow = ChannelKey(wowTv, u"1", u"Wow", u"2");
+    const std::u16string emptyWow = u"[HKEY_LOCAL_MACHINE\\" + wowTv + u"]\n";
+    const auto E = eRegistryView::kEither;
+    const auto V32 = eRegistryView::k32;
+    const auto V64 = eRegistryView::k64;
+    const struct {
+        const char* what;
+        std::u16string lines;
+        eRegistryView asked;
+        const char* channel; // SVC_NAME of the channel read, "missing" for none
+        eRegistryView read;
+        bool otherViewLeftOut;
+        bool emptyView32Skipped;
+    } kCases[] = {
+        {"both views: the 32-bit one", native + wow, E, "Wow", V32, true, false},
+        {"both views, the 64-bit one asked for", native + wow, V64, "Native", V64, false, false},
+        {"both views, the 32-bit one asked for", native + wow, V32, "Wow", V32, false, false},
+        {"an empty 32-bit view's key", native + emptyWow, E, "Native", V64, false, true},
+        {"an empty 32-bit view's key, asked for", native + emptyWow, V32, "missing", V32, false, false},
+        {"the 64-bit view only", native, E, "Native", V64, false, false},
+        {"the 32-bit view only", wow, E, "Wow", V32, false, false},
+        {"the 32-bit view only, the 64-bit one asked for", wow, V64, "missing", V64, false, false},
+        {"no channel in either", emptyWow + u"[HKEY_LOCAL_MACHINE\\" + kTvParent + u"]\n", E, "missing", E, false,
+         false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        sReadWithReport read = ReadWithReport(Version5(c.lines), c.asked);
+        ASSERT_TRUE(read.ok) << read.error.text;
+        EXPECT_EQ(NarrowName(read.keys), c.channel);
+        EXPECT_EQ(read.report.view.read, c.read);
+        EXPECT_EQ(read.report.view.otherViewLeftOut, c.otherViewLeftOut);
+        EXPECT_EQ(read.report.view.emptyView32Skipped, c.emptyView32Skipped);
+    }
+    EXPECT_EQ(ViewerKeysText(V32),
+              "HKEY_LOCAL_MACHINE\\SOFTWARE\\Wow6432Node\\anysee\\anysee-T\\CHANNEL_TV and ...\\CHANNEL_RADIO");
 }
 
 } // namespace

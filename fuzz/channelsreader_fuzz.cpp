@@ -1,0 +1,13 @@
+// Fuzz target: any bytes as initial-tuning lines (--channels FILE): a
+// refusal with a line, or a model that comes back the same from the file
+// written of it.
+#include <cstdint>
+#include <string>
+
+#include "fuzz/tuningreadcheck.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    CheckTuningRead(std::string(reinterpret_cast<const char*>(data), size), eTuningReader::InitialTuning);
+    return 0;
+}
