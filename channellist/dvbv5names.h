@@ -9,7 +9,13 @@
 #include <vector>
 
 #include "channellist/channellist.h"
+#include "winlib/ansitext.h"
 
+// The names are text of the scan's ANSI code page, walked by character: the
+// rules below touch single-byte characters only, never the second byte of a
+// double-byte one (which may be '[' or ']'). The file is converted to UTF-8
+// after it is written.
+//
 // The name of one channel's entry, before entries of one name are told apart:
 // - '[' and ']' (which end or break the name) become '(' and ')', and ':'
 //   (which ends the name in the zap lines dvb-format-convert makes of the
@@ -22,10 +28,10 @@
 //   its frequency in MHz and its number ("330.00MHz#5");
 // - the word "channel" alone, in any case, which the dvbv5 reader takes for
 //   "no name", gets the channel's number ("Channel #5").
-std::string Dvbv5ChannelName(const cChannel& channel);
+std::string Dvbv5ChannelName(const cChannel& channel, const sAnsiCodePage& codePage);
 
 // The names of a file's entries, in the given order: each channel's name, and
-// where an earlier entry has that name (letters compared without regard to
-// case) the first free one of "name (2)", "name (3)", ... that no channel
+// where an earlier entry has that name (ASCII letters compared without regard
+// to case) the first free one of "name (2)", "name (3)", ... that no channel
 // of the file has as its own name.
-std::vector<std::string> Dvbv5ChannelNames(const std::vector<const cChannel*>& channels);
+std::vector<std::string> Dvbv5ChannelNames(const std::vector<const cChannel*>& channels, const sAnsiCodePage& codePage);

@@ -76,7 +76,7 @@ std::optional<std::string> TuningFileText(cNetwork& network, int8_t airMode, con
     }
     // Names depend on one another: an entry of a name already written is
     // numbered.
-    const std::vector<std::string> names = Dvbv5ChannelNames(channels);
+    const std::vector<std::string> names = Dvbv5ChannelNames(channels, list.codePage);
 
     cTextOutput out("\n");
     WriteTuningFileHeader(out, list, network, date);

@@ -4,17 +4,20 @@
 
 namespace {
 
-// "  name                description": the formats as the table describes them.
+// "  name                description": the formats as the table describes them,
+// in the column of the other sections, at least two blanks after the names
+// (help2man, which makes the manual page of this text, tells the two apart
+// by them).
 std::string FormatLines()
 {
-    constexpr std::size_t kColumn = 20;
+    constexpr std::size_t kColumn = 22;
     std::string lines;
     for (const sExportFormat& format : ExportFormats()) {
         std::string line = std::string("  ") + format.name;
         for (const char* alias : format.aliases) {
             line += std::string(", ") + alias;
         }
-        line += std::string(line.size() < kColumn ? kColumn - line.size() : 1, ' ');
+        line += std::string(line.size() + 2 <= kColumn ? kColumn - line.size() : 2, ' ');
         lines += line + format.description + "\n";
     }
     return lines;

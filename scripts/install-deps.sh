@@ -6,12 +6,15 @@ set -euo pipefail
 # dvb-format-convert, the reader the tests check the Linux tuning files with; python3-gi
 # with GLib's typelib and w-scan are the other readers they are checked with; dtv-scan-tables
 # is the community's collection of transponder files that the command line must convert.
+# help2man makes kelvarro-cli's manual page; debhelper, lintian, man-db and bash-completion
+# build, check and try out its Debian package (scripts/deb.sh).
 # qemu-system-x86, mmdebstrap and e2fsprogs make and boot the WoW64 lane's
 # emulated guest (scripts/wow64-guest.sh, scripts/wow64.sh). locales has the Japanese locale's
 # source: Wine started under ja_JP.UTF-8 runs in code page 932 (scripts/wine-cp932.sh).
 packages=(cmake g++ make libgtest-dev g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine32:i386 wine64 fonts-wine
           xvfb xauth imagemagick zip unzip clang libclang-rt-14-dev dvb-tools dtv-scan-tables
-          qemu-system-x86 mmdebstrap e2fsprogs util-linux python3-gi gir1.2-glib-2.0 w-scan locales)
+          qemu-system-x86 mmdebstrap e2fsprogs util-linux python3-gi gir1.2-glib-2.0 w-scan locales
+          help2man debhelper dpkg-dev lintian man-db bash-completion)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

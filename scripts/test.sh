@@ -9,6 +9,9 @@
 #   cp932:  the Windows tests about code-page text and a Japanese scenario again,
 #           in a second prefix of that build under ja_JP.UTF-8 (code page 932;
 #           scripts/wine-cp932.sh)                 -> <that build>/world-cp932
+#   deb:    kelvarro-cli's Debian package, built with debhelper, lintian-clean, installed
+#           on this machine with apt-get, tried out and removed (scripts/deb.sh --test)
+#                                                                  -> build/deb, out/deb
 #   fuzz:   clang, libFuzzer, ASan and UBSan: each fuzz target runs briefly
 #           and any finding fails the run (scripts/fuzz.sh)       -> build/fuzz
 #   wow64:  the i686 programs and the shipped Kelvarro.exe of the release zip in an
@@ -44,6 +47,9 @@ if cmake -S . -B build/native -DCMAKE_BUILD_TYPE=Debug -DKELVARRO_SANITIZE=ON >/
 else
   status=1
 fi
+
+step "Debian package: built, checked by lintian, installed, used and removed (scripts/deb.sh --test)"
+"$root/scripts/deb.sh" --test || status=1
 
 step "fuzz lane: every fuzz target for 15 seconds (clang, libFuzzer, ASan and UBSan)"
 smoke_start=$(date +%s)

@@ -169,7 +169,7 @@ TEST_F(CableRoundTrip, ChannelFileReadAndWrittenByTheLibrary)
         }
     }
     ASSERT_EQ(read.size(), channels.size());
-    const std::vector<std::string> names = Dvbv5ChannelNames(channels);
+    const std::vector<std::string> names = Dvbv5ChannelNames(channels, sAnsiCodePage{});
     for (std::size_t i = 0; i < read.size(); ++i) {
         const cChannel& channel = *channels[i];
         EXPECT_EQ(read[i].name, names[i]);

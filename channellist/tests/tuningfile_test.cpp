@@ -172,8 +172,31 @@ TEST(Dvbv5ChannelNames, EachNameReadsBackAsWritten)
     for (const auto& c : cases) {
         cChannelList list;
         list.AddChannel(1, "N", 3, c.frequency, 6, 6900000, 8000000, c.name, c.number, false, false);
-        EXPECT_EQ(Dvbv5ChannelName(*list.GetNetwork(0)->GetTransportStream(0)->GetChannel(0)), c.written) << c.name;
+        EXPECT_EQ(Dvbv5ChannelName(*list.GetNetwork(0)->GetTransportStream(0)->GetChannel(0), sAnsiCodePage{}),
+                  c.written)
+            << c.name;
     }
+}
+
+// In a double-byte code page the second byte of a character may be '[' or
+// ']' (0x83 0x5B and 0x83 0x5D are katakana in 932): only characters of one
+// byte are written otherwise, and only their letters compared without case.
+TEST(Dvbv5ChannelNames, DoubleByteCharactersStayWhole)
+{
+    const sAnsiCodePage japanese{{{0x81, 0x9F}, {0xE0, 0xFC}}}; // 932
+    cChannelList list;
+    for (const char* name : {"\x83\x5B[\x83\x5D]: \x83\x41", "\x83\x61", "\x83\x41", "\x83\x41"}) {
+        list.AddChannel(1, "N", 3, 330000000, 6, 6900000, 8000000, name, 2, false, false);
+    }
+    const cTransportStream& stream = *list.GetNetwork(0)->GetTransportStream(0);
+    std::vector<const cChannel*> channels;
+    for (unsigned i = 0; i < stream.GetChannelCount(); ++i) {
+        channels.push_back(stream.GetChannel(i));
+    }
+    const std::vector<std::string> written = {"\x83\x5B(\x83\x5D). \x83\x41", "\x83\x61", "\x83\x41", "\x83\x41 (2)"};
+    EXPECT_EQ(Dvbv5ChannelNames(channels, japanese), written);
+    // Read by single bytes, the same names would lose their katakana.
+    EXPECT_NE(Dvbv5ChannelNames(channels, sAnsiCodePage{})[0], written[0]);
 }
 
 // Entries of one name, compared without regard to case, are numbered in
@@ -193,7 +216,7 @@ TEST(Dvbv5ChannelNames, EntriesOfOneNameAreToldApart)
     for (unsigned i = 0; i < stream.GetChannelCount(); ++i) {
         channels.push_back(stream.GetChannel(i));
     }
-    EXPECT_EQ(Dvbv5ChannelNames(channels), written);
+    EXPECT_EQ(Dvbv5ChannelNames(channels, sAnsiCodePage{}), written);
 }
 
 TEST(TunableCopy, LeavesOutUntunableTranspondersAndKeepsEveryOrder)

@@ -194,23 +194,38 @@ std::vector<sScanChannel> HostileChannels(int32_t symbolRate)
 
 struct sScan {
     const char* label;
-    std::string path; // a fixture of the tree, or a file the test writes
+    std::string path;  // a fixture of the tree, or a file the test writes
+    std::string input; // options of the input beside --reg
 };
+
+// Katakana of code page 932 whose second byte is '[' or ']' (0x83 0x5B,
+// 0x83 0x5D) or a capital letter (0x83 0x41), beside the characters the
+// names must not keep.
+std::vector<sScanChannel> DoubleByteChannels()
+{
+    std::vector<sScanChannel> channels;
+    int32_t number = 1;
+    for (const char* name : {"\x83\x5B\x83\x5D [\x83\x41]", "\x83\x41", "\x83\x61", "\x83\x41", "\x83\x5D:"}) {
+        channels.push_back({name, number++, 330000000, 6900000});
+    }
+    return channels;
+}
 
 std::vector<sScan> Scans(const testsupport::TempFolder& folder)
 {
     const std::string root = KELVARRO_SOURCE_DIR;
     std::vector<sScan> scans = {
-        {"hostile cable",
-         folder.Write("hostile-cable.reg", RegEdit4(HostileChannels(6900000), 3, "Kabel [S\xfc\x64]"))},
-        {"hostile antenna", folder.Write("hostile-antenna.reg", RegEdit4(HostileChannels(0), 0, " Antenne \t"))},
-        {"demo", root + "/demo/sample-scan.reg"},
+        {"hostile cable", folder.Write("hostile-cable.reg", RegEdit4(HostileChannels(6900000), 3, "Kabel [S\xfc\x64]")),
+         ""},
+        {"hostile antenna", folder.Write("hostile-antenna.reg", RegEdit4(HostileChannels(0), 0, " Antenne \t")), ""},
+        {"code page 932", folder.Write("cp932.reg", RegEdit4(DoubleByteChannels(), 3, "\x83\x5B")), "--codepage 932"},
+        {"demo", root + "/demo/sample-scan.reg", ""},
     };
     for (const char* name : {"antenna", "cable-two-networks", "regedit4", "regedit-v5", "regedit-wow64"}) {
-        scans.push_back({name, root + "/channellist/viewer/testdata/" + name + ".reg"});
+        scans.push_back({name, root + "/channellist/viewer/testdata/" + name + ".reg", ""});
     }
     for (const char* name : {"antenna", "cable-one-network", "negative-id"}) {
-        scans.push_back({name, root + "/testing/e2e/testdata/" + name + ".reg"});
+        scans.push_back({name, root + "/testing/e2e/testdata/" + name + ".reg", ""});
     }
     return scans;
 }
@@ -220,10 +235,10 @@ std::vector<sScan> Scans(const testsupport::TempFolder& folder)
 class LinuxReaders : public ::testing::Test {
 protected:
     // The networks of a scan: id and air mode from `list --format tsv`.
-    std::vector<std::pair<std::string, std::string>> Networks(const std::string& scan)
+    std::vector<std::pair<std::string, std::string>> Networks(const sScan& scan)
     {
-        const sRun run = Shell(folder, Quoted(KELVARRO_CLI_PATH) + " --reg " + Quoted(scan) + " list --format tsv");
-        EXPECT_EQ(run.status, 0) << scan << "\n" << run.errors;
+        const sRun run = Shell(folder, Input(scan) + " list --format tsv");
+        EXPECT_EQ(run.status, 0) << scan.path << "\n" << run.errors;
         std::vector<std::pair<std::string, std::string>> networks;
         for (const std::string& line : Lines(run.output)) {
             std::vector<std::string> fields;
@@ -240,13 +255,18 @@ protected:
     }
 
     // Exports one network in a format; the file's text.
-    std::string Export(const std::string& scan, const std::string& network, const char* format)
+    std::string Export(const sScan& scan, const std::string& network, const char* format)
     {
         const std::string file = folder.File(std::string("out-") + format);
-        const sRun run = Shell(folder, Quoted(KELVARRO_CLI_PATH) + " --reg " + Quoted(scan) + " export " + format +
-                                           " --network " + network + " -o " + Quoted(file));
-        EXPECT_EQ(run.status, 0) << scan << " " << network << " " << format << "\n" << run.errors;
+        const sRun run =
+            Shell(folder, Input(scan) + " export " + format + " --network " + network + " -o " + Quoted(file));
+        EXPECT_EQ(run.status, 0) << scan.path << " " << network << " " << format << "\n" << run.errors;
         return ReadWholeFile(file).value_or("");
+    }
+
+    static std::string Input(const sScan& scan)
+    {
+        return Quoted(KELVARRO_CLI_PATH) + " --reg " + Quoted(scan.path) + " " + scan.input;
     }
 
     testsupport::TempFolder folder;
@@ -274,10 +294,10 @@ TEST_F(LinuxReaders, EveryChannelIsFoundByItsWrittenName)
 {
     unsigned files = 0, channels = 0;
     for (const sScan& scan : Scans(folder)) {
-        for (const auto& [network, airMode] : Networks(scan.path)) {
+        for (const auto& [network, airMode] : Networks(scan)) {
             SCOPED_TRACE(std::string(scan.label) + ", network " + network);
             const bool cable = airMode == "DVB-C";
-            const std::string text = Export(scan.path, network, "dvbv5-channels");
+            const std::string text = Export(scan, network, "dvbv5-channels");
             const std::string file = folder.Write("channels.conf", text);
             const std::vector<sEntry> written = Dvbv5Entries(text);
             ASSERT_FALSE(written.empty());
@@ -332,10 +352,10 @@ TEST_F(LinuxReaders, WscanReadsEveryTransponderOfAChannelsFile)
 {
     unsigned files = 0;
     for (const sScan& scan : Scans(folder)) {
-        for (const auto& [network, airMode] : Networks(scan.path)) {
+        for (const auto& [network, airMode] : Networks(scan)) {
             SCOPED_TRACE(std::string(scan.label) + ", network " + network);
             const bool cable = airMode == "DVB-C";
-            const std::string text = Export(scan.path, network, "channels");
+            const std::string text = Export(scan, network, "channels");
             std::vector<std::string> expected;
             for (const std::string& line : Lines(text)) {
                 if (line.empty() || line[0] == '#') {
