@@ -3,32 +3,54 @@
 //
 //   import   fills HKLM\SOFTWARE\anysee\anysee-T\CHANNEL_TV (32-bit view) with
 //            1,000 and 10,000 channel keys and times, in turns and in several
-//            rounds, cChannelList::LoadFromViewer against two bare walks of
-//            the same keys in this process: the walk (the least registry
-//            work that reads them: channel keys opened from their listed
-//            parent) and the root walk (every key opened by its path from the
-//            root). It prints the median wall time of each, the median of the
-//            rounds' wall-time ratios with their spread (import to walk is
-//            the figure to go by), and the processor time ratio, then removes
-//            the keys again. It refuses to run where
-//            a Viewer scan (HKLM\SOFTWARE\anysee) exists, so that a real scan
-//            is never touched.
+//            rounds, each of these in this process against the walk:
+//              window          the main window's import as the user sees it:
+//                              the click on "Import from Anysee Viewer" to
+//                              the summary box shown and painted
+//              LoadFromViewer  the import into a new list alone
+//              walk            the least registry work that reads the keys:
+//                              each channel key opened by its name from the
+//                              listed key's handle, in that handle's view,
+//                              its ten values read
+//              walk asking view  the same, each open asking for the 32-bit
+//                              view again (a 64-bit build's road before)
+//              summary box     the window's summary box alone, to shown and
+//                              painted: the click's share that does not grow
+//                              with the scan
+//            It prints the median wall time of each, the median of the
+//            rounds' wall-time ratios to the walk with their spread (the
+//            window's is the figure to go by), and the median processor time
+//            of this thread and of Wine's server (where the registry's work
+//            is done) and of its ratio to the walk's, the figure a busy
+//            machine disturbs least; then it removes the keys again. It refuses to run where a Viewer scan
+//            (HKLM\SOFTWARE\anysee) exists, so that a real scan is never
+//            touched.
 //   startup  starts Kelvarro.exe and a bare window that loads the same system
 //            DLLs in turns and prints the time from process start to the
 //            main window shown, and the ratio (bench/startup_bench.h).
-#include "channellist/channellist.h"
+#include "app/fmain.h"
+#include "app/maintexts.h"
 #include "bench/startup_bench.h"
+#include "channellist/channellist.h"
+#include "channellist/scantexts.h"
 #include "channellist/viewer/viewerimport.h"
+#include "winlib/application.h"
+#include "winlib/codepage.h"
 #include "winlib/handles.h"
 #include "winlib/registryview.h"
+#include "winsupport/messageboxen.h"
 
 #include <windows.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -126,14 +148,14 @@ bool RemoveScan()
     return DeleteTree(software.Get(), "anysee");
 }
 
-// How a bare walk opens the channel keys.
-enum class eOpenFrom { Root, Parent };
+// How a bare walk opens each channel key from the listed key's handle: in
+// that handle's view (the least work), or asking for the 32-bit view again.
+enum class eChildView { OfParent, Asked };
 
 // The registry work of reading the scan, without the import: list the channel
-// keys, open each (from the root by its path, or from the open parent key by
-// its name), one RegQueryValueExA per value into a fixed buffer, close.
-// Returns the number of keys read.
-int BareWalk(const char* parentPath, eOpenFrom from)
+// keys, open each from the open parent key by its name, one RegQueryValueExA
+// per value into a fixed buffer, close. Returns the number of keys read.
+int BareWalk(const char* parentPath, eChildView childView)
 {
     static const char* const kValues[] = {"SVC_NAME", "CHANNEL_NUMBER", "FREQUENCY",  "DUMMY5",       "BANDWIDTH",
                                           "INPUT",    "SCRAMBLED",      "NETWORK_ID", "NETWORK_NAME", "AIR_MODE"};
@@ -150,15 +172,12 @@ int BareWalk(const char* parentPath, eOpenFrom from)
         }
         names.emplace_back(name, length);
     }
+    const REGSAM access = childView == eChildView::Asked ? KEY_READ | kView : KEY_READ;
     int read = 0;
     BYTE buffer[512];
     for (const std::string& child : names) {
         winlib::RegistryKeyHandle key;
-        const LONG opened = from == eOpenFrom::Root
-                                ? RegOpenKeyExA(HKEY_LOCAL_MACHINE, (std::string(parentPath) + "\\" + child).c_str(), 0,
-                                                KEY_READ | kView, key.Receive())
-                                : RegOpenKeyExA(parent.Get(), child.c_str(), 0, KEY_READ | kView, key.Receive());
-        if (opened != ERROR_SUCCESS) {
+        if (RegOpenKeyExA(parent.Get(), child.c_str(), 0, access, key.Receive()) != ERROR_SUCCESS) {
             continue;
         }
         bool all = true;
@@ -172,19 +191,73 @@ int BareWalk(const char* parentPath, eOpenFrom from)
     return read;
 }
 
-// Time this thread spent in the processor (user and kernel), in seconds: less
-// disturbed than the wall clock by other work on a busy machine, but blind to
-// the time the registry spends in other processes (Wine's server).
-double ThreadCpuSeconds()
-{
-    FILETIME created, exited, kernel, user;
-    if (!GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user)) {
-        return 0;
+// Processor time, which a busy machine disturbs far less than the wall
+// clock: the nanoseconds that this thread and Wine's server of this prefix
+// (where the registry's work is done) have run, from their Linux schedstat
+// files read through Wine's drive Z:. The server is the wineserver whose
+// environment names this prefix.
+class cProcessorTime {
+public:
+    cProcessorTime() : server(FindServer()) {}
+
+    bool FoundServer() const { return !server.empty(); }
+
+    // This thread's and the server's seconds on a processor so far.
+    double Seconds() const { return RunSeconds("Z:\\proc\\thread-self\\schedstat") + RunSeconds(server); }
+
+private:
+    static std::string ReadAll(const std::string& path)
+    {
+        std::string text;
+        winlib::KernelHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                              OPEN_EXISTING, 0, nullptr));
+        if (!file) {
+            return text;
+        }
+        char buffer[4096];
+        DWORD got = 0;
+        while (ReadFile(file.Get(), buffer, sizeof buffer, &got, nullptr) && got > 0) {
+            text.append(buffer, got);
+        }
+        return text;
     }
-    const auto ticks = [](const FILETIME& t) {
-        return static_cast<double>(static_cast<uint64_t>(t.dwHighDateTime) << 32 | t.dwLowDateTime);
-    };
-    return (ticks(kernel) + ticks(user)) * 100e-9;
+
+    static double RunSeconds(const std::string& schedstat)
+    {
+        return schedstat.empty() ? 0.0 : std::strtod(ReadAll(schedstat).c_str(), nullptr) * 1e-9;
+    }
+
+    static std::string FindServer()
+    {
+        const char* prefix = std::getenv("WINEPREFIX");
+        if (prefix == nullptr) {
+            return std::string();
+        }
+        const std::string wanted = std::string("WINEPREFIX=") + prefix + '\0';
+        WIN32_FIND_DATAA found{};
+        const winlib::FindHandle search(FindFirstFileA("Z:\\proc\\*", &found));
+        std::string server;
+        if (!search) {
+            return server;
+        }
+        do {
+            const std::string process = std::string("Z:\\proc\\") + found.cFileName;
+            if (std::isdigit(static_cast<unsigned char>(found.cFileName[0])) &&
+                ReadAll(process + "\\comm").rfind("wineserver", 0) == 0 &&
+                ReadAll(process + "\\environ").find(wanted) != std::string::npos) {
+                server = process + "\\schedstat";
+            }
+        } while (server.empty() && FindNextFileA(search.Get(), &found));
+        return server;
+    }
+
+    std::string server;
+};
+
+const cProcessorTime& ProcessorTime()
+{
+    static const cProcessorTime time;
+    return time;
 }
 
 // Wall-clock and processor seconds of one run.
@@ -195,10 +268,10 @@ struct sTimes {
 
 sTimes TimeOnce(const std::function<void()>& step)
 {
-    const double cpuStart = ThreadCpuSeconds();
+    const double cpuStart = ProcessorTime().Seconds();
     const auto start = Clock::now();
     step();
-    return sTimes{std::chrono::duration<double>(Clock::now() - start).count(), ThreadCpuSeconds() - cpuStart};
+    return sTimes{std::chrono::duration<double>(Clock::now() - start).count(), ProcessorTime().Seconds() - cpuStart};
 }
 
 // Median, smallest and largest of some figures.
@@ -219,30 +292,142 @@ sSpread SpreadOf(std::vector<double> figures)
     return sSpread{median, figures.front(), figures.back()};
 }
 
-// The figures of one round's runs: the import and the two walks.
-struct sRound {
-    sTimes import;
-    sTimes rootWalk;
-    sTimes parentWalk;
+// The window's import as the user sees it: from the click on "Import from
+// Anysee Viewer" to the summary box shown and painted. A hook on this
+// thread's window procedures sees a dialog window (the box) shown, paints it
+// and its controls at once (the work its message loop would do next), notes
+// the time and closes the box. The click then returns after the window's
+// refresh.
+class cWindowImport {
+public:
+    cWindowImport()
+        : application("Kelvarro"),
+          window(std::make_unique<TFMain>()),
+          hook(SetWindowsHookExA(WH_CALLWNDPROCRET, BoxShown, nullptr, GetCurrentThreadId()))
+    {
+        application.ShowMainForm();
+        DrainMessages();
+    }
+
+    // Clicks the import button; the times run to the box shown, the
+    // channels are those the window then holds.
+    int Click(sTimes& times)
+    {
+        boxShownAt.reset();
+        const double cpuStart = ProcessorTime().Seconds();
+        const auto start = Clock::now();
+        SendMessageA(window->Button1->Handle(), BM_CLICK, 0, 0);
+        const sMark end = boxShownAt.value_or(sMark{Clock::now(), ProcessorTime().Seconds()});
+        times = sTimes{std::chrono::duration<double>(end.time - start).count(), end.cpu - cpuStart};
+        DrainMessages();
+        return boxShownAt ? static_cast<int>(window->GetChannelList().GetChannelCount()) : -1;
+    }
+
+    // The summary box of the window's last import alone, shown as the click
+    // shows it, to the box shown and painted: the share of the click that
+    // does not grow with the scan.
+    int SummaryBox(sTimes& times)
+    {
+        const cChannelList& list = window->GetChannelList();
+        boxShownAt.reset();
+        const double cpuStart = ProcessorTime().Seconds();
+        const auto start = Clock::now();
+        ShowMessageBox(window->Handle(), ImportSummary(list, winlib::ActiveAnsiCodePage()), kImportSuccessfulTitle,
+                       MB_OK | MB_ICONINFORMATION);
+        const sMark end = boxShownAt.value_or(sMark{Clock::now(), ProcessorTime().Seconds()});
+        times = sTimes{std::chrono::duration<double>(end.time - start).count(), end.cpu - cpuStart};
+        DrainMessages();
+        return boxShownAt ? static_cast<int>(list.GetChannelCount()) : -1;
+    }
+
+private:
+    static void DrainMessages()
+    {
+        MSG message{};
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+    }
+
+    static LRESULT CALLBACK BoxShown(int code, WPARAM wParam, LPARAM lParam)
+    {
+        const auto* sent = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+        if (code == HC_ACTION && sent->message == WM_WINDOWPOSCHANGED && !boxShownAt &&
+            (reinterpret_cast<const WINDOWPOS*>(sent->lParam)->flags & SWP_SHOWWINDOW) != 0) {
+            char className[16] = "";
+            GetClassNameA(sent->hwnd, className, sizeof className);
+            if (std::strcmp(className, "#32770") == 0) {
+                RedrawWindow(sent->hwnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+                boxShownAt = sMark{Clock::now(), ProcessorTime().Seconds()};
+                PostMessageA(sent->hwnd, WM_COMMAND, IDOK, 0);
+            }
+        }
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+
+    // When the box was shown and painted.
+    struct sMark {
+        Clock::time_point time;
+        double cpu;
+    };
+    static std::optional<sMark> boxShownAt;
+    winlib::Application application;
+    std::unique_ptr<TFMain> window;
+    winlib::HookHandle hook;
 };
 
-// LoadFromViewer against the bare walks, for 1,000 and 10,000 channels. The
-// three runs of a round follow each other closely, so each round's ratios
-// compare runs under nearly the same load of the machine; their order turns
-// from round to round. The wall time counts the registry's work outside this
-// process (Wine's server) too; the processor time of this thread does not.
+std::optional<cWindowImport::sMark> cWindowImport::boxShownAt;
+
+// One way of reading the scan: it fills in its times and returns the number
+// of channels it read.
+struct sReader {
+    const char* name;
+    std::function<int(sTimes&)> run;
+};
+
+// The window's import, LoadFromViewer and the bare walks, for 1,000 and
+// 10,000 channels. The runs of a round follow each other closely, so each
+// round's ratios compare runs under nearly the same load of the machine;
+// their order turns from round to round. The wall time counts the
+// registry's work outside this process (Wine's server) too; the processor
+// time of this thread does not.
 bool MeasureImport()
 {
     if (KeyExists(kScanRoot)) {
         std::fprintf(stderr, "HKLM\\%s exists (32-bit view): a Viewer scan is installed; not touching it\n", kScanRoot);
         return false;
     }
-    std::printf("wall ms and ratios: median of the rounds (smallest..largest); cpu: this thread's processor time\n");
-    std::printf("walk: channel keys opened from their parent; root walk: every key opened by its path from the root\n");
-    std::printf("%-8s %6s %9s %9s %9s %21s %21s %9s\n", "channels", "rounds", "import", "walk", "root walk",
-                "import/walk", "import/root walk", "cpu ratio");
+    cWindowImport window;
+    const auto walk = [](eChildView view) {
+        return [view](sTimes& times) {
+            int walked = 0;
+            times = TimeOnce([&] { walked = BareWalk(kViewerTvKey, view) + BareWalk(kViewerRadioKey, view); });
+            return walked;
+        };
+    };
+    // The walk (the first) is what the others are measured against.
+    const std::vector<sReader> readers{
+        {"walk", walk(eChildView::OfParent)},
+        {"window", [&window](sTimes& times) { return window.Click(times); }},
+        {"LoadFromViewer",
+         [](sTimes& times) {
+             cChannelList list;
+             times = TimeOnce([&] { list.LoadFromViewer(); });
+             return static_cast<int>(list.GetChannelCount());
+         }},
+        {"walk asking view", walk(eChildView::Asked)},
+        {"summary box", [&window](sTimes& times) { return window.SummaryBox(times); }},
+    };
+    std::printf(
+        "window: click on the import button to the summary box shown and painted; walk: channel keys\n"
+        "opened from the listed key's handle in its view, ten values read\n"
+        "wall ms and ratios to the walk: median of the rounds (smallest..largest); cpu: processor time of this\n"
+        "thread and of Wine's server (its registry work), which a busy machine disturbs less\n");
+    if (!ProcessorTime().FoundServer()) {
+        std::printf("Wine's server of this prefix not found: cpu is this thread's alone\n");
+    }
     bool ok = true;
-    double importOf1000 = 0;
     for (const int channels : {1000, 10000}) {
         if (!FillScan(channels)) {
             std::fprintf(stderr, "could not write %d channel keys\n", channels);
@@ -250,65 +435,41 @@ bool MeasureImport()
             return false;
         }
         const int rounds = channels <= 1000 ? 15 : 7;
-        std::vector<sRound> results;
+        std::vector<std::vector<sTimes>> results(readers.size());
         for (int round = 0; round < rounds; ++round) {
-            sRound r;
-            cChannelList list;
-            bool loaded = false;
-            int rootWalked = 0;
-            int parentWalked = 0;
-            const std::function<void()> runs[] = {
-                [&] { r.import = TimeOnce([&] { loaded = list.LoadFromViewer(); }); },
-                [&] {
-                    r.rootWalk = TimeOnce([&] {
-                        rootWalked =
-                            BareWalk(kViewerTvKey, eOpenFrom::Root) + BareWalk(kViewerRadioKey, eOpenFrom::Root);
-                    });
-                },
-                [&] {
-                    r.parentWalk = TimeOnce([&] {
-                        parentWalked =
-                            BareWalk(kViewerTvKey, eOpenFrom::Parent) + BareWalk(kViewerRadioKey, eOpenFrom::Parent);
-                    });
-                },
-            };
-            if (round % 2 == 0) {
-                std::for_each(std::begin(runs), std::end(runs), [](const std::function<void()>& run) { run(); });
-            } else {
-                std::for_each(std::rbegin(runs), std::rend(runs), [](const std::function<void()>& run) { run(); });
+            for (std::size_t turn = 0; turn < readers.size(); ++turn) {
+                const std::size_t i = round % 2 == 0 ? turn : readers.size() - 1 - turn;
+                sTimes times;
+                const int read = readers[i].run(times);
+                if (read != channels) {
+                    std::fprintf(stderr, "round %d: %s read %d of %d channels\n", round, readers[i].name, read,
+                                 channels);
+                    ok = false;
+                }
+                results[i].push_back(times);
             }
-            if (!loaded || list.GetChannelCount() != static_cast<unsigned>(channels) || rootWalked != channels ||
-                parentWalked != channels) {
-                std::fprintf(stderr, "round %d: imported %u, walked %d and %d of %d channels\n", round,
-                             list.GetChannelCount(), rootWalked, parentWalked, channels);
-                ok = false;
-            }
-            results.push_back(r);
         }
-        const auto spread = [&results](double (*figure)(const sRound&)) {
-            std::vector<double> figures;
-            for (const sRound& r : results) {
-                figures.push_back(figure(r));
+        std::printf("%d channels, %d rounds\n", channels, rounds);
+        std::printf("  %-16s %9s %24s %9s %9s\n", "", "wall ms", "wall / walk's", "cpu ms", "cpu ratio");
+        for (std::size_t i = 0; i < readers.size(); ++i) {
+            std::vector<double> wall;
+            std::vector<double> ratio;
+            std::vector<double> cpu;
+            std::vector<double> cpuMs;
+            for (int round = 0; round < rounds; ++round) {
+                const sTimes& own = results[i][round];
+                const sTimes& base = results[0][round];
+                wall.push_back(own.wall * 1e3);
+                ratio.push_back(own.wall / base.wall);
+                cpu.push_back(base.cpu > 0 ? own.cpu / base.cpu : 0.0);
+                cpuMs.push_back(own.cpu * 1e3);
             }
-            return SpreadOf(figures);
-        };
-        const sSpread importMs = spread([](const sRound& r) { return r.import.wall * 1e3; });
-        const sSpread walkMs = spread([](const sRound& r) { return r.parentWalk.wall * 1e3; });
-        const sSpread rootMs = spread([](const sRound& r) { return r.rootWalk.wall * 1e3; });
-        const sSpread toWalk = spread([](const sRound& r) { return r.import.wall / r.parentWalk.wall; });
-        const sSpread toRoot = spread([](const sRound& r) { return r.import.wall / r.rootWalk.wall; });
-        const sSpread cpu =
-            spread([](const sRound& r) { return r.parentWalk.cpu > 0 ? r.import.cpu / r.parentWalk.cpu : 0.0; });
-        char walkRatio[32];
-        char rootRatio[32];
-        std::snprintf(walkRatio, sizeof(walkRatio), "%.3f (%.2f..%.2f)", toWalk.median, toWalk.low, toWalk.high);
-        std::snprintf(rootRatio, sizeof(rootRatio), "%.3f (%.2f..%.2f)", toRoot.median, toRoot.low, toRoot.high);
-        std::printf("%-8d %6d %9.1f %9.1f %9.1f %21s %21s %9.3f\n", channels, rounds, importMs.median, walkMs.median,
-                    rootMs.median, walkRatio, rootRatio, cpu.median);
-        if (channels == 1000) {
-            importOf1000 = importMs.median;
-        } else if (importOf1000 > 0) {
-            std::printf("import time for 10 times the channels: %.2f times\n", importMs.median / importOf1000);
+            const sSpread w = SpreadOf(wall);
+            const sSpread r = SpreadOf(ratio);
+            char ratioText[40];
+            std::snprintf(ratioText, sizeof ratioText, "%.3f (%.2f..%.2f)", r.median, r.low, r.high);
+            std::printf("  %-16s %9.1f %24s %9.1f %9.3f\n", readers[i].name, w.median, ratioText,
+                        SpreadOf(cpuMs).median, SpreadOf(cpu).median);
         }
         std::fflush(stdout);
         if (!RemoveScan()) {

@@ -32,6 +32,8 @@ public:
         std::printf("  %-44s %7.2f ms\n", step,
                     1000.0 * static_cast<double>(now.QuadPart - last.QuadPart) /
                         static_cast<double>(frequency.QuadPart));
+        // Each line as its step ends, also when the output is a pipe.
+        std::fflush(stdout);
         Restart();
     }
 

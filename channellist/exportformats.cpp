@@ -55,6 +55,11 @@ sExportResult TuningFileContent(const sExportFormat& format, const cChannelList&
     cNetwork& written = *tunable.GetNetwork(0);
     sListDescription list = Description(written, settings);
     list.version = toUtf8(list.version);
+    // UTF-8 is walked byte by byte: no byte of a longer character is one of
+    // the characters the names replace, and none is a lead byte.
+    if (settings.toUtf8) {
+        list.codePage = sAnsiCodePage{};
+    }
     std::vector<const cTransportStream*> none; // the copy holds tunable transponders only
     result.content =
         TuningFileText(written, scan.GetAirMode(), *format.tuningFormat, list, settings.date, settings.filter, none);

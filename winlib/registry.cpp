@@ -61,14 +61,15 @@ LONG EnumKeys(HKEY key, std::vector<std::string>& names)
 TRegistry::TRegistry() : rootKey(HKEY_LOCAL_MACHINE), valueBuffer(kValueBufferSize)
 {}
 
-HKEY TRegistry::OpenBelow(HKEY parent, const std::string& path)
+HKEY TRegistry::OpenBelow(HKEY parent, const std::string& path, eView view)
 {
     // The 32-bit view: named by a 64-bit build, reached by redirection in a
     // 32-bit one (see registryview.h).
     constexpr bool kSixtyFourBitBuild = sizeof(void*) == 8;
-    const REGSAM access = KEY_READ | static_cast<REGSAM>(RegistryViewFlags(kSixtyFourBitBuild));
+    const REGSAM viewFlags =
+        view == eView::Ask ? static_cast<REGSAM>(RegistryViewFlags(kSixtyFourBitBuild)) : REGSAM{0};
     HKEY opened = nullptr;
-    return RegOpenKeyExA(parent, path.c_str(), 0, access, &opened) == ERROR_SUCCESS ? opened : nullptr;
+    return RegOpenKeyExA(parent, path.c_str(), 0, KEY_READ | viewFlags, &opened) == ERROR_SUCCESS ? opened : nullptr;
 }
 
 bool TRegistry::OpenKeyReadOnly(const std::string& path)
@@ -81,10 +82,10 @@ bool TRegistry::OpenKeyReadOnly(const std::string& path)
                              path.compare(0, listedPath.size(), listedPath) == 0 && path[listedPath.size()] == '\\' &&
                              path.find('\\', listedPath.size() + 1) == std::string::npos;
     if (belowListed) {
-        opened = OpenBelow(listedKey.Get(), path.substr(listedPath.size() + 1));
+        opened = OpenBelow(listedKey.Get(), path.substr(listedPath.size() + 1), eView::OfParent);
     }
     if (opened == nullptr) {
-        opened = OpenBelow(rootKey, path);
+        opened = OpenBelow(rootKey, path, eView::Ask);
     }
     if (opened == nullptr) {
         return false;
@@ -100,7 +101,7 @@ void TRegistry::GetKeyNames(std::vector<std::string>& names)
     if (currentKey) {
         EnumKeys(currentKey.Get(), found); // a failure leaves the list empty
         // Keep a handle of this key for opening its subkeys.
-        HKEY copy = OpenBelow(currentKey.Get(), std::string());
+        HKEY copy = OpenBelow(currentKey.Get(), std::string(), eView::OfParent);
         listedKey.Reset(copy);
         listedPath = copy != nullptr ? currentPath : std::string();
     }

@@ -31,9 +31,13 @@ public:
     // A subkey of the key last listed with GetKeyNames is opened from that
     // key's handle, which the reader keeps until it lists another key or ends:
     // one open instead of one per path step (Wine opens a path of the 32-bit
-    // view step by step). Should that fail (the listed key was deleted), the
-    // path is opened from the root, so the outcome is that of opening the path
-    // from the root; only a listed key renamed meanwhile would still be read.
+    // view step by step), and without asking for the view again: the listed
+    // key's handle is in that view already, and nothing below it is
+    // redirected (under Wine an open that asks for the 32-bit view costs
+    // more work per key: bench/import_bench.cpp). Should that fail (the
+    // listed key was deleted), the path is opened from the root, so the
+    // outcome is that of opening the path from the root; only a listed key
+    // renamed meanwhile would still be read.
     bool OpenKeyReadOnly(const std::string& path);
     // Replaces `names` by the names of the open key's direct subkeys, in the
     // order the registry enumerates them; empty when no key is open.
@@ -56,8 +60,11 @@ private:
     // whole when `wholeData` is set and reads as not found otherwise.
     RegistryValueView QueryValue(const std::string& name, bool wholeData);
 
+    // Whether an open asks for the 32-bit view, or stays in the view of the
+    // parent's handle.
+    enum class eView { Ask, OfParent };
     // Opens `path` below `parent`; null when it cannot be opened.
-    static HKEY OpenBelow(HKEY parent, const std::string& path);
+    static HKEY OpenBelow(HKEY parent, const std::string& path, eView view);
 
     HKEY rootKey;
     RegistryKeyHandle currentKey;

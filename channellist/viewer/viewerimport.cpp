@@ -44,10 +44,15 @@ void ImportViewerKey(cChannelList& list, cRegistryKeySource& source, const std::
     source.GetKeyNames(names);
     source.CloseKey();
 
+    // One path text for every channel key, its name put after the parent's
+    // path each time: no new text per channel.
+    std::string keyPath = path + "\\";
+    const std::size_t nameStart = keyPath.size();
     for (const std::string& name : names) {
-        // Every key is opened from the root, after the previous one is closed.
+        // Every key is opened by its path, after the previous one is closed.
         // A channel key that cannot be opened fails at its first number value.
-        (void)source.OpenKeyReadOnly(path + "\\" + name);
+        keyPath.replace(nameStart, std::string::npos, name);
+        (void)source.OpenKeyReadOnly(keyPath);
         const sViewerChannel c = ReadViewerChannel(source);
         list.AddChannel(c.networkId, c.networkName, c.airMode, c.frequency, c.modulation, c.symbolRate, c.bandwidth,
                         c.serviceName, c.channelNumber, c.scrambled, radio);

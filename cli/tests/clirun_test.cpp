@@ -324,6 +324,12 @@ TEST_F(CliRun, NamesInTheScansCodePageInTheWindowsFormatsAndUtf8Elsewhere)
     EXPECT_EQ(files["1251.tpl"], files["1252.tpl"]);
     EXPECT_NE(files["1251.tpl"].find("Kabel B\xF6rse\r\n"), std::string::npos);
 
+    // A double-byte code page's name in a dvbv5 channel file: its UTF-8
+    // bytes are not taken for lead bytes (U+FF81 ends in 0x81).
+    Add({"\xC1]", 2, 362000000, 1234, "Kabel B\xF6rse"});
+    ASSERT_EQ(Run({"export", "dvbv5-channels", "-o", "932.conf", "--codepage", "932"}), kExitSuccess) << messages;
+    EXPECT_NE(files["932.conf"].find("\n[\xEF\xBE\x81)]\n"), std::string::npos) << files["932.conf"];
+
     // What the code page cannot hold comes out as '?'.
     ASSERT_EQ(Run({"export", "tpl", "-o", "q.tpl", "--version-text", "\xE4\xB8\xAD"}), kExitSuccess);
     EXPECT_NE(files["q.tpl"].find("Kelvarro v?\r\n"), std::string::npos);

@@ -127,7 +127,7 @@ std::string WhyNotWhole(const cChannelList& scan, const cNetwork& network)
             channels.push_back(stream->GetChannel(i));
         }
     }
-    const std::vector<std::string> names = Dvbv5ChannelNames(channels);
+    const std::vector<std::string> names = Dvbv5ChannelNames(channels, sAnsiCodePage{});
     for (std::size_t i = 0; i < channels.size(); ++i) {
         if (names[i] != channels[i]->GetName()) {
             return "the channel name \"" + channels[i]->GetName() + "\" written as \"" + names[i] + "\"";
