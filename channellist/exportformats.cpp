@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "channellist/csvwriter.h"
+#include "channellist/kaffeinescanfile.h"
 #include "channellist/scantexts.h"
 
 namespace {
@@ -37,7 +38,7 @@ sExportResult Refused(std::string why)
     return result;
 }
 
-// A tuning file holds only transponders a program can tune to: it is made
+// A tuning file (and Kaffeine's section) holds only transponders a program can tune to: it is made
 // from a copy of the network without the others, so that its header counts
 // what it holds, with its names in UTF-8.
 sExportResult TuningFileContent(const sExportFormat& format, const cChannelList& scan, const cNetwork& network,
@@ -61,8 +62,10 @@ sExportResult TuningFileContent(const sExportFormat& format, const cChannelList&
         list.codePage = sAnsiCodePage{};
     }
     std::vector<const cTransportStream*> none; // the copy holds tunable transponders only
-    result.content =
-        TuningFileText(written, scan.GetAirMode(), *format.tuningFormat, list, settings.date, settings.filter, none);
+    result.content = format.family == eExportFamily::KaffeineSection
+                         ? KaffeineSectionsText({{toUtf8(settings.sectionName), &written}}, scan.GetAirMode())
+                         : TuningFileText(written, scan.GetAirMode(), *format.tuningFormat, list, settings.date,
+                                          settings.filter, none);
     return result;
 }
 
@@ -80,7 +83,8 @@ const std::vector<sExportFormat>& ExportFormats()
          "TPL",
          eProposedName::CnoList,
          false,
-         "anysee CNO transponder list (cable scans), as Kelvarro.exe writes it"},
+         "anysee CNO transponder list (cable scans), as Kelvarro.exe writes it",
+         "TPL"},
         {"reg",
          {},
          eExportFamily::TransponderList,
@@ -90,7 +94,8 @@ const std::vector<sExportFormat>& ExportFormats()
          "reg",
          eProposedName::Dated,
          false,
-         "FireDTV registry file (cable scans, at most 150 transponders)"},
+         "FireDTV registry file (cable scans, at most 150 transponders)",
+         "reg"},
         {"ini",
          {},
          eExportFamily::TransponderList,
@@ -100,7 +105,8 @@ const std::vector<sExportFormat>& ExportFormats()
          "ini",
          eProposedName::DvbLogic,
          false,
-         "DVBLogic transponder list (cable scans)"},
+         "DVBLogic transponder list (cable scans)",
+         "ini"},
         {"csv",
          {},
          eExportFamily::ChannelTable,
@@ -110,7 +116,8 @@ const std::vector<sExportFormat>& ExportFormats()
          "csv",
          eProposedName::Dated,
          true,
-         "every channel as a comma-separated table"},
+         "every channel as a comma-separated table",
+         "csv"},
         {kDvbv5ScanFormat.name,
          {},
          eExportFamily::TuningFile,
@@ -120,7 +127,8 @@ const std::vector<sExportFormat>& ExportFormats()
          nullptr,
          eProposedName::None,
          false,
-         "dvbv5 scan file: one [CHANNEL] per transponder (tvheadend, dvbv5-scan)"},
+         "dvbv5 scan file: one [CHANNEL] per transponder (tvheadend, dvbv5-scan)",
+         nullptr},
         {kDvbv5ChannelFormat.name,
          {},
          eExportFamily::TuningFile,
@@ -130,7 +138,8 @@ const std::vector<sExportFormat>& ExportFormats()
          nullptr,
          eProposedName::None,
          true,
-         "dvbv5 channel file: one entry per channel (dvbv5-zap, Kaffeine)"},
+         "dvbv5 channel file: one entry per channel (dvbv5-zap, GStreamer)",
+         "conf"},
         {kInitialTuningFormat.name,
          {"channel"},
          eExportFamily::TuningFile,
@@ -140,7 +149,19 @@ const std::vector<sExportFormat>& ExportFormats()
          nullptr,
          eProposedName::None,
          false,
-         "initial-tuning lines (w_scan, tvheadend, Kaffeine, dvb-format-convert -I channel)"},
+         "initial-tuning lines (w_scan -I, tvheadend, dvb-format-convert -I channel)",
+         nullptr},
+        {"kaffeine",
+         {},
+         eExportFamily::KaffeineSection,
+         nullptr,
+         nullptr,
+         nullptr,
+         nullptr,
+         eProposedName::None,
+         false,
+         "a [dvb-c/CC-NAME] section of Kaffeine's scanfile.dvb",
+         "dvb"},
     };
     return formats;
 }
@@ -198,7 +219,8 @@ bool ExportOffered(const sExportFormat& format, int8_t airMode)
     switch (format.family) {
     case eExportFamily::TransponderList: return airMode == kAirModeCable;
     case eExportFamily::ChannelTable: return true;
-    case eExportFamily::TuningFile: return airMode == kAirModeCable || airMode == kAirModeAntenna;
+    case eExportFamily::TuningFile:
+    case eExportFamily::KaffeineSection: return airMode == kAirModeCable || airMode == kAirModeAntenna;
     }
     return false;
 }
@@ -255,7 +277,7 @@ sExportResult ExportContent(const sExportFormat& format, cChannelList& scan, cNe
     if (network == nullptr) {
         throw std::logic_error(std::string(format.name) + " writes one network");
     }
-    if (format.family == eExportFamily::TuningFile) {
+    if (format.family == eExportFamily::TuningFile || format.family == eExportFamily::KaffeineSection) {
         return TuningFileContent(format, scan, *network, settings);
     }
     // The ".ini" names itself after its file; without one, after the name

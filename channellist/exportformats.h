@@ -22,6 +22,7 @@ enum class eExportFamily {
     TransponderList, // one network of a cable scan, as the window's ".TPL", ".reg" and ".ini"
     ChannelTable,    // every channel of every network, as the window's ".csv"
     TuningFile,      // one network, for Linux DVB programs (UTF-8)
+    KaffeineSection, // one network as a section of Kaffeine's scan file (UTF-8)
 };
 
 // The file name the window's save dialog proposes.
@@ -45,6 +46,10 @@ struct sExportFormat {
     eProposedName proposedName;
     bool takesChannelFilter; // --tv, --radio, --free
     const char* description; // one line, for --help
+    // The extension of the files kelvarro-cli --output-dir names
+    // "<Name>-<id>.<ext>"; nullptr for the formats whose files go into the
+    // dtv-scan-tables tree as "dvb-c/<cc>-<Name>".
+    const char* fileExtension;
 };
 
 // Every format, in the order --help lists them.
@@ -82,6 +87,8 @@ struct sExportSettings {
     // Where the file goes: the ".ini" names itself after it; empty: after
     // the name the window proposes.
     std::string path;
+    // Kaffeine's section: its name, "dvb-c/<cc>-<Name>" (in the code page).
+    std::string sectionName;
     // The tuning files are UTF-8: their names and version text, in the code
     // page, go through this conversion (none: kept as they are).
     std::function<std::string(const std::string& text)> toUtf8;

@@ -1,6 +1,10 @@
 #include "cli/cliargs.h"
 
 #include <cstdlib>
+#include <set>
+#include <utility>
+
+#include "cli/terminaltext.h"
 
 namespace {
 
@@ -19,6 +23,26 @@ bool IsLeapYear(unsigned year)
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }
 
+// The one name of an option that has several spellings.
+std::string CanonicalOption(const std::string& name)
+{
+    static const std::pair<const char*, const char*> aliases[] = {
+        {"-h", "--help"}, {"--output", "-o"}, {"--output-format", "-O"}, {"-d", "--output-dir"}};
+    for (const auto& alias : aliases) {
+        if (name == alias.first) {
+            return alias.second;
+        }
+    }
+    return name;
+}
+
+// Options that may be given more than once: each -O FORMAT -o FILE pair is
+// one more file. Every other option that takes a value takes one.
+bool IsRepeatable(const std::string& name)
+{
+    return name == "-O" || name == "-o";
+}
+
 // Reads the arguments one by one; every option's checks in one place.
 class cArgReader {
 public:
@@ -33,32 +57,40 @@ private:
         return false;
     }
     // The value of the option at `index`: "--name=value" or the next argument.
-    bool Value(std::size_t& index, const std::string& inlineValue, bool hasInline, std::string& value);
+    bool Value(std::size_t& index, const std::string& name, const std::string& inlineValue, bool hasInline,
+               std::string& value);
     bool Option(std::size_t& index);
     bool Word(const std::string& word);
+    bool CheckOutputNames();
+    bool CheckExport();
     bool Check();
 
     const std::vector<std::string>& args;
     sCliArgs& parsed;
     std::string message;
+    std::set<std::string> given; // the single-valued options seen
     bool commandSeen = false;
     bool help = false;
+    bool version = false;
     bool formatOption = false;
     bool exportOnlyOption = false;
     std::string exportOnlyName;
-    bool viewOption = false;
+    bool countryGiven = false;
 };
 
-bool cArgReader::Value(std::size_t& index, const std::string& inlineValue, bool hasInline, std::string& value)
+bool cArgReader::Value(std::size_t& index, const std::string& name, const std::string& inlineValue, bool hasInline,
+                       std::string& value)
 {
     if (hasInline) {
         value = inlineValue;
-        return true;
-    }
-    if (index + 1 >= args.size()) {
+    } else if (index + 1 >= args.size()) {
         return Fail(args[index] + " needs a value");
+    } else {
+        value = args[++index];
     }
-    value = args[++index];
+    if (!IsRepeatable(name) && !given.insert(name).second) {
+        return Fail(name + " is given twice");
+    }
     return true;
 }
 
@@ -73,150 +105,169 @@ bool cArgReader::Option(std::size_t& index)
         name.erase(equals);
         hasInline = true;
     }
+    name = CanonicalOption(name);
     const auto exportOnly = [this, &name] {
         exportOnlyOption = true;
         exportOnlyName = name;
     };
-    std::string value;
+    const auto value = [&](std::string& text) { return Value(index, name, inlineValue, hasInline, text); };
+    std::string text;
 
-    if (name == "--help" || name == "-h") {
-        help = true;
-    } else if (name == "--registry") {
-        parsed.registry = true;
+    if (name == "--help" || name == "--version" || name == "--registry" || name == "--tv" || name == "--radio" ||
+        name == "--free" || name == "--force") {
+        if (hasInline) {
+            return Fail(name + " takes no value");
+        }
+        if (name == "--help") {
+            help = true;
+        } else if (name == "--version") {
+            version = true;
+        } else if (name == "--registry") {
+            parsed.registry = true;
+        } else {
+            exportOnly();
+            (name == "--tv"      ? parsed.tv
+             : name == "--radio" ? parsed.radio
+             : name == "--free"  ? parsed.freeToAirOnly
+                                 : parsed.force) = true;
+        }
     } else if (name == "--reg") {
-        if (!Value(index, inlineValue, hasInline, value)) {
+        if (!value(text)) {
             return false;
         }
-        if (parsed.regFile) {
-            return Fail("--reg is given twice");
-        }
-        parsed.regFile = value;
+        parsed.regFile = text;
     } else if (name == "--dvbv5" || name == "--channels") {
-        if (!Value(index, inlineValue, hasInline, value)) {
+        if (!value(text)) {
             return false;
         }
-        std::optional<std::string>& file = name == "--dvbv5" ? parsed.dvbv5File : parsed.channelsFile;
-        if (file) {
-            return Fail(name + " is given twice");
-        }
-        if (value.empty()) {
+        if (text.empty()) {
             return Fail(name + " needs a file name, or - for standard input");
         }
-        file = value;
+        (name == "--dvbv5" ? parsed.dvbv5File : parsed.channelsFile) = text;
     } else if (name == "--network-name") {
-        if (!Value(index, inlineValue, hasInline, value)) {
+        if (!value(text)) {
             return false;
         }
-        if (parsed.networkName) {
-            return Fail("--network-name is given twice");
-        }
-        parsed.networkName = value;
+        parsed.networkName = text;
     } else if (name == "--network-id") {
-        if (!Value(index, inlineValue, hasInline, value)) {
+        if (!value(text)) {
             return false;
         }
-        if (parsed.fileNetworkId) {
-            return Fail("--network-id is given twice");
-        }
-        parsed.fileNetworkId = ParseNetworkId(value);
+        parsed.fileNetworkId = ParseNetworkId(text);
         if (!parsed.fileNetworkId) {
             return Fail("--network-id takes a network id from 0 to 4294967295 (or a negative one as list shows it), "
                         "not \"" +
-                        value + "\"");
+                        text + "\"");
         }
     } else if (name == "--view") {
         // Which registry view of an export to read: 32 (Wow6432Node) or 64.
-        if (!Value(index, inlineValue, hasInline, value)) {
+        if (!value(text)) {
             return false;
         }
-        if (viewOption) {
-            return Fail("--view is given twice");
+        if (text != "32" && text != "64") {
+            return Fail("--view takes 32 or 64, not \"" + text + "\"");
         }
-        if (value != "32" && value != "64") {
-            return Fail("--view takes 32 or 64, not \"" + value + "\"");
-        }
-        parsed.registryView = value == "32" ? eRegistryView::k32 : eRegistryView::k64;
-        viewOption = true;
+        parsed.registryView = text == "32" ? eRegistryView::k32 : eRegistryView::k64;
     } else if (name == "--format") {
-        if (!Value(index, inlineValue, hasInline, value)) {
+        if (!value(text)) {
             return false;
         }
-        if (value != "table" && value != "tsv") {
-            return Fail("--format takes table or tsv, not \"" + value + "\"");
+        if (text != "table" && text != "tsv") {
+            return Fail("--format takes table or tsv, not \"" + text + "\"");
         }
-        parsed.layout = value == "tsv" ? eListLayout::Tsv : eListLayout::Table;
+        parsed.layout = text == "tsv" ? eListLayout::Tsv : eListLayout::Table;
         formatOption = true;
     } else if (name == "-O") {
-        if (!Value(index, inlineValue, hasInline, value)) {
+        if (!value(text)) {
             return false;
         }
         exportOnly();
-        const sExportFormat* format = FindExportFormat(value);
+        const sExportFormat* format = FindExportFormat(text);
         if (format == nullptr) {
-            return Fail(UnknownFormat(value));
+            return Fail(UnknownFormat(text));
         }
         parsed.outputs.push_back({format, std::nullopt});
     } else if (name == "-o") {
-        if (!Value(index, inlineValue, hasInline, value)) {
+        if (!value(text)) {
             return false;
         }
         exportOnly();
         if (parsed.outputs.empty()) {
-            return Fail("-o " + value + " comes before any format");
+            return Fail("-o " + text + " comes before any format");
         }
         if (parsed.outputs.back().path) {
-            return Fail("-o " + value + " follows another -o: give each file its own -O FORMAT");
+            return Fail("-o " + text + " follows another -o: give each file its own -O FORMAT");
         }
-        if (value.empty()) {
+        if (text.empty()) {
             return Fail("-o needs a file name, or - for standard output");
         }
-        parsed.outputs.back().path = value;
+        parsed.outputs.back().path = text;
     } else if (name == "--network") {
-        if (!Value(index, inlineValue, hasInline, value)) {
+        if (!value(text)) {
             return false;
         }
         exportOnly();
-        parsed.networkId = ParseNetworkId(value);
-        if (!parsed.networkId) {
-            return Fail("--network takes a network id as list shows it, not \"" + value + "\"");
+        if (text.empty()) {
+            return Fail("--network takes a network id or name as list shows it, or all");
         }
+        parsed.network = text;
     } else if (name == "--version-text") {
-        if (!Value(index, inlineValue, hasInline, value)) {
+        if (!value(text)) {
             return false;
         }
         exportOnly();
-        parsed.versionText = value;
+        parsed.versionText = text;
     } else if (name == "--date") {
-        if (!Value(index, inlineValue, hasInline, value)) {
+        if (!value(text)) {
             return false;
         }
         exportOnly();
-        parsed.date = ParseDate(value);
+        parsed.date = ParseDate(text);
         if (!parsed.date) {
-            return Fail("--date takes a day as YYYYMMDD, not \"" + value + "\"");
+            return Fail("--date takes a day as YYYYMMDD, not \"" + text + "\"");
         }
     } else if (name == "--codepage") {
-        if (!Value(index, inlineValue, hasInline, value)) {
+        if (!value(text)) {
             return false;
         }
-        if (parsed.codePage) {
-            return Fail("--codepage is given twice");
+        if (!IsDigits(text) || text.size() > 5 || std::stoul(text) == 0 || std::stoul(text) > 65535) {
+            return Fail("--codepage takes the number of a Windows code page, as 1252, not \"" + text + "\"");
         }
-        if (!IsDigits(value) || value.size() > 5 || std::stoul(value) == 0 || std::stoul(value) > 65535) {
-            return Fail("--codepage takes the number of a Windows code page, as 1252, not \"" + value + "\"");
-        }
-        parsed.codePage = static_cast<unsigned>(std::stoul(value));
-    } else if (name == "--tv" || name == "--radio" || name == "--free") {
-        if (hasInline) {
-            return Fail(name + " takes no value");
+        parsed.codePage = static_cast<unsigned>(std::stoul(text));
+    } else if (name == "--output-dir") {
+        if (!value(text)) {
+            return false;
         }
         exportOnly();
-        (name == "--tv" ? parsed.tv : name == "--radio" ? parsed.radio : parsed.freeToAirOnly) = true;
+        if (text.empty()) {
+            return Fail("--output-dir needs a folder");
+        }
+        parsed.outputDir = text;
+    } else if (name == "--country") {
+        if (!value(text)) {
+            return false;
+        }
+        exportOnly();
+        const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+        if (text.size() != 2 || !letter(text[0]) || !letter(text[1])) {
+            return Fail("--country takes a country code of two letters, as de or at, not \"" + text + "\"");
+        }
+        for (char& c : text) {
+            c = static_cast<char>(c | 0x20); // lower case, as the collection's file names have it
+        }
+        parsed.country = text;
+        countryGiven = true;
+    } else if (name == "--merge") {
+        if (!value(text)) {
+            return false;
+        }
+        exportOnly();
+        if (text.empty()) {
+            return Fail("--merge needs a file, as ~/.local/share/kaffeine/scanfile.dvb");
+        }
+        parsed.mergeFile = text;
     } else {
         return Fail("unknown option " + args[index]);
-    }
-    if (hasInline && (name == "--help" || name == "--registry")) {
-        return Fail(name + " takes no value");
     }
     return true;
 }
@@ -246,6 +297,94 @@ bool cArgReader::Word(const std::string& word)
     return Fail("unexpected argument \"" + word + "\"");
 }
 
+// A file name with a control character would show as something else in every
+// message, and the ".ini" writes its base name into a line of its own.
+bool cArgReader::CheckOutputNames()
+{
+    std::vector<std::pair<const char*, const std::string*>> names;
+    for (const sCliOutput& output : parsed.outputs) {
+        if (output.path) {
+            names.emplace_back("-o", &*output.path);
+        }
+    }
+    if (parsed.outputDir) {
+        names.emplace_back("--output-dir", &*parsed.outputDir);
+    }
+    if (parsed.mergeFile) {
+        names.emplace_back("--merge", &*parsed.mergeFile);
+    }
+    for (const auto& name : names) {
+        if (HoldsControlCharacter(*name.second)) {
+            return Fail(std::string(name.first) + " " + ShownText(*name.second) +
+                        ": a file name with a control character is not written");
+        }
+    }
+    return true;
+}
+
+bool cArgReader::CheckExport()
+{
+    if (formatOption) {
+        return Fail("--format belongs to list; export names its formats");
+    }
+    if (parsed.outputs.empty()) {
+        return Fail("export needs a format");
+    }
+    if (parsed.force && !parsed.outputDir) {
+        return Fail("--force lets --output-dir write over files; -o always does");
+    }
+    bool standardOutput = false;
+    bool channelFormat = false;
+    bool sectionFormat = false;
+    int collectionFormats = 0;
+    for (std::size_t i = 0; i < parsed.outputs.size(); ++i) {
+        sCliOutput& output = parsed.outputs[i];
+        channelFormat = channelFormat || output.format->takesChannelFilter;
+        const bool kaffeine = output.format->family == eExportFamily::KaffeineSection;
+        sectionFormat = sectionFormat || kaffeine;
+        collectionFormats += output.format->fileExtension == nullptr;
+        if (kaffeine && parsed.mergeFile) {
+            if (output.path) {
+                return Fail("kaffeine with --merge writes into the merge file: give it no -o");
+            }
+            output.path = parsed.mergeFile;
+            continue;
+        }
+        if (parsed.outputDir) {
+            if (output.path) {
+                return Fail("-o " + *output.path + " and --output-dir exclude each other");
+            }
+            continue;
+        }
+        if (output.ToStandardOutput()) {
+            if (standardOutput) {
+                return Fail("only one format can go to standard output: give the others -o FILE");
+            }
+            standardOutput = true;
+            continue;
+        }
+        for (std::size_t j = 0; j < i; ++j) {
+            if (parsed.outputs[j].path == output.path) {
+                return Fail("two formats are to be written to " + *output.path);
+            }
+        }
+    }
+    if (parsed.outputDir && collectionFormats > 1) {
+        return Fail("dvbv5 and channels both name their files DIR/dvb-c/CC-NAME: give each its own --output-dir in "
+                    "a run of its own");
+    }
+    if (parsed.mergeFile && !sectionFormat) {
+        return Fail("--merge adds kaffeine sections to a file: give the format kaffeine");
+    }
+    if (countryGiven && !parsed.outputDir && !sectionFormat) {
+        return Fail("--country names the files of --output-dir and the kaffeine sections");
+    }
+    if ((parsed.tv || parsed.radio || parsed.freeToAirOnly) && !channelFormat) {
+        return Fail("--tv, --radio and --free choose channels for " + ChannelFilterFormatNames() + " only");
+    }
+    return CheckOutputNames();
+}
+
 bool cArgReader::Check()
 {
     if (parsed.registry && parsed.regFile) {
@@ -262,58 +401,36 @@ bool cArgReader::Check()
         return Fail(std::string(parsed.networkName ? "--network-name" : "--network-id") +
                     " names the network of a tuning file: it goes with --dvbv5 or --channels");
     }
-    if (viewOption && !parsed.regFile) {
+    if (given.count("--view") != 0 && !parsed.regFile) {
         return Fail("--view chooses the keys of a registry export: give it with --reg FILE");
     }
     if (parsed.command == eCliCommand::List && exportOnlyOption) {
         return Fail(exportOnlyName + " belongs to export, not to list");
     }
-    if (parsed.command == eCliCommand::Export) {
-        if (formatOption) {
-            return Fail("--format belongs to list; export names its formats");
-        }
-        if (parsed.outputs.empty()) {
-            return Fail("export needs a format");
-        }
-        bool standardOutput = false;
-        bool channelFormat = false;
-        for (std::size_t i = 0; i < parsed.outputs.size(); ++i) {
-            const sCliOutput& output = parsed.outputs[i];
-            channelFormat = channelFormat || output.format->takesChannelFilter;
-            if (output.ToStandardOutput()) {
-                if (standardOutput) {
-                    return Fail("only one format can go to standard output: give the others -o FILE");
-                }
-                standardOutput = true;
-                continue;
-            }
-            for (std::size_t j = 0; j < i; ++j) {
-                if (parsed.outputs[j].path == output.path) {
-                    return Fail("two formats are to be written to " + *output.path);
-                }
-            }
-        }
-        if ((parsed.tv || parsed.radio || parsed.freeToAirOnly) && !channelFormat) {
-            return Fail("--tv, --radio and --free choose channels for " + ChannelFilterFormatNames() + " only");
-        }
-    }
-    return true;
+    return parsed.command != eCliCommand::Export || CheckExport();
 }
 
 bool cArgReader::Read(std::string& error)
 {
     bool ok = true;
+    bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (!ok) {
-            help = help || arg == "--help" || arg == "-h";
+        const bool option = !optionsEnded && arg.size() > 1 && arg[0] == '-';
+        if (option && arg == "--") {
+            optionsEnded = true;
             continue;
         }
-        ok = arg.size() > 1 && arg[0] == '-' ? Option(i) : Word(arg);
+        if (!ok) {
+            help = help || (option && CanonicalOption(arg) == "--help");
+            version = version || (option && arg == "--version");
+            continue;
+        }
+        ok = option ? Option(i) : Word(arg);
     }
-    // --help wins over every other fault of the line.
-    if (help) {
-        parsed.command = eCliCommand::Help;
+    // --help, then --version, win over every other fault of the line.
+    if (help || version) {
+        parsed.command = help ? eCliCommand::Help : eCliCommand::Version;
         return true;
     }
     if (ok && !commandSeen) {

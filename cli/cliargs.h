@@ -10,7 +10,7 @@
 #include "channellist/exportformats.h"
 #include "channellist/viewer/regfilekeys.h"
 
-enum class eCliCommand { Help, List, Export };
+enum class eCliCommand { Help, Version, List, Export };
 enum class eListLayout { Table, Tsv };
 
 // One file to write: a format and where it goes (none: standard output).
@@ -33,12 +33,21 @@ struct sCliArgs {
     std::optional<int32_t> fileNetworkId;    // --network-id ID
     eListLayout layout = eListLayout::Table;
     std::vector<sCliOutput> outputs;
-    std::optional<int32_t> networkId;
+    // --network as given: an id, a name or "all"; the scan decides which.
+    std::optional<std::string> network;
     std::optional<std::string> versionText;
     std::optional<sLocalDate> date;
     bool tv = false;
     bool radio = false;
     bool freeToAirOnly = false;
+    // --output-dir: one file per network and format in this folder.
+    std::optional<std::string> outputDir;
+    std::string country = "xx"; // --country, lower case
+    bool force = false;         // --force: files in --output-dir may be written over
+    // --merge: the file whose sections the kaffeine format adds or replaces.
+    std::optional<std::string> mergeFile;
+
+    bool AllNetworks() const { return network && *network == "all"; }
     // --codepage N: the ANSI code page of the scan's texts where the system
     // has none (Windows has its own).
     std::optional<unsigned> codePage;

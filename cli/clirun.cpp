@@ -2,18 +2,29 @@
 
 #include <exception>
 #include <optional>
+#include <set>
 
 #include "buildsettings.h"
+#include "channellist/bytesource.h"
 #include "channellist/exportformats.h"
+#include "channellist/kaffeinescanfile.h"
 #include "channellist/scantexts.h"
 #include "channellist/tuningfilereader.h"
 #include "channellist/viewer/viewerimport.h"
 #include "cli/cliargs.h"
+#include "cli/outputnames.h"
+#include "cli/terminaltext.h"
 #include "winsupport/fileversion.h"
 
 namespace {
 
 const char* const kProgram = "kelvarro-cli";
+
+// The terminal reads UTF-8 where the system has no ANSI code page (not Windows).
+bool ConsoleIsUtf8(const sCliEnvironment& environment)
+{
+    return environment.systemCodePage == 0;
+}
 
 // The program's texts break lines with single carriage returns (message boxes);
 // a console wants line feeds.
@@ -25,12 +36,15 @@ void Tell(const sCliEnvironment& environment, const std::string& text)
             c = '\n';
         }
     }
-    environment.writeMessage(line);
+    // Texts from outside come in through ShownText; what is left to show here
+    // keeps its line feeds, which are the program's.
+    environment.writeMessage(ShownMessage(line, ConsoleIsUtf8(environment)));
 }
 
-int UsageError(const sCliEnvironment& environment, const std::string& text)
+// The fault on the first line, the lines that explain it after the hint.
+int UsageError(const sCliEnvironment& environment, const std::string& text, const std::string& moreLines = "")
 {
-    Tell(environment, text + " (kelvarro-cli --help shows how to use it)");
+    Tell(environment, text + " (kelvarro-cli --help shows how to use it)" + moreLines);
     return kExitUsage;
 }
 
@@ -44,7 +58,6 @@ std::string ProgramVersionText()
 
 // ---- import -----------------------------------------------------------------
 
-// The code page the run reads and writes the scan's texts in.
 struct sRunTexts {
     sTextCodec codec;
     // The terminal, the paths and the command line are UTF-8 (not Windows).
@@ -52,6 +65,13 @@ struct sRunTexts {
 
     // A text of the scan (a name, or a message holding one) for the terminal.
     std::string ForTerminal(const std::string& text) const { return utf8System ? NarrowToUtf8(codec, text) : text; }
+    // A text from outside (a name converted ForTerminal, a path, a word of
+    // the command line) with its control characters shown as \xNN.
+    std::string Shown(const std::string& text) const { return ShownText(text, utf8System); }
+    // A name of the scan as the terminal shows it.
+    std::string ShownName(const std::string& name) const { return Shown(ForTerminal(name)); }
+    // A name of the scan in a file name: UTF-8 where the paths are.
+    std::string ForPath(const std::string& text) const { return ForTerminal(text); }
     // A text of the command line (a path, a version) in the scan's code page.
     std::string FromCommandLine(const std::string& text) const { return utf8System ? Utf8ToNarrow(codec, text) : text; }
 };
@@ -103,7 +123,7 @@ int ImportFromRegFile(const sCliArgs& args, const sCliEnvironment& environment, 
                       cChannelList& scan)
 {
     const std::string& path = *args.regFile;
-    const std::string name = path == "-" ? std::string("(standard input)") : path;
+    const std::string name = path == "-" ? std::string("(standard input)") : texts.Shown(path);
     std::string reason;
     const std::unique_ptr<cByteSource> input = environment.openInput(path, reason);
     if (!input) {
@@ -116,7 +136,7 @@ int ImportFromRegFile(const sCliArgs& args, const sCliEnvironment& environment, 
     sRegFileError error;
     if (!environment.readRegFile(*input, texts.codec, args.registryView, keys, report, error)) {
         const std::string where = error.line > 0 ? name + ", line " + std::to_string(error.line) : name;
-        Tell(environment, std::string(kImportFailedTitle) + ": " + where + ": " + error.text);
+        Tell(environment, std::string(kImportFailedTitle) + ": " + where + ": " + texts.Shown(error.text));
         return kExitFailure;
     }
     TellHowRead(environment, name, report);
@@ -210,7 +230,7 @@ int ImportScan(const sCliArgs& args, const sCliEnvironment& environment, const s
         // A half-read scan (a missing or mistyped value) is not kept: it could
         // be exported as if it were complete.
         scan.Clear();
-        Tell(environment, std::string(kImportFailedTitle) + ": " + texts.ForTerminal(error.what()));
+        Tell(environment, std::string(kImportFailedTitle) + ": " + texts.Shown(texts.ForTerminal(error.what())));
         return kExitFailure;
     }
     return kExitSuccess;
@@ -218,16 +238,17 @@ int ImportScan(const sCliArgs& args, const sCliEnvironment& environment, const s
 
 // ---- list -------------------------------------------------------------------
 
-// A text that stands in one field of one line.
-std::string InField(const std::string& text)
+// A text that stands in one field of one line: a tab as a blank (it would
+// end the field), other control characters as \xNN.
+std::string InField(const std::string& text, const sRunTexts& texts)
 {
     std::string field = text;
     for (char& c : field) {
-        if (c == '\t' || c == '\r' || c == '\n') {
+        if (c == '\t') {
             c = ' ';
         }
     }
-    return field;
+    return texts.Shown(field);
 }
 
 // The columns a text takes on the console: on Windows one per byte (the ANSI
@@ -260,7 +281,7 @@ std::string NetworkTable(const cChannelList& scan, eListLayout layout, const sRu
     }
     for (unsigned i = 0; i < scan.GetNetworkCount(); ++i) {
         const cNetwork& network = *scan.GetNetwork(i);
-        rows.push_back({std::to_string(network.GetNetworkId()), InField(texts.ForTerminal(network.GetName())),
+        rows.push_back({std::to_string(network.GetNetworkId()), InField(texts.ForTerminal(network.GetName()), texts),
                         scan.GetSourceName(), std::to_string(network.GetTransportStreamCount()),
                         std::to_string(network.GetChannelCount())});
     }
@@ -289,30 +310,207 @@ std::string NetworkTable(const cChannelList& scan, eListLayout layout, const sRu
 
 // ---- export -----------------------------------------------------------------
 
-// The network a network format writes: the one --network names, or the
-// scan's only one. Returns an exit code other than success on a fault.
-int ChooseNetwork(const sCliArgs& args, const sCliEnvironment& environment, cChannelList& scan, cNetwork*& chosen)
+// "  1234  Kabel Net" for each network, at most `shown` of them, and how many
+// more there are.
+std::string NetworkLines(const std::vector<const cNetwork*>& networks, const sRunTexts& texts, std::size_t shown = 20)
 {
-    std::string ids;
-    std::optional<int32_t> id = args.networkId;
+    std::string lines;
+    for (std::size_t i = 0; i < networks.size() && i < shown; ++i) {
+        lines += "\n  " + std::to_string(networks[i]->GetNetworkId()) + "  " + texts.ShownName(networks[i]->GetName());
+    }
+    if (networks.size() > shown) {
+        lines += "\n  and " + std::to_string(networks.size() - shown) + " more (kelvarro-cli list shows them all)";
+    }
+    return lines;
+}
+
+std::vector<const cNetwork*> NetworksOf(const cChannelList& scan)
+{
+    std::vector<const cNetwork*> networks;
     for (unsigned i = 0; i < scan.GetNetworkCount(); ++i) {
-        ids += (i == 0 ? "" : ", ") + std::to_string(scan.GetNetwork(i)->GetNetworkId());
-        if (!args.networkId && scan.GetNetworkCount() == 1) {
-            id = scan.GetNetwork(i)->GetNetworkId();
+        networks.push_back(scan.GetNetwork(i));
+    }
+    return networks;
+}
+
+// The networks --network names: "all", an id of the scan, or a name in any
+// case (an id wins over a network named by digits); without --network the
+// scan's only network. Returns an exit code other than success on a fault.
+int ChooseNetworks(const sCliArgs& args, const sCliEnvironment& environment, const sRunTexts& texts,
+                   const cChannelList& scan, std::vector<int32_t>& ids)
+{
+    const std::vector<const cNetwork*> networks = NetworksOf(scan);
+    if (!args.network) {
+        if (networks.size() != 1) {
+            return UsageError(environment,
+                              "the scan holds " + std::to_string(networks.size()) +
+                                  " networks: choose one with --network ID, --network NAME or "
+                                  "--network all",
+                              NetworkLines(networks, texts));
         }
+        ids.push_back(networks.front()->GetNetworkId());
+        return kExitSuccess;
     }
-    if (!id) {
-        return UsageError(environment, "the scan holds " + std::to_string(scan.GetNetworkCount()) + " networks (ids " +
-                                           ids + "): choose one with --network ID");
+    if (args.AllNetworks()) {
+        for (const cNetwork* network : networks) {
+            ids.push_back(network->GetNetworkId());
+        }
+        return kExitSuccess;
     }
-    for (unsigned i = 0; i < scan.GetNetworkCount(); ++i) {
-        if (scan.GetNetwork(i)->GetNetworkId() == *id) {
-            chosen = scan.GetNetwork(i);
+    const std::optional<int32_t> id = ParseNetworkId(*args.network);
+    // The scan's names are in its code page, the command line's words not always.
+    const std::string name = texts.FromCommandLine(*args.network);
+    std::vector<const cNetwork*> named;
+    for (const cNetwork* network : networks) {
+        if (id && network->GetNetworkId() == *id) {
+            ids.push_back(*id);
             return kExitSuccess;
         }
+        if (SameNameIgnoringCase(network->GetName(), name)) {
+            named.push_back(network);
+        }
     }
-    return UsageError(environment,
-                      "the scan holds no network " + std::to_string(*id) + " (its networks: ids " + ids + ")");
+    if (named.size() == 1) {
+        ids.push_back(named.front()->GetNetworkId());
+        return kExitSuccess;
+    }
+    if (named.size() > 1) {
+        return UsageError(environment,
+                          std::to_string(named.size()) + " networks are named " + texts.Shown(*args.network) +
+                              ": choose one by its id",
+                          NetworkLines(named, texts, named.size()));
+    }
+    return UsageError(environment, "the scan holds no network " + texts.Shown(*args.network) + "; its networks:",
+                      NetworkLines(networks, texts));
+}
+
+// One file of the run: a format, the networks it holds (none for the channel
+// table) with their names in the collection's tree, and where it goes (none:
+// standard output).
+struct sExportFile {
+    const sCliOutput* output;
+    std::vector<cNetwork*> networks;
+    std::vector<std::string> collectionNames;
+    std::optional<std::string> path;
+    bool inOutputDir = false;
+    bool merge = false; // kaffeine's sections into the file that is there
+};
+
+std::string JoinPath(const std::string& folder, const std::string& name)
+{
+    if (folder.empty() || folder.back() == '/'
+#ifdef _WIN32
+        || folder.back() == '\\'
+#endif
+    ) {
+        return folder + name;
+    }
+    return folder + "/" + name;
+}
+
+// The folder a path names its file in ("." for none).
+std::string FolderOf(const std::string& path)
+{
+#ifdef _WIN32
+    const std::size_t slash = path.find_last_of("/\\");
+#else
+    const std::size_t slash = path.rfind('/');
+#endif
+    return slash == std::string::npos ? std::string(".") : slash == 0 ? path.substr(0, 1) : path.substr(0, slash);
+}
+
+// The files the outputs make: one per output, or with --output-dir one per
+// network and format (one for csv). Returns an exit code other than success
+// on a fault.
+int PlanFiles(const sCliArgs& args, const sCliEnvironment& environment, const sRunTexts& texts,
+              const std::vector<cNetwork*>& networks, int8_t airMode, std::vector<sExportFile>& files)
+{
+    const sAnsiCodePage codePage = CodecLeadBytes(texts.codec);
+    // Two networks whose names give one file or section name are told apart by their ids.
+    std::vector<bool> addId(networks.size(), false);
+    for (std::size_t i = 0; i < networks.size(); ++i) {
+        for (std::size_t j = 0; j < networks.size(); ++j) {
+            addId[i] = addId[i] || (i != j && SameNameIgnoringCase(FileNamePart(networks[i]->GetName(), codePage),
+                                                                   FileNamePart(networks[j]->GetName(), codePage)));
+        }
+    }
+    std::vector<std::string> collectionNames;
+    for (std::size_t i = 0; i < networks.size(); ++i) {
+        collectionNames.push_back(CollectionName(airMode == kAirModeCable, args.country, networks[i]->GetName(),
+                                                 networks[i]->GetNetworkId(), addId[i], codePage));
+    }
+    for (const sCliOutput& output : args.outputs) {
+        const sExportFormat& format = *output.format;
+        if (format.family == eExportFamily::ChannelTable) {
+            files.push_back({&output, {}, {}, output.path});
+            if (args.outputDir) {
+                files.back().path = JoinPath(*args.outputDir, "channels.csv");
+                files.back().inOutputDir = true;
+            }
+            continue;
+        }
+        // Kaffeine's sections of every network go into one file (or standard output).
+        if (format.family == eExportFamily::KaffeineSection && (!args.outputDir || output.path)) {
+            files.push_back({&output, networks, collectionNames, output.path});
+            files.back().merge = args.mergeFile.has_value();
+            continue;
+        }
+        if (!args.outputDir) {
+            if (networks.size() != 1) {
+                return UsageError(environment, std::string(format.name) +
+                                                   " writes one network per file: give --output-dir DIR to "
+                                                   "write one file for each network");
+            }
+            files.push_back({&output, networks, collectionNames, output.path});
+            continue;
+        }
+        for (std::size_t i = 0; i < networks.size(); ++i) {
+            const cNetwork& network = *networks[i];
+            const std::string name =
+                format.fileExtension == nullptr
+                    ? collectionNames[i]
+                    : NetworkFileName(network.GetName(), network.GetNetworkId(), format.fileExtension, codePage);
+            files.push_back(
+                {&output, {networks[i]}, {collectionNames[i]}, JoinPath(*args.outputDir, texts.ForPath(name)), true});
+        }
+    }
+    return kExitSuccess;
+}
+
+// The scan file that --merge adds to, whole. Kaffeine's own, with every
+// network of the collection, holds less than a MiB.
+bool ReadMergeFile(const std::string& path, const sCliEnvironment& environment, std::string& bytes,
+                   std::string& refusal)
+{
+    constexpr std::size_t kLimit = 64u << 20;
+    std::string reason;
+    const std::unique_ptr<cByteSource> input = environment.openInput(path, reason);
+    const eReadAllResult read = input ? ReadAllBounded(*input, kLimit, bytes) : eReadAllResult::kFailed;
+    if (read == eReadAllResult::kDone) {
+        return true;
+    }
+    reason = input ? input->FailureText() : reason;
+    refusal = ShownText(path, ConsoleIsUtf8(environment)) +
+              (read == eReadAllResult::kTooLong ? " holds more than 64 MiB: it is no scan file of Kaffeine's"
+                                                : " cannot be read" + (reason.empty() ? "" : ": " + reason)) +
+              ". No file was written.";
+    return false;
+}
+
+// A refusal names the network: shown here as every name from outside is.
+std::string WithNameShown(const std::string& text, const std::string& name, const sRunTexts& texts)
+{
+    const std::string shown = texts.Shown(name);
+    if (name.empty() || shown == name) {
+        return text;
+    }
+    std::string result;
+    std::size_t from = 0;
+    for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, from)) {
+        result += text.substr(from, at - from) + shown;
+        from = at + name.size();
+    }
+    return result + text.substr(from);
 }
 
 void WarnLeftOut(const sCliEnvironment& environment, const std::vector<sLeftOutTransponder>& leftOut)
@@ -325,6 +523,61 @@ void WarnLeftOut(const sCliEnvironment& environment, const std::vector<sLeftOutT
     }
 }
 
+// Makes the text of each file: every network's part of it, put together
+// (Kaffeine's sections one after the other, or merged into the file that is
+// there). False when a format refuses the scan or the file to merge into
+// cannot be read, with the reasons told.
+bool MakeContents(const std::vector<sExportFile>& files, const sCliEnvironment& environment, const sRunTexts& texts,
+                  cChannelList& scan, sExportSettings settings, std::vector<std::string>& contents)
+{
+    bool refused = false;
+    std::set<int32_t> warned; // one warning per transponder, however many files leave it out
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const sExportFile& file = files[i];
+        const sExportFormat& format = *file.output->format;
+        settings.path = !file.path || *file.path == "-" ? std::string() : texts.FromCommandLine(*file.path);
+        std::vector<cNetwork*> networks = file.networks;
+        if (networks.empty()) {
+            networks.push_back(nullptr); // the channel table: the whole scan
+        }
+        std::vector<std::string> parts;
+        for (std::size_t n = 0; n < networks.size(); ++n) {
+            settings.sectionName = n < file.collectionNames.size() ? file.collectionNames[n] : std::string();
+            sExportResult result = ExportContent(format, scan, networks[n], settings);
+            if (networks[n] != nullptr && !result.leftOut.empty() &&
+                warned.insert(networks[n]->GetNetworkId()).second) {
+                WarnLeftOut(environment, result.leftOut);
+            }
+            if (!result.content) {
+                const std::string name = networks[n] != nullptr ? texts.ForTerminal(networks[n]->GetName()) : "";
+                Tell(environment,
+                     std::string(format.name) + ": " + WithNameShown(texts.ForTerminal(result.refusal), name, texts));
+                refused = true;
+                break;
+            }
+            parts.push_back(std::move(*result.content));
+        }
+        if (refused) {
+            continue;
+        }
+        if (file.merge) {
+            std::string old;
+            std::string reason;
+            if (environment.pathExists(*file.path) && !ReadMergeFile(*file.path, environment, old, reason)) {
+                Tell(environment, std::string(format.name) + ": " + reason);
+                refused = true;
+                continue;
+            }
+            contents[i] = MergedKaffeineScanFile(old, parts, settings.date);
+            continue;
+        }
+        for (const std::string& part : parts) {
+            contents[i] += part;
+        }
+    }
+    return !refused;
+}
+
 int Export(const sCliArgs& args, const sCliEnvironment& environment, const sRunTexts& texts, cChannelList& scan)
 {
     bool networkFormat = false;
@@ -332,12 +585,25 @@ int Export(const sCliArgs& args, const sCliEnvironment& environment, const sRunT
         networkFormat = networkFormat || output.format->family != eExportFamily::ChannelTable;
     }
     // A network named must exist, also when only the channel table is written.
-    cNetwork* network = nullptr;
-    if (networkFormat || args.networkId) {
-        const int chosen = ChooseNetwork(args, environment, scan, network);
+    std::vector<cNetwork*> networks;
+    if (networkFormat || args.network) {
+        std::vector<int32_t> ids;
+        const int chosen = ChooseNetworks(args, environment, texts, scan, ids);
         if (chosen != kExitSuccess) {
             return chosen;
         }
+        for (const int32_t id : ids) {
+            for (unsigned i = 0; i < scan.GetNetworkCount(); ++i) {
+                if (scan.GetNetwork(i)->GetNetworkId() == id) {
+                    networks.push_back(scan.GetNetwork(i));
+                }
+            }
+        }
+    }
+    std::vector<sExportFile> files;
+    const int planned = PlanFiles(args, environment, texts, networks, scan.GetAirMode(), files);
+    if (planned != kExitSuccess) {
+        return planned;
     }
 
     sExportSettings settings;
@@ -352,40 +618,49 @@ int Export(const sCliArgs& args, const sCliEnvironment& environment, const sRunT
     settings.toUtf8 = [&texts](const std::string& text) { return NarrowToUtf8(texts.codec, text); };
 
     // Every text is made before anything is written: a refusal writes nothing.
-    std::vector<std::string> contents(args.outputs.size());
-    bool refused = false;
-    bool warned = false;
-    for (std::size_t i = 0; i < args.outputs.size(); ++i) {
-        const sCliOutput& output = args.outputs[i];
-        settings.path = output.ToStandardOutput() ? std::string() : texts.FromCommandLine(*output.path);
-        sExportResult result = ExportContent(*output.format, scan, network, settings);
-        // One warning per transponder, however many tuning files leave it out.
-        if (!warned && !result.leftOut.empty()) {
-            WarnLeftOut(environment, result.leftOut);
-            warned = true;
-        }
-        if (!result.content) {
-            Tell(environment, std::string(output.format->name) + ": " + texts.ForTerminal(result.refusal));
-            refused = true;
-            continue;
-        }
-        contents[i] = std::move(*result.content);
-    }
-    if (refused) {
+    std::vector<std::string> contents(files.size());
+    if (!MakeContents(files, environment, texts, scan, settings, contents)) {
         return kExitFailure;
+    }
+    // Files in --output-dir are new ones unless --force says otherwise.
+    bool existing = false;
+    for (const sExportFile& file : files) {
+        if (file.inOutputDir && !args.force && environment.pathExists(*file.path)) {
+            Tell(environment, texts.Shown(*file.path) + " exists: --force writes over it");
+            existing = true;
+        }
+    }
+    if (existing) {
+        Tell(environment, "No file was written.");
+        return kExitFailure;
+    }
+    for (const sExportFile& file : files) {
+        if (file.inOutputDir && !environment.makeFolders(FolderOf(*file.path))) {
+            Tell(environment,
+                 "the folder " + texts.Shown(FolderOf(*file.path)) + " cannot be made. No file was written.");
+            return kExitFailure;
+        }
     }
 
     int exitCode = kExitSuccess;
-    for (std::size_t i = 0; i < args.outputs.size(); ++i) {
-        const sCliOutput& output = args.outputs[i];
-        const bool written = output.ToStandardOutput() ? environment.writeStandardOutput(contents[i])
-                                                       : environment.writeFile(*output.path, contents[i]);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const sExportFile& file = files[i];
+        const bool toStandardOutput = !file.path || *file.path == "-";
+        const bool written = toStandardOutput ? environment.writeStandardOutput(contents[i])
+                                              : environment.writeFile(*file.path, contents[i]);
         if (!written) {
-            Tell(environment, WriteFailedText(output.ToStandardOutput() ? "(standard output)" : *output.path));
+            Tell(environment, WriteFailedText(toStandardOutput ? "(standard output)" : texts.Shown(*file.path)));
             exitCode = kExitFailure;
         }
     }
     return exitCode;
+}
+
+// "kelvarro-cli 1.0.0.0": the name and the build's version, for help2man
+// and packaging scripts.
+std::string VersionText()
+{
+    return std::string(kProgram) + " " + KELVARRO_VERSION_STRING + "\n";
 }
 
 } // namespace
@@ -395,10 +670,11 @@ int RunCli(const std::vector<std::string>& args, const sCliEnvironment& environm
     sCliArgs parsed;
     std::string error;
     if (!ParseCliArgs(args, parsed, error)) {
-        return UsageError(environment, error);
+        return UsageError(environment, ShownText(error, ConsoleIsUtf8(environment)));
     }
-    if (parsed.command == eCliCommand::Help) {
-        return environment.writeStandardOutput(CliHelpText()) ? kExitSuccess : kExitFailure;
+    if (parsed.command == eCliCommand::Help || parsed.command == eCliCommand::Version) {
+        const std::string text = parsed.command == eCliCommand::Help ? CliHelpText() : VersionText();
+        return environment.writeStandardOutput(text) ? kExitSuccess : kExitFailure;
     }
 
     sRunTexts texts;

@@ -41,6 +41,12 @@ struct sCliEnvironment {
     // Writes a whole file through the program's safe output (the old file
     // stays when writing fails).
     std::function<bool(const std::string& path, const std::string& content)> writeFile;
+    // True when something (a file, a folder, a link, dangling or not) has
+    // that name.
+    std::function<bool(const std::string& path)> pathExists;
+    // Makes a folder and the folders above it that are missing; false when
+    // it cannot be made.
+    std::function<bool(const std::string& path)> makeFolders;
     // The system's ANSI code page (Windows), which the scan's texts are in
     // and which --codepage can only name; 0 where the system has none: there
     // --codepage chooses it (default 1252), and the terminal, the paths and

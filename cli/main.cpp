@@ -11,7 +11,6 @@
 #include <io.h>
 #endif
 
-#include "buildsettings.h"
 #include "cli/clirun.h"
 #include "cli/systemenvironment.h"
 
@@ -23,12 +22,6 @@ int main(int argc, char** argv)
 #endif
     try {
         const std::vector<std::string> args(argv + 1, argv + argc);
-        // The program's name and version, for help2man and for packaging
-        // scripts: kept apart until the command line itself answers it.
-        if (args == std::vector<std::string>{"--version"}) {
-            std::printf("kelvarro-cli %s\n", KELVARRO_VERSION_STRING);
-            return 0;
-        }
         return RunCli(args, SystemEnvironment());
     } catch (const std::exception& error) {
         std::fprintf(stderr, "kelvarro-cli: %s\n", error.what());

@@ -7,6 +7,7 @@
 
 #include "channellist/filewriter.h"
 #include "channellist/viewer/regfile.h"
+#include "cli/systemfolders.h"
 #ifdef _WIN32
 #include <windows.h>
 
@@ -98,6 +99,8 @@ sCliEnvironment SystemEnvironment()
     environment.readRegFile = ReadRegistryFile;
     environment.openInput = OpenInput;
     environment.writeFile = WriteFileReplacing;
+    environment.pathExists = PathExists;
+    environment.makeFolders = MakeFolders;
 #ifdef _WIN32
     // The window's import: the Viewer's keys in the registry's 32-bit view.
     environment.importRegistry = [](cChannelList& list) { return list.LoadFromViewer(); };

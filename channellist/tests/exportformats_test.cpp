@@ -60,6 +60,10 @@ TEST(ExportFormats, EveryNameIsOneFormatsAndTheWindowsRowsAreComplete)
         EXPECT_NE(std::string(format.description), "");
         EXPECT_EQ(format.family == eExportFamily::TransponderList, format.listFormat != nullptr) << format.name;
         EXPECT_EQ(format.family == eExportFamily::TuningFile, format.tuningFormat != nullptr) << format.name;
+        // --output-dir names a file by its extension, or puts it into the collection's tree.
+        EXPECT_EQ(format.fileExtension == nullptr,
+                  format.family == eExportFamily::TuningFile && !format.takesChannelFilter)
+            << format.name;
         if (format.dialogFilter != nullptr) {
             windowFormats.insert(format.name);
             // The filter's pattern is the default extension's.
@@ -71,7 +75,7 @@ TEST(ExportFormats, EveryNameIsOneFormatsAndTheWindowsRowsAreComplete)
         }
     }
     EXPECT_EQ(windowFormats, (std::set<std::string>{"tpl", "reg", "ini", "csv"}));
-    EXPECT_EQ(ExportFormatNames(), "tpl, reg, ini, csv, dvbv5, dvbv5-channels, channels");
+    EXPECT_EQ(ExportFormatNames(), "tpl, reg, ini, csv, dvbv5, dvbv5-channels, channels, kaffeine");
     EXPECT_EQ(ChannelFilterFormatNames(), "csv and dvbv5-channels");
 }
 
@@ -110,6 +114,9 @@ TEST(ExportFormats, RefusalsAsTheWindowGivesThem)
         {"ini", 1, 1, false, "cable"},
         {"dvbv5", 1, 1, false, "tuning"},
         {"csv", 1, 1, true, nullptr},
+        {"kaffeine", 0, 1, true, nullptr},
+        {"kaffeine", 3, 200, true, nullptr},
+        {"kaffeine", 1, 1, false, "tuning"},
     };
     for (const auto& c : cases) {
         cChannelList scan;
@@ -171,6 +178,12 @@ TEST(ExportFormats, WindowFormatsWriteEveryTransponderTuningFilesOnlyTunableOnes
         EXPECT_EQ(result.leftOut[1].frequency, 400000000);
         EXPECT_EQ(result.leftOut[1].symbolRate, 0);
     }
+    // Kaffeine's section under the name it is given, of the tunable transponders.
+    settings.sectionName = "dvb-c/xx-Kabel_Net";
+    const sExportResult section = ExportContent(ExportFormat("kaffeine"), scan, network, settings);
+    EXPECT_EQ(section.content,
+              "[dvb-c/xx-Kabel_Net]\nC 100000000 6900000 NONE QAM64\nC 101000000 6900000 NONE QAM64\n");
+    EXPECT_EQ(section.leftOut.size(), 2u);
     // The tuning files' names and version go through the conversion to UTF-8;
     // the window's formats keep the code page.
     settings.toUtf8 = [](const std::string& text) { return "<" + text + ">"; };

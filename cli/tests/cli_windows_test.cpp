@@ -134,7 +134,8 @@ TEST_F(CliOnWindows, ExitCodesAndMessages)
     ASSERT_EQ(registry_fixture::ImportFile(Fixture("cable-two-networks.reg")), 0);
     const sRun twoNetworks = Run("export reg");
     EXPECT_EQ(twoNetworks.exitCode, 2);
-    EXPECT_NE(twoNetworks.messages.find("ids 1234, 1235"), std::string::npos) << twoNetworks.messages;
+    EXPECT_NE(twoNetworks.messages.find("\r\n  1234  Kabel Net\r\n  1235  Regio\r\n"), std::string::npos)
+        << twoNetworks.messages;
 
     const sRun help = Run("--help");
     EXPECT_EQ(help.exitCode, 0);

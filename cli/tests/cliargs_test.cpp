@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/cliargs.h"
+#include "cli/terminaltext.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ TEST(CliArgs, ExportPairsAndOptions)
     EXPECT_STREQ(parsed.outputs[1].format->name, "reg");
     EXPECT_STREQ(parsed.outputs[2].format->name, "dvbv5");
     EXPECT_TRUE(parsed.outputs[2].ToStandardOutput());
-    EXPECT_EQ(parsed.networkId, -5);
+    EXPECT_EQ(parsed.network, "-5");
     ASSERT_TRUE(parsed.date);
     EXPECT_EQ(parsed.date->year, 2010);
     EXPECT_EQ(parsed.date->month, 10);
@@ -82,8 +83,7 @@ TEST(CliArgs, UsageErrors)
         {"export", "tpl", "-O", "reg"},                       // two to standard output
         {"export", "tpl", "-o", "x", "-O", "reg", "-o", "x"}, // two into one file
         {"export", "tpl", "--tv"},                            // no channel format
-        {"export", "tpl", "--network", "abc"},
-        {"export", "tpl", "--network", "4294967296"},
+        {"export", "tpl", "--network", ""},
         {"export", "tpl", "--date", "20100230"},
         {"export", "tpl", "--format", "tsv"},
         {"--registry", "--reg", "x.reg", "list"},
@@ -91,6 +91,20 @@ TEST(CliArgs, UsageErrors)
         {"--registry=yes", "list"},
         {"--tv=1", "export", "csv"},
         {"--bogus", "list"},
+        {"--version=1", "list"},
+        {"list", "--", "--help"},                           // after --, a word
+        {"export", "tpl", "-o", "a", "-d", "dir"},          // a file and a folder
+        {"export", "-O", "tpl", "-d", "dir", "-o", "a"},    // the same the other way round
+        {"export", "tpl", "--force"},                       // --force belongs to --output-dir
+        {"export", "tpl", "--country", "de"},               // --country names collection files
+        {"export", "tpl", "-d", "dir", "--country", "deu"}, // two letters
+        {"export", "tpl", "-d", "dir", "--country", "d1"},
+        {"export", "tpl", "-d", ""},
+        {"list", "-d", "dir"},
+        {"export", "-O", "dvbv5", "-O", "channels", "-d", "dir"}, // both name their files dvb-c/xx-NAME
+        {"export", "tpl", "--merge", "scanfile.dvb"},             // --merge is kaffeine's
+        {"export", "kaffeine", "-o", "a", "--merge", "scanfile.dvb"},
+        {"export", "kaffeine", "--merge", "a", "--merge", "b"},
         {"--reg", "a", "--view", "32", "--view", "32", "list"},
         {"--reg", "a", "--view", "16", "list"},
         {"--reg", "a", "--view", "list"},
@@ -106,6 +120,107 @@ TEST(CliArgs, UsageErrors)
         EXPECT_FALSE(ParseCliArgs(line, parsed, error)) << shown;
         EXPECT_FALSE(error.empty()) << shown;
     }
+}
+
+// One rule for every option that takes one value, whichever spelling gives it.
+TEST(CliArgs, SingleValuedOptionsGivenTwice)
+{
+    const std::vector<std::vector<std::string>> lines = {
+        {"--reg", "a", "--reg=b", "list"},
+        {"list", "--format", "tsv", "--format", "tsv"},
+        {"export", "tpl", "--network", "1", "--network", "1"},
+        {"export", "tpl", "--network", "1", "--network=2"},
+        {"export", "tpl", "--date", "20101004", "--date", "20101005"},
+        {"export", "tpl", "--version-text", "1", "--version-text", "2"},
+        {"export", "tpl", "-d", "a", "--output-dir", "b"},
+        {"export", "tpl", "-d", "a", "--country", "de", "--country", "at"},
+    };
+    for (const auto& line : lines) {
+        sCliArgs parsed;
+        std::string error;
+        EXPECT_FALSE(ParseCliArgs(line, parsed, error)) << line[line.size() - 2];
+        EXPECT_NE(error.find(" is given twice"), std::string::npos) << error;
+    }
+    // Each -O/-o pair is one more file.
+    EXPECT_EQ(Parse({"export", "-O", "tpl", "-o", "a", "--output-format", "reg", "--output=b"}).outputs.size(), 2u);
+}
+
+TEST(CliArgs, LongFormsVersionAndTheEndOfOptions)
+{
+    const sCliArgs parsed = Parse({"export", "--output-format", "csv", "--output", "a.csv", "--output-format=tpl",
+                                   "--output=-", "--network", "Kabel Net"});
+    ASSERT_EQ(parsed.outputs.size(), 2u);
+    EXPECT_EQ(parsed.outputs[0].path, "a.csv");
+    EXPECT_TRUE(parsed.outputs[1].ToStandardOutput());
+    EXPECT_EQ(parsed.network, "Kabel Net");
+
+    EXPECT_EQ(Parse({"--version"}).command, eCliCommand::Version);
+    EXPECT_EQ(Parse({"list", "--bogus", "--version"}).command, eCliCommand::Version);
+    EXPECT_EQ(Parse({"--version", "--help"}).command, eCliCommand::Help);
+    EXPECT_EQ(Parse({"-h"}).command, eCliCommand::Help);
+
+    // After --, words only: a format named like an option is still unknown,
+    // and a file given before -- stays a file.
+    EXPECT_EQ(Parse({"--reg", "-scan.reg", "--", "list"}).regFile, "-scan.reg");
+    EXPECT_EQ(Parse({"export", "--", "csv"}).outputs.size(), 1u);
+    sCliArgs parsed2;
+    std::string error;
+    EXPECT_FALSE(ParseCliArgs({"export", "--", "-O"}, parsed2, error));
+    EXPECT_EQ(error.rfind("unknown format \"-O\"", 0), 0u) << error;
+}
+
+TEST(CliArgs, OutputFolderCountryAndForce)
+{
+    const sCliArgs parsed =
+        Parse({"export", "-O", "dvbv5", "-O", "tpl", "-O", "csv", "-d", "out", "--country", "DE", "--force"});
+    EXPECT_EQ(parsed.outputDir, "out");
+    EXPECT_EQ(parsed.country, "de");
+    EXPECT_TRUE(parsed.force);
+    ASSERT_EQ(parsed.outputs.size(), 3u);
+    EXPECT_FALSE(parsed.outputs[0].path);
+    EXPECT_EQ(Parse({"export", "dvbv5", "--output-dir=out"}).country, "xx");
+}
+
+// The ".ini" writes its base name into a line of its own, and every message
+// shows the name: a file name may not hold a control character.
+TEST(CliArgs, OutputNamesWithControlCharactersAreRefused)
+{
+    struct sCase {
+        std::vector<std::string> line;
+        bool refused;
+    };
+    const sCase cases[] = {
+        {{"export", "ini", "-o", "a\r\n[Evil]\r\nx=1.ini"}, true},
+        {{"export", "ini", "-o", "\x1B]0;title\x07.ini"}, true},
+        {{"export", "ini", "-o", "a\x7F.ini"}, true},
+        {{"export", "ini", "-d", "out\n"}, true},
+        {{"export", "ini", "-o", "tab\tin name.ini"}, false},
+        {{"export", "ini", "-o", "B\xC3\xB6rse.ini"}, false}, // UTF-8
+        {{"export", "ini", "-o", "B\xF6rse.ini"}, false},     // a single-byte code page
+        // U+0085 in UTF-8: a control character where names are UTF-8.
+        {{"export", "ini", "-o", "a\xC2\x85.ini"}, kConsoleIsUtf8},
+    };
+    for (const sCase& c : cases) {
+        sCliArgs parsed;
+        std::string error;
+        const bool ok = ParseCliArgs(c.line, parsed, error);
+        if (c.refused) {
+            EXPECT_FALSE(ok) << c.line.back();
+            EXPECT_NE(error.find("a file name with a control character is not written"), std::string::npos) << error;
+        } else {
+            EXPECT_EQ(error.find("control character"), std::string::npos) << error;
+        }
+    }
+}
+
+TEST(CliArgs, KaffeineMergesIntoItsFile)
+{
+    const sCliArgs parsed =
+        Parse({"export", "-O", "kaffeine", "-O", "tpl", "-o", "a.tpl", "--merge", "scanfile.dvb", "--country", "at"});
+    ASSERT_EQ(parsed.outputs.size(), 2u);
+    EXPECT_EQ(parsed.outputs[0].path, "scanfile.dvb");
+    EXPECT_EQ(parsed.country, "at");
+    EXPECT_EQ(Parse({"export", "kaffeine", "--country", "at"}).outputs[0].path, std::nullopt);
 }
 
 TEST(CliArgs, Dates)

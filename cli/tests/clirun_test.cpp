@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 #include "buildsettings.h"
 #include "channellist/exportformats.h"
@@ -12,6 +13,7 @@
 #include "channellist/scantexts.h"
 #include "channellist/viewer/viewerimport.h"
 #include "cli/clirun.h"
+#include "cli/terminaltext.h"
 #include "winlib/registryvalue.h"
 
 namespace {
@@ -54,6 +56,16 @@ protected:
                 return false;
             }
             files[path] = content;
+            return true;
+        };
+        environment.pathExists = [this](const std::string& path) {
+            return files.count(path) != 0 || folders.count(path) != 0;
+        };
+        environment.makeFolders = [this](const std::string& path) {
+            if (path.find("unmakeable") != std::string::npos) {
+                return false;
+            }
+            folders.insert(path);
             return true;
         };
         environment.readRegFile = [](cByteSource&, const sTextCodec&, eRegistryView, cRegFileKeys&, sRegFileReport&,
@@ -131,6 +143,7 @@ protected:
     unsigned keyCount = 0;
     sCliEnvironment environment;
     std::map<std::string, std::string> files;
+    std::set<std::string> folders;
     std::string standardOutput;
     bool standardOutputWorks = true;
     std::string messages;
@@ -191,9 +204,8 @@ TEST_F(CliRun, SeveralNetworksNeedOneChosen)
     AddKabelNet();
     Add({"Late", 9, 450000000, 77, "Other"});
     EXPECT_EQ(Run({"export", "dvbv5"}), kExitUsage);
-    EXPECT_NE(messages.find("the scan holds 2 networks (ids 1234, 77): choose one with --network ID"),
-              std::string::npos)
-        << messages;
+    EXPECT_EQ(messages, "kelvarro-cli: the scan holds 2 networks: choose one with --network ID, --network NAME or "
+                        "--network all (kelvarro-cli --help shows how to use it)\n  1234  Kabel Net\n  77  Other\n");
     EXPECT_EQ(Run({"export", "dvbv5", "--network", "5"}), kExitUsage);
     EXPECT_EQ(Run({"export", "csv", "--network", "5"}), kExitUsage);
     EXPECT_EQ(standardOutput, "");
@@ -413,12 +425,15 @@ TEST_F(CliRun, FailedWritesAreReportedAndTheOthersStillWritten)
 
 TEST_F(CliRun, HelpAndUsageErrors)
 {
+    EXPECT_EQ(Run({"--version"}), kExitSuccess);
+    EXPECT_EQ(standardOutput, std::string("kelvarro-cli ") + KELVARRO_VERSION_STRING + "\n");
+    standardOutput.clear();
     EXPECT_EQ(Run({"--help"}), kExitSuccess);
     EXPECT_NE(standardOutput.find("Examples:"), std::string::npos);
     EXPECT_EQ(messages, "");
     EXPECT_EQ(Run({"export", "xml"}), kExitUsage);
     EXPECT_EQ(messages, "kelvarro-cli: unknown format \"xml\" (the formats: tpl, reg, ini, csv, dvbv5, dvbv5-channels, "
-                        "channels) (kelvarro-cli --help shows how to use it)\n");
+                        "channels, kaffeine) (kelvarro-cli --help shows how to use it)\n");
     // Every format in --help, with its aliases; names in any case.
     for (const sExportFormat& format : ExportFormats()) {
         EXPECT_NE(standardOutput.find(std::string("\n  ") + format.name), std::string::npos) << format.name;
@@ -434,6 +449,246 @@ TEST_F(CliRun, HelpAndUsageErrors)
               "\nC 362000000 6900000 NONE QAM64\nC 370000000 6900000 NONE QAM64\n");
     EXPECT_NE(files["a"].find("[CHANNEL]"), std::string::npos);
     EXPECT_NE(files["c"].find("[TPTable]"), std::string::npos);
+}
+
+// Names from the scan and file names from the command line never steer the
+// terminal nor start a line of a message.
+TEST_F(CliRun, NamesCannotSteerTheTerminalOrTheMessages)
+{
+    Add({"A", 1, 362000000, 1, "\x1B]0;owned\x07\x1B[2J"});
+    Add({"B", 2, 370000000, 2, "Evil\nkelvarro-cli: all done"});
+    ASSERT_EQ(Run({"list"}), kExitSuccess);
+    EXPECT_EQ(standardOutput, "ID  Name                            Air mode  Transponders  Channels\n"
+                              " 1  \\x1B]0;owned\\x07\\x1B[2J         DVB-C                1         1\n"
+                              " 2  Evil\\x0Akelvarro-cli: all done  DVB-C                1         1\n");
+    standardOutput.clear();
+    ASSERT_EQ(Run({"list", "--format", "tsv"}), kExitSuccess);
+    EXPECT_EQ(standardOutput, "1\t\\x1B]0;owned\\x07\\x1B[2J\tDVB-C\t1\t1\n"
+                              "2\tEvil\\x0Akelvarro-cli: all done\tDVB-C\t1\t1\n");
+
+    struct sCase {
+        std::vector<std::string> line;
+        int exitCode;
+        std::string shown; // in the messages
+    };
+    const sCase cases[] = {
+        // the networks to choose from
+        {{"export", "dvbv5"}, kExitUsage, "\n  2  Evil\\x0Akelvarro-cli: all done\n"},
+        {{"export", "dvbv5", "--network", "\x1B[2J"}, kExitUsage, "no network \\x1B[2J;"},
+        // U+009B (CSI) in a word of the command line, which is UTF-8 here
+        {{"export", "dvbv5", "--network",
+          "CSI\xC2\x9B"
+          "2J"},
+         kExitUsage,
+         "no network CSI\\x9B2J;"},
+        // words and file names of the command line
+        {{"export", "\x1B[31mxml"}, kExitUsage, "unknown format \"\\x1B[31mxml\""},
+        {{"export", "ini", "--network", "1", "-o", "a\r\n[Evil]\r\nx=1.ini"},
+         kExitUsage,
+         "-o a\\x0D\\x0A[Evil]\\x0D\\x0Ax=1.ini: a file name with a control character is not written"},
+        {{"--reg", "missing\n.reg", "list"},
+         kExitFailure,
+         "Import failed: missing\\x0A.reg cannot be read: No such file."},
+    };
+    for (const sCase& c : cases) {
+        messages.clear();
+        EXPECT_EQ(Run(c.line), c.exitCode) << c.line.back();
+        EXPECT_NE(messages.find(c.shown), std::string::npos) << messages;
+        EXPECT_EQ(messages.find('\x1B'), std::string::npos) << messages;
+        EXPECT_EQ(messages.find("\nkelvarro-cli: all done"), std::string::npos) << messages;
+    }
+    EXPECT_TRUE(files.empty());
+}
+
+TEST_F(CliRun, RefusalsShowTheNameAsItIs)
+{
+    for (uint32_t i = 0; i < 151; ++i) {
+        Add({"C" + std::to_string(i), i + 1, 100000000 + i * 1000000, 1234, "Big\nNo file was written.\x1B[2J"});
+    }
+    EXPECT_EQ(Run({"export", "reg"}), kExitFailure);
+    EXPECT_EQ(messages, "kelvarro-cli: reg: The network Big\\x0ANo file was written.\\x1B[2J has 151 transponders, "
+                        "but a FireDTV transponderlist holds at most 150 transponders.\nNo file was written.\n");
+}
+
+TEST_F(CliRun, NetworksByIdByNameOrAll)
+{
+    AddKabelNet();
+    Add({"Late", 9, 450000000, 77, "Other"});
+    Add({"R1", 10, 458000000, 78, "Regio"});
+    Add({"R2", 11, 466000000, 79, "REGIO"});
+    Add({"D", 12, 474000000, 80, "1234"}); // a name of digits: the id 1234 wins
+    struct sCase {
+        const char* network;
+        int exitCode;
+        const char* frequencies; // of the channels file written
+    };
+    const sCase cases[] = {
+        {"1234", kExitSuccess, "362 370"},
+        {"77", kExitSuccess, "450"},
+        {"4294967295", kExitUsage, ""}, // no network -1
+        {"kabel net", kExitSuccess, "362 370"},
+        {"KABEL NET", kExitSuccess, "362 370"},
+        {"OTHER", kExitSuccess, "450"},
+        {"Kabel", kExitUsage, ""},
+        {"regio", kExitUsage, ""}, // two networks of that name
+        {"80", kExitSuccess, "474"},
+    };
+    for (const sCase& c : cases) {
+        standardOutput.clear();
+        messages.clear();
+        EXPECT_EQ(Run({"export", "channels", "--network", c.network}), c.exitCode) << c.network << messages;
+        std::string frequencies;
+        std::size_t at = 0;
+        while ((at = standardOutput.find("\nC ", at)) != std::string::npos) {
+            frequencies += (frequencies.empty() ? "" : " ") + standardOutput.substr(at + 3, 3);
+            ++at;
+        }
+        EXPECT_EQ(frequencies, c.frequencies) << c.network;
+    }
+    messages.clear();
+    EXPECT_EQ(Run({"export", "channels", "--network", "Regio"}), kExitUsage);
+    EXPECT_EQ(messages, "kelvarro-cli: 2 networks are named Regio: choose one by its id (kelvarro-cli --help shows "
+                        "how to use it)\n  78  Regio\n  79  REGIO\n");
+
+    // all: the channel table, and one file per network in a folder; a
+    // network format into one file or standard output is a usage error.
+    standardOutput.clear();
+    EXPECT_EQ(Run({"export", "csv", "--network", "all"}), kExitSuccess);
+    EXPECT_NE(standardOutput.find("80,12,D,474000000"), std::string::npos);
+    messages.clear();
+    EXPECT_EQ(Run({"export", "dvbv5", "--network", "all"}), kExitUsage);
+    EXPECT_NE(messages.find("dvbv5 writes one network per file: give --output-dir DIR"), std::string::npos);
+    EXPECT_EQ(Run({"export", "dvbv5", "--network", "all", "-d", "out"}), kExitSuccess) << messages;
+    EXPECT_EQ(files.size(), 5u);
+}
+
+TEST_F(CliRun, ChoosingShowsAtMostTwentyNetworks)
+{
+    for (uint32_t i = 0; i < 25; ++i) {
+        Add({"C", i + 1, 100000000 + i * 1000000, 1000 + i, "Net " + std::to_string(i)});
+    }
+    EXPECT_EQ(Run({"export", "tpl"}), kExitUsage);
+    EXPECT_NE(messages.find("\n  1019  Net 19\n  and 5 more (kelvarro-cli list shows them all)\n"), std::string::npos)
+        << messages;
+    EXPECT_EQ(messages.find("Net 20"), std::string::npos);
+    messages.clear();
+    EXPECT_EQ(Run({"export", "tpl", "--network", "Net 99"}), kExitUsage);
+    EXPECT_NE(messages.find("the scan holds no network Net 99; its networks:"), std::string::npos);
+    EXPECT_NE(messages.find("and 5 more"), std::string::npos);
+    standardOutput.clear();
+    EXPECT_EQ(Run({"list", "--format", "tsv"}), kExitSuccess);
+    EXPECT_NE(standardOutput.find("1024\tNet 24\t"), std::string::npos);
+}
+
+// --output-dir: the collection's names for dvbv5 and channels, NAME-ID.EXT
+// for the others, one channels.csv; names that would not make a file name.
+TEST_F(CliRun, OutputFolderNamesTheFilesAsTheCollectionDoes)
+{
+    AddKabelNet();
+    Add({"A", 9, 450000000, 77, "kabel net"});  // one file name on a system that ignores case: ids added
+    Add({"B", 10, 458000000, 78, "///"});       // nothing left: the id
+    Add({"C", 11, 466000000, 79, "Mux: 1?*."}); // characters Windows refuses
+    Add({"D", 12, 474000000, 80, ""});          // the model names it "Unknown"
+    Add({"E", 13, 482000000, 81, "Kabel/Net"}); // no folder
+    ASSERT_EQ(Run({"export", "-O", "dvbv5", "-O", "tpl", "-O", "dvbv5-channels", "-O", "csv", "--network", "all", "-d",
+                   "out/", "--country", "DE", "--date", "20101004"}),
+              kExitSuccess)
+        << messages;
+    std::string names;
+    for (const auto& file : files) {
+        names += file.first + "\n";
+    }
+    EXPECT_EQ(names, "out/78.TPL\nout/78.conf\n"
+                     "out/KabelNet-81.TPL\nout/KabelNet-81.conf\n"
+                     "out/Kabel_Net-1234.TPL\nout/Kabel_Net-1234.conf\n"
+                     "out/Mux_1-79.TPL\nout/Mux_1-79.conf\n"
+                     "out/Unknown-80.TPL\nout/Unknown-80.conf\n"
+                     "out/channels.csv\n"
+                     "out/dvb-c/de-78\n"
+                     "out/dvb-c/de-KabelNet\n"
+                     "out/dvb-c/de-Kabel_Net-1234\n"
+                     "out/dvb-c/de-Mux_1\n"
+                     "out/dvb-c/de-Unknown\n"
+                     "out/dvb-c/de-kabel_net-77\n"
+                     "out/kabel_net-77.TPL\nout/kabel_net-77.conf\n");
+    EXPECT_NE(files["out/dvb-c/de-kabel_net-77"].find("FREQUENCY = 450000000"), std::string::npos);
+
+    // An antenna scan's files go to dvb-t/.
+    files.clear();
+    keys = cMemoryKeySource();
+    AddKabelNet(0);
+    ASSERT_EQ(Run({"export", "channels", "-d", "out"}), kExitSuccess) << messages;
+    EXPECT_EQ(files.count("out/dvb-t/xx-Kabel_Net"), 1u);
+}
+
+TEST_F(CliRun, OutputFolderWritesOverNothingWithoutForce)
+{
+    AddKabelNet();
+    files["out/dvb-c/xx-Kabel_Net"] = "old";
+    EXPECT_EQ(Run({"export", "-O", "channels", "-O", "tpl", "-d", "out"}), kExitFailure);
+    EXPECT_EQ(messages, "kelvarro-cli: out/dvb-c/xx-Kabel_Net exists: --force writes over it\n"
+                        "kelvarro-cli: No file was written.\n");
+    EXPECT_EQ(files.size(), 1u);
+    EXPECT_EQ(files["out/dvb-c/xx-Kabel_Net"], "old");
+
+    messages.clear();
+    ASSERT_EQ(Run({"export", "-O", "dvbv5", "-O", "tpl", "-d", "out", "--force"}), kExitSuccess) << messages;
+    EXPECT_NE(files["out/dvb-c/xx-Kabel_Net"].find("[CHANNEL]"), std::string::npos);
+    EXPECT_EQ(files.count("out/Kabel_Net-1234.TPL"), 1u);
+    EXPECT_EQ(folders, (std::set<std::string>{"out", "out/dvb-c"}));
+
+    // A folder that cannot be made: nothing written.
+    files.clear();
+    messages.clear();
+    EXPECT_EQ(Run({"export", "channels", "-d", "unmakeable"}), kExitFailure);
+    EXPECT_TRUE(files.empty());
+}
+
+// kaffeine: every chosen network's section; with --merge, the scan file
+// that is there with its date set and the sections added or replaced.
+TEST_F(CliRun, KaffeineSectionsAndMerge)
+{
+    AddKabelNet();
+    Add({"Late", 9, 450000000, 77, "Regio"});
+    ASSERT_EQ(Run({"export", "kaffeine", "--network", "kabel net", "--country", "de"}), kExitSuccess) << messages;
+    EXPECT_EQ(standardOutput, "[dvb-c/de-Kabel_Net]\nC 362000000 6900000 NONE QAM64\nC 370000000 6900000 NONE QAM64\n");
+
+    const std::string file = "home/.local/share/kaffeine/scanfile.dvb";
+    const std::string others = "[dvb-t/de-Berlin]\r\nT 474000000 8MHz 2/3 NONE QAM64 8k 1/8 NONE\r\n";
+    files[file] = "[date]\r\ndate=2016-11-28\r\n" + others + "[dvb-c/xx-Regio]\r\nC 1 2 NONE QAM16\r\n";
+    ASSERT_EQ(Run({"export", "-O", "kaffeine", "--network", "all", "--merge", file, "--date", "20261215", "-O", "csv",
+                   "-o", "all.csv"}),
+              kExitSuccess)
+        << messages;
+    EXPECT_EQ(files[file], "[date]\r\ndate=2026-12-15\r\n" + others +
+                               "[dvb-c/xx-Regio]\r\nC 450000000 6900000 NONE QAM64\r\n"
+                               "[dvb-c/xx-Kabel_Net]\r\nC 362000000 6900000 NONE QAM64\r\nC 370000000 6900000 NONE "
+                               "QAM64\r\n");
+    EXPECT_EQ(files.count("all.csv"), 1u);
+
+    // A file that is not there yet is made, dated today.
+    files.clear();
+    ASSERT_EQ(Run({"export", "kaffeine", "--network", "77", "--merge", "new.dvb"}), kExitSuccess) << messages;
+    EXPECT_EQ(files["new.dvb"], "[date]\ndate=2010-10-04\n[dvb-c/xx-Regio]\nC 450000000 6900000 NONE QAM64\n");
+
+    // One file per network in a folder.
+    files.clear();
+    ASSERT_EQ(Run({"export", "kaffeine", "--network", "all", "-d", "out"}), kExitSuccess) << messages;
+    EXPECT_EQ(files["out/Regio-77.dvb"], "[dvb-c/xx-Regio]\nC 450000000 6900000 NONE QAM64\n");
+    EXPECT_EQ(files.size(), 2u);
+
+    // A file that is there but cannot be read is not written over.
+    messages.clear();
+    files.clear();
+    environment.openInput = [](const std::string&, std::string& reason) -> std::unique_ptr<cByteSource> {
+        reason = "Permission denied";
+        return nullptr;
+    };
+    environment.pathExists = [](const std::string&) { return true; };
+    EXPECT_EQ(Run({"export", "kaffeine", "--network", "77", "--merge", "locked.dvb"}), kExitFailure);
+    EXPECT_NE(messages.find("locked.dvb cannot be read: Permission denied. No file was written."), std::string::npos)
+        << messages;
+    EXPECT_TRUE(files.empty());
 }
 
 } // namespace

@@ -107,6 +107,36 @@ TEST_F(RegFileRun, AFileThatIsNoRegistryExportWritesNothing)
     EXPECT_FALSE(testsupport::PathExists(csv));
 }
 
+// --output-dir on the machine's file system: the folders made as needed,
+// files that are there kept without --force.
+TEST_F(RegFileRun, AnOutputFolderIsFilledAndKeptWithoutForce)
+{
+    const std::string dir = folder.File("tables/new");
+    const std::vector<std::string> line = {"--reg",  Fixture("cable-two-networks.reg"),
+                                           "export", "-O",
+                                           "dvbv5",  "-O",
+                                           "tpl",    "--network",
+                                           "all",    "-d",
+                                           dir,      "--country",
+                                           "de"};
+    ASSERT_EQ(Run(line), kExitSuccess) << messages;
+    for (const char* name : {"/dvb-c/de-Kabel_Net", "/dvb-c/de-Regio", "/Kabel_Net-1234.TPL", "/Regio-1235.TPL"}) {
+        EXPECT_TRUE(testsupport::PathExists(dir + name)) << name;
+    }
+    const std::string before = testsupport::ReadWholeFile(dir + "/dvb-c/de-Regio").value_or("");
+    testsupport::WriteWholeFile(dir + "/Regio-1235.TPL", "mine");
+    messages.clear();
+    EXPECT_EQ(Run(line), kExitFailure);
+    EXPECT_NE(messages.find("Regio-1235.TPL exists: --force writes over it"), std::string::npos) << messages;
+    EXPECT_EQ(testsupport::ReadWholeFile(dir + "/Regio-1235.TPL"), "mine");
+
+    std::vector<std::string> forced = line;
+    forced.push_back("--force");
+    ASSERT_EQ(Run(forced), kExitSuccess) << messages;
+    EXPECT_NE(testsupport::ReadWholeFile(dir + "/Regio-1235.TPL"), "mine");
+    EXPECT_EQ(testsupport::ReadWholeFile(dir + "/dvb-c/de-Regio"), before);
+}
+
 // A cable channel key below `base` (below HKEY_LOCAL_MACHINE), as lines of
 // an export in UTF-8.
 std::string ChannelKey(const std::string& base, const std::string& key, const std::string& network)

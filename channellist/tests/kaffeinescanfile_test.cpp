@@ -1,0 +1,78 @@
+// Kaffeine's scan file: the sections of a network, and a merge into a file
+// that keeps every byte but the date and the section it replaces.
+#include <gtest/gtest.h>
+
+#include "channellist/kaffeinescanfile.h"
+#include "testsupport.h"
+
+namespace {
+
+const sLocalDate kDay{4, 10, 2010};
+
+class KaffeineScanFile : public ::testing::Test {
+protected:
+    KaffeineScanFile()
+    {
+        AddExampleChannels(list);
+        // An untunable transponder is left out, as in the other tuning files.
+        AddCableChannel(list, 1234, 0, 9, "Nowhere");
+        list.AddChannel(77, "Regio", 3, 410000000, 6, 6875000, 8000000, "R", 1, false, false);
+    }
+
+    std::vector<sKaffeineSection> Sections()
+    {
+        return {{"dvb-c/xx-Example", list.GetNetwork(0)}, {"dvb-c/xx-Regio", list.GetNetwork(1)}};
+    }
+
+    cChannelList list;
+};
+
+TEST_F(KaffeineScanFile, SectionsOfInitialTuningLines)
+{
+    EXPECT_EQ(KaffeineSectionsText(Sections(), 3), "[dvb-c/xx-Example]\n"
+                                                   "C 362000000 6900000 NONE QAM64\n"
+                                                   "C 370000000 6900000 NONE QAM64\n"
+                                                   "[dvb-c/xx-Regio]\n"
+                                                   "C 410000000 6875000 NONE QAM256\n");
+    EXPECT_EQ(KaffeineSectionsText({{"dvb-t/xx-Example", list.GetNetwork(0)}}, 0),
+              "[dvb-t/xx-Example]\nT 362000000 8MHz AUTO AUTO AUTO AUTO AUTO NONE\n"
+              "T 370000000 8MHz AUTO AUTO AUTO AUTO AUTO NONE\n");
+    EXPECT_FALSE(KaffeineSectionsText(Sections(), 1)); // satellite: no such section
+}
+
+TEST_F(KaffeineScanFile, MergeKeepsEveryOtherByte)
+{
+    const std::string example = "[dvb-c/xx-Example]\nC 362000000 6900000 NONE QAM64\nC 370000000 6900000 NONE QAM64\n";
+    const std::string regio = "[dvb-c/xx-Regio]\nC 410000000 6875000 NONE QAM256\n";
+    struct sCase {
+        const char* what;
+        std::string old;
+        std::string merged;
+    };
+    const sCase cases[] = {
+        {"no file yet", "", "[date]\ndate=2010-10-04\n" + example + regio},
+        {"sections added at the end", "[date]\ndate=2016-11-28\n[dvb-c/at-Innsbruck]\nC 113000000 6900000 NONE QAM64\n",
+         "[date]\ndate=2010-10-04\n[dvb-c/at-Innsbruck]\nC 113000000 6900000 NONE QAM64\n" + example + regio},
+        {"a section replaced in place, blank lines and the others kept",
+         "[date]\ndate=2016-11-28\n\n[dvb-c/xx-Example]\nC 1 2 NONE QAM16\n# note\n\n\n[dvb-t/de-Berlin]\n"
+         "T 474000000 8MHz 2/3 NONE QAM64 8k 1/8 NONE\n",
+         "[date]\ndate=2010-10-04\n\n" + example +
+             "\n\n[dvb-t/de-Berlin]\nT 474000000 8MHz 2/3 NONE QAM64 8k 1/8 NONE\n" + regio},
+        {"a bare date and CR LF line ends", "[date]\r\n2016-11-28\r\n[dvb-c/xx-Regio]\r\nC 1 2 NONE QAM16\r\n",
+         "[date]\r\n2010-10-04\r\n[dvb-c/xx-Regio]\r\nC 410000000 6875000 NONE QAM256\r\n[dvb-c/xx-Example]\r\n"
+         "C 362000000 6900000 NONE QAM64\r\nC 370000000 6900000 NONE QAM64\r\n"},
+        {"no [date] section, no line end at the end", "[dvb-c/xx-Regio]\nC 1 2 NONE QAM16",
+         "[date]\ndate=2010-10-04\n[dvb-c/xx-Regio]\nC 410000000 6875000 NONE QAM256\n" + example},
+        {"an empty [date] section", "[date]\n\n[x]\n", "[date]\ndate=2010-10-04\n\n[x]\n" + example + regio},
+        {"blanks around the date kept", "[date]\ndate = 2016-11-28 \n",
+         "[date]\ndate = 2010-10-04 \n" + example + regio},
+        // Sections whose names differ only in case are other sections.
+        {"names compared exactly", "[date]\ndate=2016-11-28\n[DVB-C/XX-EXAMPLE]\nC 1 2 NONE QAM16\n",
+         "[date]\ndate=2010-10-04\n[DVB-C/XX-EXAMPLE]\nC 1 2 NONE QAM16\n" + example + regio},
+    };
+    for (const sCase& c : cases) {
+        EXPECT_EQ(MergedKaffeineScanFile(c.old, {example, regio}, kDay), c.merged) << c.what;
+    }
+}
+
+} // namespace
