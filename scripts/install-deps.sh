@@ -9,23 +9,33 @@ set -euo pipefail
 # help2man makes kelvarro-cli's manual page; debhelper, lintian, man-db and bash-completion
 # build, check and try out its Debian package (scripts/deb.sh).
 # qemu-system-x86, mmdebstrap and e2fsprogs make and boot the WoW64 lane's
-# emulated guest (scripts/wow64-guest.sh, scripts/wow64.sh).
+# emulated guest (scripts/wow64-guest.sh, scripts/wow64.sh). locales has the Japanese locale's
+# source: Wine started under ja_JP.UTF-8 runs in code page 932 (scripts/wine-cp932.sh).
 packages=(cmake g++ make libgtest-dev g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine32:i386 wine64 fonts-wine
           xvfb xauth imagemagick zip unzip clang libclang-rt-14-dev dvb-tools dtv-scan-tables
-          qemu-system-x86 mmdebstrap e2fsprogs util-linux python3-gi gir1.2-glib-2.0 w-scan
+          qemu-system-x86 mmdebstrap e2fsprogs util-linux python3-gi gir1.2-glib-2.0 w-scan locales
           help2man debhelper dpkg-dev lintian man-db bash-completion)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# The locale is compiled from the package's source once; locale -a names it "ja_JP.utf8".
+has_japanese_locale() { locale -a 2>/dev/null | grep -qix 'ja_JP\.utf-\?8'; }
+[ ${#missing[@]} -eq 0 ] && has_japanese_locale && exit 0
 
 if [ "$(id -u)" != 0 ]; then
-  echo "Missing packages: ${missing[*]}. Run this script as root to install them." >&2
+  echo "Missing packages: ${missing[*]:-none}; the locale ja_JP.UTF-8 $(has_japanese_locale && echo is there || echo is missing)." \
+       "Run this script as root to install them." >&2
   exit 1
 fi
-echo "Installing: ${missing[*]}"
-dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
-export DEBIAN_FRONTEND=noninteractive
-apt-get update -qq
-apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  dpkg --print-foreign-architectures | grep -qx i386 || dpkg --add-architecture i386
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+if ! has_japanese_locale; then
+  echo "Generating the locale ja_JP.UTF-8"
+  localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
+fi

@@ -11,7 +11,9 @@
 # times (the commit's date), fixed permissions and no extra fields.
 #
 # --verify  builds everything twice, in two clean folders, and fails unless
-#           both builds' programs and both archives are identical (sha256).
+#           what both builds ship is identical: every staged file (the stripped
+#           programs and README.txt) and the archive (scripts/release-compare.sh,
+#           which names the differing bytes).
 # The version is the CMake project version (project(... VERSION ...)).
 # Builds in build/release-win32 (and build/release-win32-check), or in the
 # folder KELVARRO_RELEASE_BUILD names (relative to the repository).
@@ -42,7 +44,7 @@ fi
 
 # build_zip <build folder> <zip path>: a clean i686 build and its archive.
 build_zip() {
-  local build=$1 zip=$2 log stage exe version
+  local build=$1 zip=$2 log stage exe cli version
   rm -rf "$build"
   mkdir -p "$build"
   log=$build/release-build.log
@@ -78,6 +80,7 @@ build_zip() {
   # -X: no extra fields (no uid/gid, no extended times); -D: no folder entries.
   (cd "$stage" && zip -q -X -D -9 "$zip" Kelvarro.exe kelvarro-cli.exe README.txt)
   RELEASE_VERSION=$version
+  RELEASE_STAGE=$stage
   RELEASE_EXE=$stage/Kelvarro.exe
   RELEASE_CLI=$stage/kelvarro-cli.exe
 }
@@ -99,24 +102,13 @@ zip_path=$out/Kelvarro-$version-win32.zip
 mv -f "$out/Kelvarro-build.zip" "$zip_path"
 
 if [ $verify = 1 ]; then
+  stage=$RELEASE_STAGE
   build_zip "$release_build-check" "$out/Kelvarro-check.zip"
-  a=$(sha256sum <"$exe" | cut -d' ' -f1); b=$(sha256sum <"$RELEASE_EXE" | cut -d' ' -f1)
-  e=$(sha256sum <"$cli" | cut -d' ' -f1); f=$(sha256sum <"$RELEASE_CLI" | cut -d' ' -f1)
-  c=$(sha256sum <"$zip_path" | cut -d' ' -f1); d=$(sha256sum <"$out/Kelvarro-check.zip" | cut -d' ' -f1)
-  echo "Kelvarro.exe      build 1: $a"
-  echo "Kelvarro.exe      build 2: $b"
-  echo "kelvarro-cli.exe  build 1: $e"
-  echo "kelvarro-cli.exe  build 2: $f"
-  echo "archive           build 1: $c"
-  echo "archive           build 2: $d"
-  rm -f "$out/Kelvarro-check.zip"
-  if [ "$a" != "$b" ] || [ "$e" != "$f" ] || [ "$c" != "$d" ]; then
-    echo "release: the two builds DIFFER: the build is not reproducible." >&2
-    cmp -l "$exe" "$RELEASE_EXE" | head -n 20 >&2 || true
-    cmp -l "$cli" "$RELEASE_CLI" | head -n 20 >&2 || true
+  if ! "$root/scripts/release-compare.sh" "$stage" "$zip_path" "$RELEASE_STAGE" "$out/Kelvarro-check.zip"; then
+    rm -f "$out/Kelvarro-check.zip"
     exit 1
   fi
-  echo "Both builds are identical."
+  rm -f "$out/Kelvarro-check.zip"
 fi
 
 # Both programs must start on Windows XP.

@@ -6,6 +6,9 @@
 #           The Windows tests run under 32-bit Wine in a win32 prefix. Where the
 #           kernel cannot execute 32-bit code, they run instead as an x86_64
 #           build of the same sources under 64-bit Wine           -> build/win64
+#   cp932:  the Windows tests about code-page text and a Japanese scenario again,
+#           in a second prefix of that build under ja_JP.UTF-8 (code page 932;
+#           scripts/wine-cp932.sh)                 -> <that build>/world-cp932
 #   deb:    kelvarro-cli's Debian package, built with debhelper, lintian-clean, installed
 #           on this machine with apt-get, tried out and removed (scripts/deb.sh --test)
 #                                                                  -> build/deb, out/deb
@@ -85,6 +88,9 @@ if [ -n "$wine_build" ]; then
   ctest --test-dir "$wine_build" --output-on-failure || status=1
   "$root/scripts/wine-session.sh" stop "$wine_build"
   trap - EXIT
+
+  step "code page 932 world: the code-page tests and the Japanese scenario under ja_JP.UTF-8 ($wine_build)"
+  "$root/scripts/wine-cp932.sh" "$wine_build" || status=1
 fi
 
 if [ "$wow64_mode" != off ]; then

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "channellist/channellist.h"
 #include "channellist/filewriter.h"
@@ -15,6 +17,7 @@
 #include <windows.h>
 
 #include "channellist/filewriter_win32.h"
+#include "winlib/handles.h"
 #else
 #include <sys/stat.h>
 #include <unistd.h>
@@ -440,6 +443,38 @@ TEST(FileOutput, FileNameStartsAfterTheLastSeparatorCharacter)
         }
     }
 }
+
+#ifdef _WIN32
+// In code page 932 "ソ" is 0x83 0x5C: a name that ends in it ends in the
+// backslash's byte, and a folder of that name looks like two parts to a byte
+// walk. The real output, in the code page this process runs in, writes such
+// names whole and leaves nothing else beside them.
+TEST(FileOutput, NamesInTheActiveDoubleByteCodePageAreWrittenWhole)
+{
+    if (GetACP() != 932) {
+        GTEST_SKIP() << "runs where Windows gives this process code page 932 (scripts/wine-cp932.sh)";
+    }
+    const std::string so = "\x83\x5C";
+    cTempFolder folder;
+    const std::string soFolder = folder.File(so);
+    ASSERT_TRUE(CreateDirectoryA(soFolder.c_str(), nullptr));
+    for (const std::string& path : {folder.File("a" + so), folder.File(so + ".TPL"), soFolder + "\\" + so + so}) {
+        ASSERT_TRUE(WriteFileReplacing(path, "new")) << path;
+        ASSERT_TRUE(WriteFileReplacing(path, "newer, and longer")) << path << " replaced";
+        EXPECT_EQ(ReadWholeFile(path).value_or("<missing>"), "newer, and longer") << path;
+    }
+    EXPECT_EQ(folder.EntryCount(), 3u) << "the two files and the folder, no scratch file";
+    WIN32_FIND_DATAA found{};
+    const winlib::FindHandle search(FindFirstFileA((soFolder + "\\*").c_str(), &found));
+    ASSERT_TRUE(search);
+    std::vector<std::string> names;
+    do {
+        names.push_back(found.cFileName);
+    } while (FindNextFileA(search.Get(), &found));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".", "..", so + so}));
+}
+#endif
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "testing/support/prefixlock.h"
 #include "testing/support/processes.h"
 #include "testing/support/wait.h"
+#include "winlib/codepage.h"
 
 using namespace testsupport;
 
@@ -174,6 +175,36 @@ TEST_F(AnyseeCnoConfiguration, UnusualConfigurationFiles)
         EXPECT_EQ(configuration.GetActiveListName(3), c.dvbcName) << c.what;
         EXPECT_EQ(configuration.GetActiveListPath(0), c.dvbtPath) << c.what;
         EXPECT_EQ(configuration.GetActiveListName(0), c.dvbtName) << c.what;
+    }
+}
+
+// CNO's list values are read by character of the code page the program runs
+// in. "ソ" is 0x83 0x5C in code page 932: one character there, so that the
+// first value's one folder and four parents climb out of CNO's folder, where a
+// single-byte code page sees four folders. A device stays a device in both.
+TEST_F(AnyseeCnoConfiguration, ListValuesAreReadInTheActiveCodePage)
+{
+    const bool japanese = GetACP() == 932;
+    if (!japanese && !winlib::ActiveAnsiCodePage().leadBytes.empty()) {
+        GTEST_SKIP() << "the values are chosen for code page 932 and single-byte code pages";
+    }
+    const std::string so = "\x83\x5C";
+    const std::string climbing = so + "a" + so + "a" + so + "a\\..\\..\\..\\..\\Windows\\x.TPL";
+    ASSERT_TRUE(placed.Copy(standin1271, cnoExe));
+    ASSERT_TRUE(placed.Write(commonCno, "[CNO]\r\nBroadcast-System=DVBC\r\nDVBC-TPList=.\\" + climbing +
+                                            "\r\nDVBT-TPList=.\\TPL\\" + so + ".TPL\r\n"));
+    {
+        cAnyseeCnoConfiguration configuration;
+        EXPECT_EQ(configuration.GetActiveListPath(3), japanese ? "C:Unknown.TPL" : listFolder + "\\" + climbing);
+        EXPECT_EQ(configuration.GetActiveListName(3), japanese ? "Unknown.TPL" : "x.TPL");
+        EXPECT_EQ(configuration.GetActiveListPath(0), listFolder + "\\TPL\\" + so + ".TPL");
+        EXPECT_EQ(configuration.GetActiveListName(0), japanese ? so + ".TPL" : ".TPL");
+    }
+    ASSERT_TRUE(placed.Write(commonCno, "[CNO]\r\nBroadcast-System=DVBT\r\nDVBT-TPList=.\\" + so + "\\LPT2.TPL\r\n"));
+    {
+        cAnyseeCnoConfiguration configuration;
+        EXPECT_EQ(configuration.GetActiveListPath(255), "C:Unknown.TPL");
+        EXPECT_EQ(configuration.GetActiveListName(255), "Unknown.TPL");
     }
 }
 

@@ -2,12 +2,15 @@
 // the double-byte ones whose second bytes include the backslash.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "winlib/ansitext.h"
 
 #ifdef _WIN32
+#include <windows.h>
+
 #include "winlib/codepage.h"
 #endif
 
@@ -69,6 +72,45 @@ TEST(AnsiText, WindowsGivesTheKnownLeadBytes)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Bytes(winlib::AnsiCodePageOf(c.id)), Bytes(c.codePage)) << c.id;
+    }
+}
+
+// The code page this process runs in is the one the test command set up for
+// the Wine prefix (KELVARRO_EXPECTED_ACP): a world that fell back to another
+// code page would make the tests run there prove nothing.
+TEST(ActiveCodePage, IsTheOneTheTestWorldSetUp)
+{
+    const char* const expected = std::getenv("KELVARRO_EXPECTED_ACP");
+    if (expected == nullptr) {
+        GTEST_SKIP() << "KELVARRO_EXPECTED_ACP is not set: not run by the test command";
+    }
+    EXPECT_EQ(std::to_string(GetACP()), expected);
+    EXPECT_EQ(Bytes(winlib::ActiveAnsiCodePage()), Bytes(winlib::AnsiCodePageOf(GetACP())));
+}
+
+// The walk by character agrees with Windows' own (CharNextA) in the code page
+// this process runs in, over characters whose second byte is a backslash, a
+// single-byte katakana and a lead byte at the end.
+TEST(ActiveCodePage, CharactersAreTheOnesWindowsWalks)
+{
+    const std::string text = "C:\\" + so932 + yo932 + halfA932 + "\\a" + so932 + ".ini\\" + so932 + "\x83";
+    const sAnsiCodePage active = winlib::ActiveAnsiCodePage();
+    std::vector<std::size_t> ours;
+    for (std::size_t at = 0; at < text.size(); at += CharacterSize(text, at, active)) {
+        ours.push_back(at);
+    }
+    std::vector<std::size_t> windows;
+    std::size_t lastSeparator = std::string::npos;
+    for (const char* at = text.c_str(); *at != '\0'; at = CharNextA(at)) {
+        windows.push_back(static_cast<std::size_t>(at - text.c_str()));
+        if (*at == '\\') {
+            lastSeparator = windows.back();
+        }
+    }
+    EXPECT_EQ(ours, windows);
+    EXPECT_EQ(FindLastCharacterOf(text, "\\", active), lastSeparator);
+    if (GetACP() == 932) {
+        EXPECT_EQ(ours.size(), 16u) << "the characters of the text in code page 932";
     }
 }
 #endif
