@@ -129,14 +129,6 @@ void DeleteIfPresent(const std::string& path)
     }
 }
 
-// A number for the next scratch name: the lowest digits change with every
-// call, the higher ones tell this process's files from another's.
-unsigned long NextScratchNumber()
-{
-    static unsigned long counter = 0;
-    return (static_cast<unsigned long>(GetCurrentProcessId()) << 16) + ++counter;
-}
-
 using WriteCall = std::function<bool(HANDLE, const char*, DWORD, DWORD&)>;
 
 // Writes all of the content; false at the first write that fails or stalls.
@@ -353,6 +345,17 @@ bool OverwriteInPlace(const std::string& path, const std::string& content, const
 }
 
 } // namespace
+
+unsigned long NextScratchNumber()
+{
+    static unsigned long counter = 0;
+    return (static_cast<unsigned long>(GetCurrentProcessId()) << 16) + ++counter;
+}
+
+const sFileOutputCalls& FileOutputCallsInForce()
+{
+    return CallsInForce();
+}
 
 std::string ScratchNameFor(std::size_t targetNameLength, unsigned long number)
 {

@@ -42,6 +42,14 @@ sFileOutputCalls DefaultFileOutputCalls();
 // before. Not thread-safe; the program never calls it.
 sFileOutputCalls SetFileOutputCallsForTest(sFileOutputCalls calls);
 
+// The calls in force (the real ones unless a test replaced them); the batch
+// of files (filebatch.h) goes through them too.
+const sFileOutputCalls& FileOutputCallsInForce();
+
+// A number for the next scratch name: the lowest digits change with every
+// call, the higher ones tell this process's files from another's.
+unsigned long NextScratchNumber();
+
 // The name of a scratch file next to a target whose own name is
 // `targetNameLength` bytes long: never longer than that name (so that the
 // scratch file's path fits wherever the target's path fits, MAX_PATH

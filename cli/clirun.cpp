@@ -48,6 +48,16 @@ int UsageError(const sCliEnvironment& environment, const std::string& text, cons
     return kExitUsage;
 }
 
+// Results on standard output; a failure says why.
+int WriteResults(const sCliEnvironment& environment, const std::string& bytes)
+{
+    if (environment.writeStandardOutput(bytes)) {
+        return kExitSuccess;
+    }
+    Tell(environment, "standard output could not be written: " + environment.standardOutputFailure());
+    return kExitFailure;
+}
+
 // The version the window writes into its files' headers: its own file version,
 // whose numbers are the build's, as "%d.%02d".
 std::string ProgramVersionText()
@@ -309,6 +319,54 @@ std::string NetworkTable(const cChannelList& scan, eListLayout layout, const sRu
 }
 
 // ---- export -----------------------------------------------------------------
+
+std::string JoinedPaths(const std::vector<std::string>& paths)
+{
+    std::string joined;
+    for (const std::string& path : paths) {
+        joined += (joined.empty() ? "" : ", ") + path;
+    }
+    return joined;
+}
+
+// The files the run reads and writes. Two outputs that are one file, or an
+// output that is an input, would lose a file: refused before anything is read.
+std::vector<sFileUse> FileUses(const sCliArgs& args)
+{
+    std::vector<sFileUse> uses;
+    for (const std::optional<std::string>& input : {args.regFile, args.dvbv5File, args.channelsFile}) {
+        if (input && *input != "-") {
+            uses.push_back({*input, false});
+        }
+    }
+    // Kaffeine's scan file is read, changed and written back.
+    if (args.mergeFile) {
+        uses.push_back({*args.mergeFile, false, true});
+    }
+    for (const sCliOutput& output : args.outputs) {
+        if (!output.ToStandardOutput()) {
+            uses.push_back({*output.path, true});
+        }
+    }
+    return uses;
+}
+
+int CheckFileUses(const sCliArgs& args, const sCliEnvironment& environment)
+{
+    const std::vector<sFileUse> uses = FileUses(args);
+    const std::optional<sFileClash> clash = FindFileClash(uses, environment.identifyFile);
+    if (!clash) {
+        return kExitSuccess;
+    }
+    const sFileUse& first = uses[clash->first];
+    const sFileUse& second = uses[clash->second];
+    if (first.output && second.output) {
+        return UsageError(environment, "the outputs " + first.path + " and " + second.path + " are the same file");
+    }
+    const sFileUse& output = first.output ? first : second;
+    const sFileUse& input = first.output ? second : first;
+    return UsageError(environment, "the output " + output.path + " is the input file " + input.path);
+}
 
 // "  1234  Kabel Net" for each network, at most `shown` of them, and how many
 // more there are.
@@ -642,18 +700,28 @@ int Export(const sCliArgs& args, const sCliEnvironment& environment, const sRunT
         }
     }
 
-    int exitCode = kExitSuccess;
+    // The files first, all or none; standard output only once they are all
+    // in place, as what it gets cannot be called back.
+    std::vector<sFileToWrite> batch;
+    std::optional<std::size_t> toStandardOutput;
     for (std::size_t i = 0; i < files.size(); ++i) {
         const sExportFile& file = files[i];
-        const bool toStandardOutput = !file.path || *file.path == "-";
-        const bool written = toStandardOutput ? environment.writeStandardOutput(contents[i])
-                                              : environment.writeFile(*file.path, contents[i]);
-        if (!written) {
-            Tell(environment, WriteFailedText(toStandardOutput ? "(standard output)" : texts.Shown(*file.path)));
-            exitCode = kExitFailure;
+        if (!file.path || *file.path == "-") {
+            toStandardOutput = i;
+        } else {
+            batch.push_back({*file.path, std::move(contents[i])});
         }
     }
-    return exitCode;
+    if (!batch.empty()) {
+        if (const std::optional<sFileWriteFailure> failure = environment.writeFiles(batch)) {
+            Tell(environment, WriteFailedText(texts.Shown(failure->path)) + ": " + failure->reason + "\r" +
+                                  (failure->notRestored.empty() ? std::string("No file was changed.")
+                                                                : "These files could not get their old content back: " +
+                                                                      JoinedPaths(failure->notRestored) + "."));
+            return kExitFailure;
+        }
+    }
+    return toStandardOutput ? WriteResults(environment, contents[*toStandardOutput]) : kExitSuccess;
 }
 
 // "kelvarro-cli 1.0.0.0": the name and the build's version, for help2man
@@ -673,8 +741,13 @@ int RunCli(const std::vector<std::string>& args, const sCliEnvironment& environm
         return UsageError(environment, ShownText(error, ConsoleIsUtf8(environment)));
     }
     if (parsed.command == eCliCommand::Help || parsed.command == eCliCommand::Version) {
-        const std::string text = parsed.command == eCliCommand::Help ? CliHelpText() : VersionText();
-        return environment.writeStandardOutput(text) ? kExitSuccess : kExitFailure;
+        return WriteResults(environment, parsed.command == eCliCommand::Help ? CliHelpText() : VersionText());
+    }
+    if (parsed.command == eCliCommand::Export) {
+        const int checked = CheckFileUses(parsed, environment);
+        if (checked != kExitSuccess) {
+            return checked;
+        }
     }
 
     sRunTexts texts;
@@ -688,7 +761,7 @@ int RunCli(const std::vector<std::string>& args, const sCliEnvironment& environm
         return imported;
     }
     if (parsed.command == eCliCommand::List) {
-        return environment.writeStandardOutput(NetworkTable(scan, parsed.layout, texts)) ? kExitSuccess : kExitFailure;
+        return WriteResults(environment, NetworkTable(scan, parsed.layout, texts));
     }
     return Export(parsed, environment, texts, scan);
 }

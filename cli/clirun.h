@@ -5,11 +5,14 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "channellist/bytesource.h"
 #include "channellist/channellist.h"
+#include "channellist/filebatch.h"
+#include "channellist/fileidentity.h"
 #include "channellist/localdate.h"
 #include "channellist/viewer/regfile.h"
 #include "channellist/viewer/textcodec.h"
@@ -23,6 +26,9 @@ constexpr int kExitUsage = 2;   // the command line is wrong
 struct sCliEnvironment {
     // Results; false when they could not be written.
     std::function<bool(const std::string& bytes)> writeStandardOutput;
+    // Why standard output could not be written, after writeStandardOutput
+    // gave false: the system's words, or that the reader closed the pipe.
+    std::function<std::string()> standardOutputFailure;
     // Messages, one line each, without the line end.
     std::function<void(const std::string& line)> writeMessage;
     // Today, for the files' headers when --date is not given.
@@ -38,9 +44,11 @@ struct sCliEnvironment {
     std::function<bool(cByteSource& source, const sTextCodec& codec, eRegistryView view, cRegFileKeys& keys,
                        sRegFileReport& report, sRegFileError& error)>
         readRegFile;
-    // Writes a whole file through the program's safe output (the old file
-    // stays when writing fails).
-    std::function<bool(const std::string& path, const std::string& content)> writeFile;
+    // Writes every file or none through the program's safe output (each old
+    // file stays when any write fails); the failure names the file and why.
+    std::function<std::optional<sFileWriteFailure>(const std::vector<sFileToWrite>& files)> writeFiles;
+    // What tells two paths to one file apart (fileidentity.h).
+    FileIdentifier identifyFile;
     // True when something (a file, a folder, a link, dangling or not) has
     // that name.
     std::function<bool(const std::string& path)> pathExists;

@@ -5,7 +5,8 @@
 #include <cstring>
 #include <memory>
 
-#include "channellist/filewriter.h"
+#include "channellist/filebatch.h"
+#include "channellist/fileidentity.h"
 #include "channellist/viewer/regfile.h"
 #include "cli/systemfolders.h"
 #ifdef _WIN32
@@ -17,9 +18,26 @@
 
 namespace {
 
+// The error of the last write to standard output that failed.
+int standardOutputError = 0;
+
 bool WriteStandardOutput(const std::string& bytes)
 {
-    return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() && std::fflush(stdout) == 0;
+    errno = 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() && std::fflush(stdout) == 0) {
+        return true;
+    }
+    standardOutputError = errno;
+    return false;
+}
+
+// SIGPIPE is ignored (main.cpp): a reader that went away gives EPIPE.
+std::string StandardOutputFailure()
+{
+    if (standardOutputError == EPIPE) {
+        return "the pipe was closed";
+    }
+    return standardOutputError != 0 ? std::strerror(standardOutputError) : "the system gave no reason";
 }
 
 void WriteMessage(const std::string& line)
@@ -94,11 +112,13 @@ sCliEnvironment SystemEnvironment()
 {
     sCliEnvironment environment;
     environment.writeStandardOutput = WriteStandardOutput;
+    environment.standardOutputFailure = StandardOutputFailure;
     environment.writeMessage = WriteMessage;
     environment.today = GetLocalDate;
     environment.readRegFile = ReadRegistryFile;
     environment.openInput = OpenInput;
-    environment.writeFile = WriteFileReplacing;
+    environment.writeFiles = WriteFilesAllOrNothing;
+    environment.identifyFile = IdentifyFile;
     environment.pathExists = PathExists;
     environment.makeFolders = MakeFolders;
 #ifdef _WIN32

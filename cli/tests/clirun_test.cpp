@@ -51,12 +51,26 @@ protected:
             reason = "No such file";
             return found == files.end() ? nullptr : std::make_unique<cMemoryByteSource>(found->second);
         };
-        environment.writeFile = [this](const std::string& path, const std::string& content) {
-            if (path.find("unwritable") != std::string::npos) {
-                return false;
+        environment.standardOutputFailure = [] { return std::string("the pipe was closed"); };
+        // All or nothing, as the program's batch: a path holding "unwritable"
+        // fails the whole run.
+        environment.writeFiles = [this](const std::vector<sFileToWrite>& batch) -> std::optional<sFileWriteFailure> {
+            for (const sFileToWrite& file : batch) {
+                if (file.path.find("unwritable") != std::string::npos) {
+                    return sFileWriteFailure{file.path, "Permission denied", {}};
+                }
             }
-            files[path] = content;
-            return true;
+            for (const sFileToWrite& file : batch) {
+                files[file.path] = file.content;
+            }
+            return std::nullopt;
+        };
+        // Paths name files as written, "./" aside; "dev/..." names a device.
+        environment.identifyFile = [](const std::string& path) -> std::optional<sFileIdentity> {
+            if (path.rfind("dev/", 0) == 0) {
+                return std::nullopt;
+            }
+            return sFileIdentity{1, 1, path.rfind("./", 0) == 0 ? path.substr(2) : path};
         };
         environment.pathExists = [this](const std::string& path) {
             return files.count(path) != 0 || folders.count(path) != 0;
@@ -410,17 +424,60 @@ TEST_F(CliRun, WithoutARegistryTheScanComesFromAFile)
     EXPECT_EQ(standardOutput, "");
 }
 
-TEST_F(CliRun, FailedWritesAreReportedAndTheOthersStillWritten)
+TEST_F(CliRun, AFailedWriteWritesNoFileAndSaysWhy)
 {
     AddKabelNet();
-    EXPECT_EQ(Run({"export", "-O", "tpl", "-o", "unwritable/k.tpl", "-O", "reg", "-o", "k.reg"}), kExitFailure);
-    EXPECT_EQ(messages, "kelvarro-cli: The file could not be written:\nunwritable/k.tpl\n");
-    EXPECT_EQ(files.count("k.reg"), 1u);
+    EXPECT_EQ(Run({"export", "-O", "reg", "-o", "k.reg", "-O", "tpl", "-o", "unwritable/k.tpl", "-O", "ini"}),
+              kExitFailure);
+    EXPECT_EQ(messages, "kelvarro-cli: The file could not be written:\nunwritable/k.tpl: Permission denied\n"
+                        "No file was changed.\n");
+    EXPECT_TRUE(files.empty());
+    EXPECT_EQ(standardOutput, ""); // standard output comes after the files
+}
 
+TEST_F(CliRun, EveryFailureOfStandardOutputSaysSo)
+{
+    AddKabelNet();
     standardOutputWorks = false;
+    const std::vector<std::vector<std::string>> runs = {
+        {"--help"}, {"list"}, {"export", "tpl"}, {"export", "-O", "csv", "-o", "k.csv", "-O", "tpl"}};
+    for (const auto& args : runs) {
+        messages.clear();
+        EXPECT_EQ(Run(args), kExitFailure) << args[0];
+        EXPECT_EQ(messages, "kelvarro-cli: standard output could not be written: the pipe was closed\n") << args[0];
+    }
+    EXPECT_EQ(files.count("k.csv"), 1u); // the files are in place before standard output is written
+}
+
+TEST_F(CliRun, OutputsThatAreOneFileOrAnInputAreRefusedBeforeAnythingIsRead)
+{
+    AddKabelNet();
+    files["scan.reg"] = "the user's export";
+    struct sCase {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"export", "-O", "csv", "-o", "a.txt", "-O", "tpl", "-o", "./a.txt"},
+         "the outputs a.txt and ./a.txt are the same file"},
+        {{"--reg", "scan.reg", "export", "reg", "-o", "./scan.reg"},
+         "the output ./scan.reg is the input file scan.reg"},
+        {{"export", "reg", "-o", "scan.reg", "--reg", "./scan.reg"},
+         "the output scan.reg is the input file ./scan.reg"},
+        {{"--dvbv5", "scan.reg", "export", "dvbv5", "-o", "./scan.reg"},
+         "the output ./scan.reg is the input file scan.reg"},
+        {{"--channels", "scan.reg", "export", "channels", "-o", "scan.reg"},
+         "the output scan.reg is the input file scan.reg"},
+    };
+    for (const sCase& c : cases) {
+        messages.clear();
+        EXPECT_EQ(Run(c.args), kExitUsage) << c.message;
+        EXPECT_EQ(messages, std::string("kelvarro-cli: ") + c.message + " (kelvarro-cli --help shows how to use it)\n");
+        EXPECT_EQ(files.size(), 1u) << c.message;
+        EXPECT_EQ(files["scan.reg"], "the user's export") << c.message;
+    }
+    // Devices are no files to lose.
     messages.clear();
-    EXPECT_EQ(Run({"export", "tpl"}), kExitFailure);
-    EXPECT_NE(messages.find("could not be written"), std::string::npos);
+    EXPECT_EQ(Run({"export", "-O", "csv", "-o", "dev/null", "-O", "tpl", "-o", "k.tpl"}), kExitSuccess) << messages;
 }
 
 TEST_F(CliRun, HelpAndUsageErrors)

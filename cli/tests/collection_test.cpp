@@ -255,9 +255,11 @@ TEST(Collection, EveryCableAndAntennaFileConverts)
     sCollectionFile* current = nullptr;
     environment.writeMessage = [&current](const std::string& line) { current->messages += line + "\n"; };
     environment.writeStandardOutput = [](const std::string&) { return false; };
-    environment.writeFile = [&current](const std::string& path, const std::string& content) {
-        current->outputs[path] = content;
-        return true;
+    environment.writeFiles = [&current](const std::vector<sFileToWrite>& batch) -> std::optional<sFileWriteFailure> {
+        for (const sFileToWrite& output : batch) {
+            current->outputs[output.path] = output.content;
+        }
+        return std::nullopt;
     };
     std::string originals, dvbv5s, channelFiles, channelLines;
     for (std::size_t i = 0; i < files.size(); ++i) {

@@ -3,9 +3,14 @@
 // file output.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "cli/systemenvironment.h"
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 #include "testing/support/files.h"
 #include "testing/support/paths.h"
 #include "testing/support/tempfolder.h"
@@ -106,6 +111,122 @@ TEST_F(RegFileRun, AFileThatIsNoRegistryExportWritesNothing)
     EXPECT_EQ(messages.rfind("kelvarro-cli: Import failed: " + bad + ", line 3: ", 0), 0u) << messages;
     EXPECT_FALSE(testsupport::PathExists(csv));
 }
+
+// Every road of the output over the real file system: the old bytes of each
+// file are checked after each run.
+TEST_F(RegFileRun, NoRunLosesAFile)
+{
+    const std::string old = "old bytes that must stay\n";
+    const std::string scan =
+        folder.Write("scan.reg", testsupport::ReadWholeFile(Fixture("cable-two-networks.reg")).value());
+    const std::string scanBytes = testsupport::ReadWholeFile(scan).value();
+    const std::string a = folder.File("a.txt");
+    const std::string sep(1, folder.Path().find('\\') != std::string::npos ? '\\' : '/');
+    const std::string dotted = folder.Path() + sep + "." + sep + "a.txt";
+    const std::string fresh = folder.File("fresh.txt");
+    const std::string missing = folder.File("missing") + sep + "x.conf";
+    struct sCase {
+        const char* name;
+        std::vector<std::string> outputs; // pairs of format and path
+        int exitCode;
+        const char* message; // a part of the messages
+    } cases[] = {
+        {"the same file twice", {"csv", a, "dvbv5", dotted}, kExitUsage, "are the same file"},
+        {"a new file twice",
+         {"csv", fresh, "dvbv5", folder.Path() + sep + "." + sep + "fresh.txt"},
+         kExitUsage,
+         "are the same file"},
+        {"the input as output", {"reg", folder.Path() + sep + "." + sep + "scan.reg"}, kExitUsage, "is the input file"},
+        // The system's reason after the path (Windows' words are checked by the batch's tests).
+        {"a later output fails",
+         {"csv", a, "dvbv5", fresh, "channels", missing},
+         kExitFailure,
+#ifdef _WIN32
+         "x.conf: "
+#else
+         "x.conf: No such file or directory\nNo file was changed."
+#endif
+        },
+#ifdef _WIN32
+        {"one name in other case", {"csv", a, "dvbv5", folder.File("A.TXT")}, kExitUsage, "are the same file"},
+#else
+        {"a symbolic link to it", {"csv", a, "dvbv5", folder.File("link")}, kExitUsage, "are the same file"},
+        {"a second hard link of it", {"csv", a, "dvbv5", folder.File("hard")}, kExitUsage, "are the same file"},
+        {"a device beside it", {"csv", "/dev/null", "dvbv5", a}, kExitSuccess, ""},
+#endif
+    };
+    for (const sCase& c : cases) {
+        testsupport::WriteWholeFile(a, old);
+#ifndef _WIN32
+        ::unlink(folder.File("link").c_str());
+        ::unlink(folder.File("hard").c_str());
+        ASSERT_EQ(::symlink(a.c_str(), folder.File("link").c_str()), 0);
+        ASSERT_EQ(::link(a.c_str(), folder.File("hard").c_str()), 0);
+#endif
+        std::vector<std::string> args = {"--reg", scan, "export", "--network", "1234"};
+        for (std::size_t i = 0; i + 1 < c.outputs.size(); i += 2) {
+            args.insert(args.end(), {"-O", c.outputs[i], "-o", c.outputs[i + 1]});
+        }
+        messages.clear();
+        EXPECT_EQ(Run(args), c.exitCode) << c.name << "\n" << messages;
+        EXPECT_NE(messages.find(c.message), std::string::npos) << c.name << "\n" << messages;
+        EXPECT_EQ(testsupport::ReadWholeFile(scan), scanBytes) << c.name;
+        if (c.exitCode == kExitSuccess) {
+            const bool written = std::find(c.outputs.begin(), c.outputs.end(), a) != c.outputs.end();
+            EXPECT_EQ(testsupport::ReadWholeFile(a).value_or(old) != old, written) << c.name;
+            continue;
+        }
+        EXPECT_EQ(testsupport::ReadWholeFile(a).value_or("<missing>"), old) << c.name;
+        EXPECT_FALSE(testsupport::PathExists(fresh)) << c.name;
+    }
+}
+
+#ifndef _WIN32
+
+// The program itself with its standard output a pipe that nobody reads: it
+// ends with exit code 1 and one line, not with the signal.
+TEST_F(RegFileRun, AClosedPipeEndsTheRunWithOneMessage)
+{
+    const std::vector<std::vector<std::string>> runs = {{"--help"},
+                                                        {"--reg", Fixture("cable-two-networks.reg"), "list"},
+                                                        {"--reg", Fixture("cable-two-networks.reg"), "export", "csv"}};
+    for (const auto& run : runs) {
+        int results[2];
+        int errors[2];
+        ASSERT_EQ(::pipe(results), 0);
+        ASSERT_EQ(::pipe(errors), 0);
+        ::close(results[0]); // no reader, before the program writes
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::dup2(results[1], 1);
+            ::dup2(errors[1], 2);
+            std::vector<char*> argv = {const_cast<char*>(KELVARRO_CLI_EXE_PATH)};
+            for (const std::string& arg : run) {
+                argv.push_back(const_cast<char*>(arg.c_str()));
+            }
+            argv.push_back(nullptr);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        ::close(results[1]);
+        ::close(errors[1]);
+        std::string said;
+        char buffer[4096];
+        ssize_t got = 0;
+        while ((got = ::read(errors[0], buffer, sizeof buffer)) > 0) {
+            said.append(buffer, static_cast<std::size_t>(got));
+        }
+        ::close(errors[0]);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << run.back() << ": ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), kExitFailure) << run.back();
+        EXPECT_EQ(said, "kelvarro-cli: standard output could not be written: the pipe was closed\n") << run.back();
+    }
+}
+
+#endif
 
 // --output-dir on the machine's file system: the folders made as needed,
 // files that are there kept without --force.

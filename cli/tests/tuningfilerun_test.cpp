@@ -41,10 +41,13 @@ protected:
             reason = "No such file";
             return found == files.end() ? nullptr : std::make_unique<cMemoryByteSource>(found->second, 7);
         };
-        environment.writeFile = [this](const std::string& path, const std::string& content) {
-            files[path] = content;
-            return true;
+        environment.writeFiles = [this](const std::vector<sFileToWrite>& batch) -> std::optional<sFileWriteFailure> {
+            for (const sFileToWrite& file : batch) {
+                files[file.path] = file.content;
+            }
+            return std::nullopt;
         };
+        environment.identifyFile = [](const std::string& path) { return sFileIdentity{1, 1, path}; };
     }
 
     int Run(const std::vector<std::string>& args)

@@ -57,9 +57,11 @@ sRun RunProgram(std::vector<std::string> args, const std::string& standardInput 
         }
         return openFile(path, reason);
     };
-    environment.writeFile = [&run](const std::string& path, const std::string& content) {
-        run.files[path] = content;
-        return true;
+    environment.writeFiles = [&run](const std::vector<sFileToWrite>& batch) -> std::optional<sFileWriteFailure> {
+        for (const sFileToWrite& file : batch) {
+            run.files[file.path] = file.content;
+        }
+        return std::nullopt;
     };
     environment.writeMessage = [&run](const std::string& line) { run.messages += line + "\n"; };
     environment.writeStandardOutput = [](const std::string&) { return false; };

@@ -1,0 +1,512 @@
+// Several files written as one: every road a file can take, and a failure at
+// each step leaving every target as it was, with no scratch file behind.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+#include "channellist/filebatch.h"
+#include "channellist/fileidentity.h"
+#include "channellist/tests/testsupport.h"
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include "channellist/filewriter_win32.h"
+#else
+#include <cerrno>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "channellist/filebatch_posix.h"
+#endif
+
+namespace {
+
+std::string Read(const std::string& path)
+{
+    return ReadWholeFile(path).value_or("<missing>");
+}
+
+} // namespace
+
+TEST(FileBatch, WritesEveryFileNewOrReplacing)
+{
+    cTempFolder folder;
+    const std::string old = folder.Write("old.txt", "old bytes");
+    const std::string fresh = folder.File("new.txt");
+    const std::string binary(200000, '\xA7');
+    EXPECT_FALSE(WriteFilesAllOrNothing({{old, "replaced"}, {fresh, binary}, {folder.File("empty"), ""}}));
+    EXPECT_EQ(Read(old), "replaced");
+    EXPECT_EQ(Read(fresh), binary);
+    EXPECT_EQ(Read(folder.File("empty")), "");
+    EXPECT_EQ(folder.EntryCount(), 3u);
+}
+
+TEST(FileBatch, AFileThatCannotBeWrittenLeavesEveryOtherAsItWas)
+{
+    struct sCase {
+        const char* name;
+        std::function<std::string(const cTempFolder&)> badPath;
+    } cases[] = {
+        {"missing folder", [](const cTempFolder& f) { return f.File("missing") + "/x.txt"; }},
+        {"a folder", [](const cTempFolder& f) { return f.Path(); }},
+        {"read-only file",
+         [](const cTempFolder& f) {
+             const std::string path = f.Write("ro.txt", "read-only");
+             SetReadOnly(path, true);
+             return path;
+         }},
+    };
+    for (const sCase& c : cases) {
+        cTempFolder folder;
+        const std::string first = folder.Write("first.txt", "first old");
+        const std::string bad = c.badPath(folder);
+        const unsigned entries = folder.EntryCount();
+        const auto failure =
+            WriteFilesAllOrNothing({{first, "first new"}, {folder.File("second.txt"), "second new"}, {bad, "x"}});
+        ASSERT_TRUE(failure) << c.name;
+        EXPECT_EQ(failure->path, bad) << c.name;
+        EXPECT_FALSE(failure->reason.empty()) << c.name;
+        EXPECT_EQ(Read(first), "first old") << c.name;
+        EXPECT_FALSE(PathExists(folder.File("second.txt"))) << c.name;
+        EXPECT_EQ(folder.EntryCount(), entries) << c.name;
+    }
+}
+
+TEST(FileBatch, ExistingFileIsKeptWhereNoReplacingIsAsked)
+{
+    cTempFolder folder;
+    const std::string kept = folder.Write("kept.txt", "kept");
+    sFileToWrite noReplace{kept, "new", false};
+    const auto failure = WriteFilesAllOrNothing({{folder.File("other.txt"), "other"}, noReplace});
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->path, kept);
+    EXPECT_EQ(Read(kept), "kept");
+    EXPECT_EQ(folder.EntryCount(), 1u);
+}
+
+TEST(FileIdentity, ClashesBetweenOutputsAndInputs)
+{
+    // Paths that are files by their first letter: "a1" and "a2" are one file.
+    const FileIdentifier byLetter = [](const std::string& path) -> std::optional<sFileIdentity> {
+        if (path == "device") {
+            return std::nullopt;
+        }
+        return sFileIdentity{1, static_cast<uint64_t>(path[0]), ""};
+    };
+    struct sCase {
+        const char* name;
+        std::vector<sFileUse> uses;
+        std::optional<std::pair<std::size_t, std::size_t>> clash;
+    } cases[] = {
+        {"different outputs", {{"a", true}, {"b", true}}, std::nullopt},
+        {"one file twice", {{"a1", true}, {"b", true}, {"a2", true}}, std::make_pair(0, 2)},
+        {"output is the input", {{"i1", false}, {"o", true}, {"i2", true}}, std::make_pair(0, 2)},
+        {"input after the output", {{"o1", true}, {"o2", false}}, std::make_pair(0, 1)},
+        {"one input twice", {{"i1", false}, {"i2", false}}, std::nullopt},
+        {"rewritten input once", {{"m1", false, true}, {"m2", true}}, std::nullopt},
+        {"rewritten input twice", {{"m1", false, true}, {"m2", true}, {"m3", true}}, std::make_pair(1, 2)},
+        {"devices twice", {{"device", true}, {"device", true}}, std::nullopt},
+    };
+    for (const sCase& c : cases) {
+        const std::optional<sFileClash> clash = FindFileClash(c.uses, byLetter);
+        ASSERT_EQ(clash.has_value(), c.clash.has_value()) << c.name;
+        if (clash) {
+            EXPECT_EQ(clash->first, c.clash->first) << c.name;
+            EXPECT_EQ(clash->second, c.clash->second) << c.name;
+        }
+    }
+}
+
+TEST(FileIdentity, OnePathOrAnotherToTheSameFile)
+{
+    cTempFolder folder;
+    const std::string file = folder.Write("file.txt", "x");
+    const std::string other = folder.Write("other.txt", "y");
+    const auto same = [](const std::string& a, const std::string& b) {
+        const auto x = IdentifyFile(a);
+        const auto y = IdentifyFile(b);
+        return x && y && *x == *y;
+    };
+    EXPECT_TRUE(same(file, folder.Path() + "/./file.txt"));
+    EXPECT_TRUE(same(folder.File("new.txt"), folder.Path() + "/./new.txt"));
+    EXPECT_FALSE(same(file, other));
+    EXPECT_FALSE(same(folder.File("new.txt"), folder.File("new2.txt")));
+    EXPECT_FALSE(IdentifyFile(folder.File("missing") + "/x.txt"));
+#ifdef _WIN32
+    EXPECT_TRUE(same(file, folder.Path() + "\\FILE.TXT"));
+    EXPECT_TRUE(same(folder.File("new.txt"), folder.Path() + "\\NEW.txt. "));
+    EXPECT_FALSE(IdentifyFile("NUL"));
+#else
+    ASSERT_EQ(::symlink(file.c_str(), folder.File("link").c_str()), 0);
+    ASSERT_EQ(::symlink("not-yet", folder.File("dangling").c_str()), 0);
+    ASSERT_EQ(::link(file.c_str(), folder.File("hard").c_str()), 0);
+    EXPECT_TRUE(same(file, folder.File("link")));
+    EXPECT_TRUE(same(file, folder.File("hard")));
+    EXPECT_TRUE(same(folder.File("dangling"), folder.File("not-yet")));
+    EXPECT_FALSE(IdentifyFile("/dev/null"));
+#endif
+}
+
+#ifndef _WIN32
+
+namespace {
+
+// A file as a test sets it up before the batch: what it is and holds.
+enum class eKind { none, plain, symlink, danglingSymlink, hardLinked, otherOwner };
+
+struct sTarget {
+    const char* name;
+    eKind kind;
+};
+
+const std::string kOld = "old content\nthat must stay\n";
+
+// Makes the target; returns the path the batch is given.
+std::string MakeTarget(const cTempFolder& folder, const sTarget& t)
+{
+    const std::string path = folder.File(t.name);
+    const std::string real = folder.File(std::string(t.name) + ".real");
+    switch (t.kind) {
+    case eKind::none: break;
+    case eKind::plain: folder.Write(t.name, kOld); break;
+    case eKind::symlink:
+        folder.Write(std::string(t.name) + ".real", kOld);
+        EXPECT_EQ(::symlink(real.c_str(), path.c_str()), 0);
+        break;
+    case eKind::danglingSymlink: EXPECT_EQ(::symlink((std::string(t.name) + ".real").c_str(), path.c_str()), 0); break;
+    case eKind::hardLinked:
+        folder.Write(t.name, kOld);
+        EXPECT_EQ(::link(path.c_str(), real.c_str()), 0);
+        break;
+    case eKind::otherOwner:
+        folder.Write(t.name, kOld);
+        EXPECT_EQ(::chown(path.c_str(), 4321, 4322), 0);
+        EXPECT_EQ(::chmod(path.c_str(), 0660), 0);
+        break;
+    }
+    return path;
+}
+
+struct sFileState {
+    std::string content;
+    bool isLink = false;
+    std::string linkText;
+    ino_t inode = 0;
+    uid_t owner = 0;
+    gid_t group = 0;
+    mode_t mode = 0;
+    nlink_t links = 0;
+};
+
+std::optional<sFileState> StateOf(const std::string& path)
+{
+    struct stat info;
+    if (::lstat(path.c_str(), &info) != 0) {
+        return std::nullopt;
+    }
+    sFileState state;
+    state.isLink = S_ISLNK(info.st_mode);
+    if (state.isLink) {
+        char text[4096];
+        const ssize_t got = ::readlink(path.c_str(), text, sizeof text);
+        state.linkText.assign(text, got > 0 ? static_cast<std::size_t>(got) : 0);
+        if (::stat(path.c_str(), &info) != 0) {
+            return state; // dangling
+        }
+    }
+    state.content = Read(path);
+    state.inode = info.st_ino;
+    state.owner = info.st_uid;
+    state.group = info.st_gid;
+    state.mode = info.st_mode;
+    state.links = info.st_nlink;
+    return state;
+}
+
+} // namespace
+
+TEST(FileBatch, LinksOwnersAndModesStayAsTheyWere)
+{
+    const bool root = ::geteuid() == 0;
+    const sTarget targets[] = {
+        {"new", eKind::none},
+        {"plain", eKind::plain},
+        {"symlink", eKind::symlink},
+        {"dangling", eKind::danglingSymlink},
+        {"hardlinked", eKind::hardLinked},
+        {"otherowner", eKind::otherOwner},
+    };
+    cTempFolder folder;
+    std::vector<sFileToWrite> files;
+    std::map<std::string, sFileState> before;
+    for (const sTarget& t : targets) {
+        if (t.kind == eKind::otherOwner && !root) {
+            continue; // only root can give a file away
+        }
+        const std::string path = MakeTarget(folder, t);
+        files.push_back({path, std::string("new ") + t.name});
+        before[t.name] = StateOf(path).value_or(sFileState());
+    }
+    ASSERT_EQ(::chmod(folder.File("plain").c_str(), 04751), 0);
+    before["plain"] = *StateOf(folder.File("plain"));
+    const unsigned entries = folder.EntryCount();
+
+    const auto failure = WriteFilesAllOrNothing(files);
+    ASSERT_FALSE(failure) << failure->path << ": " << failure->reason;
+    EXPECT_EQ(folder.EntryCount(), entries + 2); // "new" and the dangling link's target
+    for (const sFileToWrite& file : files) {
+        const std::string name = file.path.substr(folder.Path().size() + 1);
+        const std::optional<sFileState> after = StateOf(file.path);
+        ASSERT_TRUE(after) << name;
+        EXPECT_EQ(after->content, file.content) << name;
+        EXPECT_EQ(after->isLink, before[name].isLink) << name;
+        EXPECT_EQ(after->linkText, before[name].linkText) << name;
+        if (name != "new" && name != "dangling") {
+            EXPECT_EQ(after->owner, before[name].owner) << name;
+            EXPECT_EQ(after->group, before[name].group) << name;
+            EXPECT_EQ(after->mode, before[name].mode) << name;
+            EXPECT_EQ(after->links, before[name].links) << name;
+        }
+    }
+    // A hard link is written in place: the other name holds the new content too.
+    EXPECT_EQ(StateOf(folder.File("hardlinked"))->inode, before["hardlinked"].inode);
+    EXPECT_EQ(Read(folder.File("hardlinked.real")), "new hardlinked");
+    EXPECT_EQ(Read(folder.File("dangling.real")), "new dangling");
+    EXPECT_EQ(Read(folder.File("symlink.real")), "new symlink");
+}
+
+TEST(FileBatch, DevicesAndPipesAreWrittenStraight)
+{
+    cTempFolder folder;
+    const std::string file = folder.File("file.txt");
+    EXPECT_FALSE(WriteFilesAllOrNothing({{"/dev/null", "to nowhere"}, {file, "kept"}}));
+    EXPECT_EQ(Read(file), "kept");
+
+    // A full device fails the run after the files were put in place: they get
+    // their old content back.
+    folder.Write("file.txt", kOld);
+    const auto failure = WriteFilesAllOrNothing({{file, "new"}, {"/dev/full", "x"}});
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->path, "/dev/full");
+    EXPECT_EQ(failure->reason, "No space left on device");
+    EXPECT_EQ(Read(file), kOld);
+    EXPECT_EQ(folder.EntryCount(), 1u);
+}
+
+namespace {
+
+// Replaced system calls: the Nth call of a kind fails with an error.
+class cFailingCalls {
+public:
+    cFailingCalls() : saved(DefaultPosixFileCalls()) {}
+    ~cFailingCalls() { SetPosixFileCallsForTest(DefaultPosixFileCalls()); }
+
+    void Install(const std::string& kind, int nth, int error, std::size_t partial)
+    {
+        sPosixFileCalls calls = DefaultPosixFileCalls();
+        const auto fails = [this, kind, nth](const char* call) { return kind == call && ++counts[call] == nth; };
+        calls.createTemporary = [=, real = calls.createTemporary](const std::string& path) {
+            return fails("create") ? (errno = error, -1) : real(path);
+        };
+        calls.write = [=, real = calls.write](int fd, const char* data, std::size_t size) -> ssize_t {
+            if (!fails("write")) {
+                return real(fd, data, size);
+            }
+            if (partial > 0) {
+                return real(fd, data, std::min(size, partial)) > 0 ? (errno = error, -1) : -1;
+            }
+            errno = error;
+            return -1;
+        };
+        calls.sync = [=, real = calls.sync](int fd) { return fails("sync") ? (errno = error, -1) : real(fd); };
+        calls.rename = [=, real = calls.rename](const std::string& from, const std::string& to) {
+            return fails("rename") ? (errno = error, -1) : real(from, to);
+        };
+        calls.link = [=, real = calls.link](const std::string& from, const std::string& to) {
+            return fails("link") ? (errno = error, -1) : real(from, to);
+        };
+        SetPosixFileCallsForTest(calls);
+    }
+
+private:
+    sPosixFileCalls saved;
+    std::map<std::string, int> counts;
+};
+
+} // namespace
+
+// Four files: "a" replaced, "b" new, "c" hard-linked (in place), "d" replaced.
+// Temporary files are made for a, b and d in that order; in-place files are
+// written first, then a is renamed, b linked, d renamed; the old a and d are
+// kept by links made just before their renames.
+TEST(FileBatch, AFailureAtAnyStepLeavesEveryTargetAsItWas)
+{
+    struct sCase {
+        const char* name;
+        const char* call;
+        int nth;
+        int error;
+        std::size_t partial; // bytes a failing write still writes
+        const char* failedFile;
+        const char* reason;
+    } cases[] = {
+        {"first temporary refused", "create", 1, ENOSPC, 0, "a", "No space left on device"},
+        {"third temporary refused", "create", 3, EDQUOT, 0, "d", "Disk quota exceeded"},
+        {"temporary's write fails", "write", 2, ENOSPC, 0, "b", "No space left on device"},
+        {"temporary's flush fails", "sync", 3, EIO, 0, "d", "Input/output error"},
+        {"in-place write stops part way", "write", 4, ENOSPC, 3, "c", "No space left on device"},
+        {"first rename refused", "rename", 1, EBUSY, 0, "a", "Device or resource busy"},
+        {"last rename refused", "rename", 2, EIO, 0, "d", "Input/output error"},
+        {"a file appears at the new file's name", "link", 2, EEXIST, 0, "b", "File exists"},
+        {"no hard links: the old file is copied", "link", 1, EPERM, 0, nullptr, nullptr},
+        {"no hard links for the new file: renamed", "link", 2, EPERM, 0, nullptr, nullptr},
+    };
+    for (const sCase& c : cases) {
+        cTempFolder folder;
+        const std::string a = folder.Write("a", "old a");
+        const std::string b = folder.File("b");
+        const std::string c3 = folder.Write("c", "old c");
+        ASSERT_EQ(::link(c3.c_str(), folder.File("c-link").c_str()), 0);
+        const std::string d = folder.Write("d", "old d");
+        const unsigned entries = folder.EntryCount();
+
+        cFailingCalls failing;
+        failing.Install(c.call, c.nth, c.error, c.partial);
+        const auto failure =
+            WriteFilesAllOrNothing({{a, "new a"}, {b, "new b"}, {c3, "new c, longer than the old"}, {d, "new d"}});
+        SetPosixFileCallsForTest(DefaultPosixFileCalls());
+
+        if (c.failedFile == nullptr) {
+            EXPECT_FALSE(failure) << c.name;
+            EXPECT_EQ(Read(a), "new a") << c.name;
+            EXPECT_EQ(Read(b), "new b") << c.name;
+            EXPECT_EQ(Read(folder.File("c-link")), "new c, longer than the old") << c.name;
+            EXPECT_EQ(Read(d), "new d") << c.name;
+            EXPECT_EQ(folder.EntryCount(), entries + 1) << c.name;
+            continue;
+        }
+        ASSERT_TRUE(failure) << c.name;
+        EXPECT_EQ(failure->path, folder.File(c.failedFile)) << c.name;
+        EXPECT_EQ(failure->reason, c.reason) << c.name;
+        EXPECT_TRUE(failure->notRestored.empty()) << c.name;
+        EXPECT_EQ(Read(a), "old a") << c.name;
+        EXPECT_FALSE(PathExists(b)) << c.name;
+        EXPECT_EQ(Read(c3), "old c") << c.name;
+        EXPECT_EQ(Read(folder.File("c-link")), "old c") << c.name;
+        EXPECT_EQ(Read(d), "old d") << c.name;
+        EXPECT_EQ(folder.EntryCount(), entries) << c.name;
+    }
+}
+
+#endif
+
+#ifdef _WIN32
+
+// Three files: "a.txt" replaced, "b.txt" new, "c.txt" replaced (names long
+// enough for scratch names of "~" and digits). Temporary files are made
+// for a, b and c in that order; then a is swapped, b moved, c swapped, and
+// each read back through its path.
+TEST(FileBatch, AFailureAtAnyStepLeavesEveryTargetAsItWas)
+{
+    enum eStep { create, swap, swapRemovingTarget, move, readBack };
+    struct sCase {
+        const char* name;
+        eStep step;
+        int nth;
+        DWORD error;
+        const char* failedFile;
+    } cases[] = {
+        {"first temporary refused", create, 1, ERROR_DISK_FULL, "a.txt"},
+        {"third temporary refused", create, 3, ERROR_ACCESS_DENIED, "c.txt"},
+        {"a temporary reads back different", readBack, 2, ERROR_SUCCESS, "b.txt"},
+        {"first swap refused", swap, 1, ERROR_SHARING_VIOLATION, "a.txt"},
+        {"last swap refused", swap, 2, ERROR_UNABLE_TO_REMOVE_REPLACED, "c.txt"},
+        {"last swap fails half-way", swapRemovingTarget, 2, ERROR_UNABLE_TO_MOVE_REPLACEMENT_2, "c.txt"},
+        {"a file appears at the new file's name", move, 1, ERROR_ALREADY_EXISTS, "b.txt"},
+        {"the last file reads back different at its path", readBack, 6, ERROR_SUCCESS, "c.txt"},
+    };
+    for (const sCase& c : cases) {
+        cTempFolder folder;
+        const std::string a = folder.Write("a.txt", "old a");
+        const std::string b = folder.File("b.txt");
+        const std::string c3 = folder.Write("c.txt", "old c");
+
+        std::map<eStep, int> counts;
+        const auto fails = [&](eStep step) {
+            const bool fail =
+                (c.step == step || (c.step == swapRemovingTarget && step == swap)) && ++counts[step] == c.nth;
+            if (fail) {
+                SetLastError(c.error);
+            }
+            return fail;
+        };
+        sFileOutputCalls calls = DefaultFileOutputCalls();
+        const sFileOutputCalls real = calls;
+        calls.createTemporary = [&](const std::string& path) {
+            return fails(create) ? winlib::KernelHandle() : real.createTemporary(path);
+        };
+        calls.swap = [&](const std::string& target, const std::string& replacement, const std::string& backup) {
+            if (!fails(swap)) {
+                return real.swap(target, replacement, backup);
+            }
+            if (c.step == swapRemovingTarget) {
+                MoveFileA(target.c_str(), backup.c_str()); // as ReplaceFileA leaves it
+                SetLastError(c.error);
+            }
+            return false;
+        };
+        calls.move = [&](const std::string& from, const std::string& to) {
+            return !fails(move) && real.move(from, to);
+        };
+        calls.readBack = [&](const std::string& path) -> std::optional<std::string> {
+            const std::optional<std::string> found = real.readBack(path);
+            return fails(readBack) ? std::optional<std::string>("other") : found;
+        };
+        SetFileOutputCallsForTest(calls);
+        const auto failure = WriteFilesAllOrNothing({{a, "new a"}, {b, "new b"}, {c3, "new c"}});
+        SetFileOutputCallsForTest(DefaultFileOutputCalls());
+
+        ASSERT_TRUE(failure) << c.name;
+        EXPECT_EQ(failure->path, folder.File(c.failedFile)) << c.name;
+        EXPECT_FALSE(failure->reason.empty()) << c.name;
+        EXPECT_TRUE(failure->notRestored.empty()) << c.name;
+        EXPECT_EQ(Read(a), "old a") << c.name;
+        EXPECT_FALSE(PathExists(b)) << c.name;
+        EXPECT_EQ(Read(c3), "old c") << c.name;
+        EXPECT_EQ(folder.EntryCount(), 2u) << c.name;
+    }
+}
+
+TEST(FileBatch, TheSystemsReasonIsGiven)
+{
+    cTempFolder folder;
+    sFileOutputCalls calls = DefaultFileOutputCalls();
+    calls.createTemporary = [](const std::string&) {
+        SetLastError(ERROR_DISK_FULL);
+        return winlib::KernelHandle();
+    };
+    SetFileOutputCallsForTest(calls);
+    const auto failure = WriteFilesAllOrNothing({{folder.File("x"), "x"}});
+    SetFileOutputCallsForTest(DefaultFileOutputCalls());
+    ASSERT_TRUE(failure);
+    char text[512] = "";
+    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, ERROR_DISK_FULL, 0, text,
+                   sizeof text, nullptr);
+    std::string expected(text);
+    expected.erase(expected.find_last_not_of("\r\n ") + 1);
+    EXPECT_EQ(failure->reason, expected); // "There is not enough space on the disk."
+    EXPECT_FALSE(expected.empty());
+}
+
+TEST(FileBatch, DevicesAreWrittenStraight)
+{
+    cTempFolder folder;
+    EXPECT_FALSE(WriteFilesAllOrNothing({{"NUL", "to nowhere"}, {folder.File("x"), "x"}}));
+    EXPECT_EQ(Read(folder.File("x")), "x");
+    EXPECT_EQ(folder.EntryCount(), 1u);
+}
+
+#endif
