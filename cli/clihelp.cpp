@@ -114,5 +114,16 @@ std::string CliHelpText()
            "  kelvarro-cli --reg scan.reg export kaffeine --network all --country de \\\n"
            "               --merge ~/.local/share/kaffeine/scanfile.dvb\n"
            "  kelvarro-cli --reg scan.reg export dvbv5-channels --tv --free > channels.conf\n"
-           "  kelvarro-cli --dvbv5 /usr/share/dvb/dvb-c/de-Kabel_BW export tpl -o Kabel_BW.TPL\n";
+           "  kelvarro-cli --dvbv5 /usr/share/dvb/dvb-c/de-Kabel_BW export tpl -o Kabel_BW.TPL\n"
+           "  kelvarro-cli --reg scan.reg export dvbv5 --network all --country de -d ~/tables\n"
+           "  kelvarro-cli --reg scan.reg export channels --network 1234 -o kabel.initial\n"
+           "\n"
+           "Where Linux programs read the files:\n"
+           "  tvheadend           the dvbv5 files of --output-dir DIR, once its \"DVB scan files\n"
+           "                      path\" (Configuration, General, Base, expert view) is DIR; it\n"
+           "                      takes only DIR/dvb-c/CC-NAME and DIR/dvb-t/CC-NAME files.\n"
+           "  dvbv5-scan          a dvbv5 file: dvbv5-scan ~/tables/dvb-c/de-Kabel_Net\n"
+           "  w_scan              the channels format only: w_scan -fc -I kabel.initial\n"
+           "  Kaffeine            no dvbv5 file: its own scan file, through export kaffeine\n"
+           "                      --merge ~/.local/share/kaffeine/scanfile.dvb\n";
 }
