@@ -45,8 +45,9 @@ bool IsDateCharacter(char c)
 }
 
 // Sets the date of the "[date]" section's value line, as "date=..." or as a
-// bare date, whichever form the line has; a section without one gets a
-// "date=" line, and a file without one a "[date]" section first.
+// bare date, whichever form the line has; a section without one gets a bare
+// date line, as Kaffeine's own scan file has it, and a file without one a
+// "[date]" section first.
 std::string WithDate(const std::string& text, const std::string& day, const std::string& lineEnd)
 {
     const std::vector<sLine> lines = LinesOf(text);
@@ -69,9 +70,9 @@ std::string WithDate(const std::string& text, const std::string& day, const std:
             return text.substr(0, lines[j].begin + from) + day + text.substr(lines[j].begin + to);
         }
         const std::string afterHeader = lines[i].next == lines[i].end ? lineEnd : "";
-        return text.substr(0, lines[i].next) + afterHeader + "date=" + day + lineEnd + text.substr(lines[i].next);
+        return text.substr(0, lines[i].next) + afterHeader + day + lineEnd + text.substr(lines[i].next);
     }
-    return "[date]" + lineEnd + "date=" + day + lineEnd + text;
+    return "[date]" + lineEnd + day + lineEnd + text;
 }
 
 // Puts one section's text in place of the section of that name (its header

@@ -50,7 +50,7 @@ TEST_F(KaffeineScanFile, MergeKeepsEveryOtherByte)
         std::string merged;
     };
     const sCase cases[] = {
-        {"no file yet", "", "[date]\ndate=2010-10-04\n" + example + regio},
+        {"no file yet", "", "[date]\n2010-10-04\n" + example + regio},
         {"sections added at the end", "[date]\ndate=2016-11-28\n[dvb-c/at-Innsbruck]\nC 113000000 6900000 NONE QAM64\n",
          "[date]\ndate=2010-10-04\n[dvb-c/at-Innsbruck]\nC 113000000 6900000 NONE QAM64\n" + example + regio},
         {"a section replaced in place, blank lines and the others kept",
@@ -62,8 +62,8 @@ TEST_F(KaffeineScanFile, MergeKeepsEveryOtherByte)
          "[date]\r\n2010-10-04\r\n[dvb-c/xx-Regio]\r\nC 410000000 6875000 NONE QAM256\r\n[dvb-c/xx-Example]\r\n"
          "C 362000000 6900000 NONE QAM64\r\nC 370000000 6900000 NONE QAM64\r\n"},
         {"no [date] section, no line end at the end", "[dvb-c/xx-Regio]\nC 1 2 NONE QAM16",
-         "[date]\ndate=2010-10-04\n[dvb-c/xx-Regio]\nC 410000000 6875000 NONE QAM256\n" + example},
-        {"an empty [date] section", "[date]\n\n[x]\n", "[date]\ndate=2010-10-04\n\n[x]\n" + example + regio},
+         "[date]\n2010-10-04\n[dvb-c/xx-Regio]\nC 410000000 6875000 NONE QAM256\n" + example},
+        {"an empty [date] section", "[date]\n\n[x]\n", "[date]\n2010-10-04\n\n[x]\n" + example + regio},
         {"blanks around the date kept", "[date]\ndate = 2016-11-28 \n",
          "[date]\ndate = 2010-10-04 \n" + example + regio},
         // Sections whose names differ only in case are other sections.

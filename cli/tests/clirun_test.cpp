@@ -726,7 +726,7 @@ TEST_F(CliRun, KaffeineSectionsAndMerge)
     // A file that is not there yet is made, dated today.
     files.clear();
     ASSERT_EQ(Run({"export", "kaffeine", "--network", "77", "--merge", "new.dvb"}), kExitSuccess) << messages;
-    EXPECT_EQ(files["new.dvb"], "[date]\ndate=2010-10-04\n[dvb-c/xx-Regio]\nC 450000000 6900000 NONE QAM64\n");
+    EXPECT_EQ(files["new.dvb"], "[date]\n2010-10-04\n[dvb-c/xx-Regio]\nC 450000000 6900000 NONE QAM64\n");
 
     // One file per network in a folder.
     files.clear();
