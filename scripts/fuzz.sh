@@ -29,7 +29,10 @@ seedmaker=$build/fuzz/fuzz_seedmaker
 make_seeds() {  # <target> <folder>
   case $1 in
     writers) "$seedmaker" writers "$2" channellist/viewer/testdata/*.reg testing/e2e/testdata/*.reg demo/sample-scan.reg ;;
-    cnoconfig) "$seedmaker" cnoconfig "$2" demo/cno/* channellist/tests/testdata/* testing/e2e/testdata/golden/* ;;
+    cnoconfig)  # every file of these folders, the golden files' subfolders too
+      local files
+      mapfile -t files < <(find demo/cno channellist/tests/testdata testing/e2e/testdata/golden -type f | sort)
+      "$seedmaker" cnoconfig "$2" "${files[@]}" ;;
     launchcommand) "$seedmaker" launchcommand "$2" ;;
     valuedecode) "$seedmaker" valuedecode "$2" ;;
     import) "$seedmaker" import "$2" channellist/viewer/testdata/*.reg testing/e2e/testdata/*.reg demo/sample-scan.reg ;;
