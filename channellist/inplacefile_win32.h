@@ -6,6 +6,7 @@
 
 #include "channellist/filewriter_win32.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
