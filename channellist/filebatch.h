@@ -37,7 +37,10 @@ struct sFileWriteFailure {
 // (its old bytes kept first and written back when writing fails); owner,
 // group and mode are kept. A character device or a FIFO is written straight,
 // after every file is in place. Windows: the target's attributes and security
-// are kept as the window's file output keeps them.
+// are kept as the window's file output keeps them; a file with more than one
+// hard link, or one that cannot be swapped but can be written (another program
+// holds it open without sharing its deletion), is written over in place, its
+// old bytes kept first and written back when the batch fails.
 //
 // Returns the first failure, or none when every file was written.
 std::optional<sFileWriteFailure> WriteFilesAllOrNothing(const std::vector<sFileToWrite>& files);

@@ -1,24 +1,32 @@
 // WriteFilesAllOrNothing for Windows, through the calls of the window's file
-// output (sFileOutputCalls). Every file's new content is first written to a
-// temporary file next to it, flushed and read back. Then an existing target is
-// swapped with its temporary file by ReplaceFileA, which keeps the target's
-// attributes and security and leaves the old file under a backup name until
-// the batch is done; a new file is moved to its name, which fails where a file
-// has appeared there since. Every target is read back through its path at the
-// end. When any step fails, the files already swapped get their old file back
-// and the new ones are removed. A character device ("NUL") is written straight,
-// after every file is in place.
+// output (sFileOutputCalls). Each file takes one of four roads:
+// - new file: a temporary file next to it, moved to its name, which fails
+//   where a file has appeared there since;
+// - replaced file: a temporary file swapped in by ReplaceFileA, which keeps the
+//   target's attributes and security and leaves the old file under a backup
+//   name until the batch is done;
+// - in place: a file with more than one hard link (a swap would split it from
+//   its other names), or one that cannot be swapped but can be written (another
+//   program holds it open without sharing its deletion, or we may write it but
+//   not remove it), is written over through a handle that shares it, its old
+//   bytes kept in memory to be written back. A swap refused at the last moment,
+//   with both files still under their own names, takes this road too;
+// - device: a character device ("NUL") takes the content as it comes.
+// Every temporary file is written, flushed and read back, and every in-place
+// file opened and its old bytes read, before anything is put in place. In-place
+// files go first, as on POSIX systems, then the swaps and moves, then the
+// devices; every target is read back through its path once placed. When any
+// step fails, the files already placed get their old content back and the new
+// ones are removed.
 #include "channellist/filebatch.h"
 #include "channellist/filewriter_win32.h"
+#include "channellist/inplacefile_win32.h"
 #include "winlib/codepage.h"
 
 #include <algorithm>
 #include <utility>
 
 namespace {
-
-// WriteFile takes at most this much at once here.
-constexpr std::size_t kWriteChunk = 1u << 20;
 
 // Scratch names are tried this many times before giving up.
 constexpr int kScratchNameAttempts = 100;
@@ -55,20 +63,11 @@ bool PathPresent(const std::string& path)
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-bool WriteAll(HANDLE file, const std::string& content)
+// The number of names the open file has; one where the system cannot tell.
+DWORD LinkCount(HANDLE file)
 {
-    const char* data = content.data();
-    std::size_t left = content.size();
-    while (left > 0) {
-        const DWORD chunk = static_cast<DWORD>(std::min(left, kWriteChunk));
-        DWORD written = 0;
-        if (!WriteFile(file, data, chunk, &written, nullptr) || written == 0 || written > chunk) {
-            return false;
-        }
-        data += written;
-        left -= written;
-    }
-    return true;
+    BY_HANDLE_FILE_INFORMATION information{};
+    return GetFileInformationByHandle(file, &information) != FALSE ? information.nNumberOfLinks : 1;
 }
 
 // A character device opened for writing ("NUL", "CON"); no handle for
@@ -86,15 +85,24 @@ winlib::KernelHandle OpenDevice(const std::string& path)
                                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
-enum class eRoad { newFile, replace, device };
+enum class eRoad { newFile, replace, inPlace, device };
+
+// What a failed swap left at the target's path.
+enum class eSwapOutcome {
+    swapped,   // the new file, after all
+    untouched, // the old file, and the new one still under the temporary name
+    undone,    // the old file again, moved back from the backup name
+    empty,     // nothing: neither file could be moved there
+};
 
 struct sPending {
     const sFileToWrite* file = nullptr;
     eRoad road = eRoad::newFile;
     std::string folderPrefix;
     std::size_t nameLength = 0;
-    std::string temporary; // the new content until it is moved into place
-    std::string backup;    // replace, once swapped: the old file
+    std::string temporary;               // newFile, replace: the new content until it is moved into place
+    std::string backup;                  // replace, once swapped: the old file
+    std::optional<cInPlaceFile> inPlace; // inPlace: the target opened, its old bytes kept
     winlib::KernelHandle device;
     bool placed = false;
 };
@@ -130,7 +138,7 @@ public:
                 return sFileWriteFailure{p.file->path, reason, {}};
             }
         }
-        for (const eRoad road : {eRoad::newFile, eRoad::device}) {
+        for (const eRoad road : {eRoad::inPlace, eRoad::newFile, eRoad::device}) {
             for (sPending& p : pending) {
                 const bool onThisRoad = p.road == road || (road == eRoad::newFile && p.road == eRoad::replace);
                 std::string reason;
@@ -177,6 +185,8 @@ private:
                 if (restored) {
                     p->backup.clear();
                 }
+            } else if (p->road == eRoad::inPlace) {
+                restored = p->inPlace->Restore(calls);
             } else if (p->road == eRoad::newFile) {
                 restored = DeleteFileA(p->file->path.c_str()) != FALSE;
             }
@@ -214,10 +224,35 @@ private:
         } else if (!p.file->replaceExisting) {
             reason = SystemErrorText(ERROR_FILE_EXISTS);
             return false;
+        } else if (!SwapWouldDo(path)) {
+            return OpenInPlace(p, reason);
         } else {
             p.road = eRoad::replace;
         }
         return WriteTemporary(p, reason);
+    }
+
+    // A swap keeps every name of the file and can be made: the file has one
+    // name, and it can be opened as ReplaceFileA opens it.
+    bool SwapWouldDo(const std::string& path) const
+    {
+        const winlib::KernelHandle swappable = calls.openForSwap(path);
+        return swappable && LinkCount(swappable.Get()) <= 1;
+    }
+
+    // The target on the in-place road, opened and its old bytes kept; no
+    // temporary file of it stays.
+    bool OpenInPlace(sPending& p, std::string& reason)
+    {
+        Remove(p.temporary);
+        Remove(p.backup);
+        p.road = eRoad::inPlace;
+        p.inPlace.emplace(p.file->path);
+        if (!p.inPlace->Open(calls)) {
+            reason = LastErrorText();
+            return false;
+        }
+        return true;
     }
 
     bool WriteTemporary(sPending& p, std::string& reason)
@@ -237,8 +272,8 @@ private:
                 return false;
             }
             p.temporary = candidate;
-            const bool written = WriteAll(file.Get(), p.file->content) && SetEndOfFile(file.Get()) != FALSE &&
-                                 FlushFileBuffers(file.Get()) != FALSE;
+            const bool written = WriteAll(file.Get(), p.file->content, WriteToFile) &&
+                                 SetEndOfFile(file.Get()) != FALSE && FlushFileBuffers(file.Get()) != FALSE;
             const DWORD error = GetLastError();
             if (!file.Close() || !written) {
                 reason = SystemErrorText(written ? GetLastError() : error);
@@ -267,28 +302,24 @@ private:
             }
             p.temporary.clear();
             break;
-        case eRoad::replace: {
-            if (!calls.openForSwap(target)) {
-                reason = LastErrorText();
+        case eRoad::replace:
+            if (!SwapIn(p, reason)) {
                 return false;
             }
-            p.backup = FreeScratchPath(p);
-            if (p.backup.empty()) {
-                reason = SystemErrorText(ERROR_FILE_EXISTS);
-                return false;
-            }
-            if (!calls.swap(target, p.temporary, p.backup)) {
-                const DWORD error = GetLastError();
-                if (!RecoverFromHalfSwap(p)) {
-                    reason = SystemErrorText(error);
-                    return false;
-                }
-            }
-            p.temporary.clear();
             break;
-        }
+        case eRoad::inPlace:
+            switch (p.inPlace->Write(p.file->content, calls)) {
+            case eInPlaceWrite::written: break;
+            case eInPlaceWrite::oldBytesBack: reason = LastErrorText(); return false;
+            case eInPlaceWrite::neither:
+                // Changed and not yet restored: undoing the batch tries once more.
+                reason = LastErrorText();
+                p.placed = true;
+                return false;
+            }
+            break;
         case eRoad::device:
-            if (!WriteAll(p.device.Get(), p.file->content)) {
+            if (!WriteAll(p.device.Get(), p.file->content, WriteToFile)) {
                 reason = LastErrorText();
                 return false;
             }
@@ -298,20 +329,47 @@ private:
         return true;
     }
 
-    // After a failed swap, what is on the disk decides: true when the new
-    // file is at the target's path after all. Otherwise the target's path
-    // holds its old file again, or nothing only where neither file could be
-    // moved there.
-    bool RecoverFromHalfSwap(sPending& p)
+    // Swaps the temporary file in. Where the target cannot be swapped now
+    // but was left as it was, it is written in place instead.
+    bool SwapIn(sPending& p, std::string& reason)
+    {
+        const std::string& target = p.file->path;
+        if (!calls.openForSwap(target)) {
+            return OpenInPlace(p, reason) && Place(p, reason);
+        }
+        p.backup = FreeScratchPath(p);
+        if (p.backup.empty()) {
+            reason = SystemErrorText(ERROR_FILE_EXISTS);
+            return false;
+        }
+        if (!calls.swap(target, p.temporary, p.backup)) {
+            const DWORD error = GetLastError();
+            switch (RecoverFromFailedSwap(p)) {
+            case eSwapOutcome::swapped: break;
+            case eSwapOutcome::untouched: return OpenInPlace(p, reason) && Place(p, reason);
+            case eSwapOutcome::undone:
+            case eSwapOutcome::empty: reason = SystemErrorText(error); return false;
+            }
+        }
+        p.temporary.clear();
+        return true;
+    }
+
+    // After a failed swap, what is on the disk decides. ERROR_UNABLE_TO_REMOVE_REPLACED
+    // (and a sharing violation) leave both files under their own names;
+    // ERROR_UNABLE_TO_MOVE_REPLACEMENT_2 leaves the old file under the backup
+    // name, which is moved back.
+    eSwapOutcome RecoverFromFailedSwap(sPending& p)
     {
         const std::string& target = p.file->path;
         if (PathPresent(target)) {
-            return !PathPresent(p.temporary); // the swap was made after all, or not at all
+            return PathPresent(p.temporary) ? eSwapOutcome::untouched : eSwapOutcome::swapped;
         }
         if (PathPresent(p.backup) && calls.move(p.backup, target)) {
             p.backup.clear();
+            return eSwapOutcome::undone;
         }
-        return false;
+        return eSwapOutcome::empty;
     }
 
     // A one-letter target's scratch names are one letter too, and could be

@@ -12,6 +12,7 @@
 // refused there, and a swap may land where reading the path does not look.
 #include "channellist/filewriter.h"
 #include "channellist/filewriter_win32.h"
+#include "channellist/inplacefile_win32.h"
 #include "winlib/codepage.h"
 
 #include <algorithm>
@@ -23,9 +24,6 @@ namespace {
 // setting them on the new file first makes that independent of the system.
 constexpr DWORD kKeptAttributes =
     FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-
-// WriteFile takes at most this much at once here.
-constexpr std::size_t kWriteChunk = 1u << 20;
 
 // Scratch names are tried this many times before giving up.
 constexpr int kScratchNameAttempts = 100;
@@ -60,23 +58,6 @@ bool Move(const std::string& from, const std::string& to)
     return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) != FALSE;
 }
 
-// The rest of an open file, from its current position.
-std::optional<std::string> ReadRest(HANDLE file)
-{
-    std::string content;
-    char buffer[64 * 1024];
-    for (;;) {
-        DWORD got = 0;
-        if (!ReadFile(file, buffer, sizeof(buffer), &got, nullptr)) {
-            return std::nullopt;
-        }
-        if (got == 0) {
-            return content;
-        }
-        content.append(buffer, got);
-    }
-}
-
 std::optional<std::string> ReadWholeFile(const std::string& path)
 {
     winlib::KernelHandle file(CreateFileA(path.c_str(), GENERIC_READ,
@@ -94,11 +75,6 @@ winlib::KernelHandle OpenInPlace(const std::string& path)
     return winlib::KernelHandle(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,
                                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                             FILE_ATTRIBUTE_NORMAL, nullptr));
-}
-
-bool WriteInPlace(HANDLE file, const char* data, DWORD size, DWORD& written)
-{
-    return WriteFile(file, data, size, &written, nullptr) != FALSE;
 }
 
 bool CutInPlace(HANDLE file)
@@ -129,34 +105,6 @@ void DeleteIfPresent(const std::string& path)
     }
 }
 
-using WriteCall = std::function<bool(HANDLE, const char*, DWORD, DWORD&)>;
-
-// Writes all of the content; false at the first write that fails or stalls.
-bool WriteAll(HANDLE file, const std::string& content, const WriteCall& write)
-{
-    const char* data = content.data();
-    std::size_t left = content.size();
-    while (left > 0) {
-        const DWORD chunk = static_cast<DWORD>(std::min(left, kWriteChunk));
-        DWORD written = 0;
-        if (!write(file, data, chunk, written) || written == 0 || written > chunk) {
-            return false;
-        }
-        data += written;
-        left -= written;
-    }
-    return true;
-}
-
-// Writes `bytes` from the start of the open file, ends the file after them
-// and flushes it; false when any step failed.
-bool PutAtStart(HANDLE file, const std::string& bytes, const sFileOutputCalls& calls)
-{
-    LARGE_INTEGER start{};
-    return SetFilePointerEx(file, start, nullptr, FILE_BEGIN) != FALSE && WriteAll(file, bytes, calls.writeInPlace) &&
-           calls.cutInPlace(file) && calls.flushInPlace(file);
-}
-
 // The new content in a file of its own next to the target. The file is
 // removed with this object unless it was moved into place or kept.
 class cTemporaryFile {
@@ -182,7 +130,7 @@ public:
                 return false;
             }
             path = candidate;
-            bool written = WriteAll(file.Get(), content, WriteInPlace);
+            bool written = WriteAll(file.Get(), content, WriteToFile);
             written = written && SetEndOfFile(file.Get()) != FALSE;
             written = written && FlushFileBuffers(file.Get()) != FALSE;
             written = file.Close() && written;
@@ -292,12 +240,6 @@ ePlacement PlaceNewFile(const std::string& target, cTemporaryFile& temporary, co
     return ePlacement::placed;
 }
 
-bool ReadsBackAs(const std::string& path, const std::string& content, const sFileOutputCalls& calls)
-{
-    const std::optional<std::string> found = calls.readBack(path);
-    return found.has_value() && *found == content;
-}
-
 // A file just written reads back as written, or cannot be opened for reading
 // now (another program may hold it): only different content counts against it.
 bool ReadBackAgrees(const std::string& path, const std::string& content, const sFileOutputCalls& calls)
@@ -306,42 +248,14 @@ bool ReadBackAgrees(const std::string& path, const std::string& content, const s
     return !found.has_value() || *found == content;
 }
 
-// Writes the old bytes back over a file whose in-place write failed part of
-// the way, through the handle still open or a new one, until the path reads
-// back as before (two tries).
-void PutOldBytesBack(const std::string& path, winlib::KernelHandle file, const std::string& old,
-                     const sFileOutputCalls& calls)
-{
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        if (!file) {
-            file = calls.openInPlace(path);
-        }
-        const bool put = file && PutAtStart(file.Get(), old, calls);
-        const bool closed = file.Close();
-        if (put && closed && ReadsBackAs(path, old, calls)) {
-            return;
-        }
-    }
-}
-
 // Overwrites an existing file in place, sharing it with whoever holds it open.
 // Its old bytes are kept first: when writing, ending or flushing the file
 // fails, they are written back, so that it never holds part of each.
 bool OverwriteInPlace(const std::string& path, const std::string& content, const sFileOutputCalls& calls)
 {
-    winlib::KernelHandle file = calls.openInPlace(path);
-    if (!file) {
-        return false;
-    }
-    const std::optional<std::string> old = ReadRest(file.Get());
-    if (!old) {
-        return false;
-    }
-    if (PutAtStart(file.Get(), content, calls) && file.Close()) {
-        return ReadBackAgrees(path, content, calls);
-    }
-    PutOldBytesBack(path, std::move(file), *old, calls);
-    return false;
+    cInPlaceFile file(path);
+    return file.Open(calls) && file.Write(content, calls) == eInPlaceWrite::written &&
+           ReadBackAgrees(path, content, calls);
 }
 
 } // namespace
@@ -380,8 +294,8 @@ std::size_t FileNameStart(const std::string& path, const sAnsiCodePage& codePage
 
 sFileOutputCalls DefaultFileOutputCalls()
 {
-    return sFileOutputCalls{CreateTemporaryFile, OpenForSwap,  Swap,       Move,        ReadWholeFile,
-                            OpenInPlace,         WriteInPlace, CutInPlace, FlushInPlace};
+    return sFileOutputCalls{CreateTemporaryFile, OpenForSwap, Swap,       Move,        ReadWholeFile,
+                            OpenInPlace,         WriteToFile, CutInPlace, FlushInPlace};
 }
 
 sFileOutputCalls SetFileOutputCallsForTest(sFileOutputCalls calls)

@@ -121,6 +121,7 @@ sCliEnvironment SystemEnvironment()
     environment.identifyFile = IdentifyFile;
     environment.pathExists = PathExists;
     environment.makeFolders = MakeFolders;
+    environment.removeEmptyFolder = RemoveEmptyFolder;
 #ifdef _WIN32
     // The window's import: the Viewer's keys in the registry's 32-bit view.
     environment.importRegistry = [](cChannelList& list) { return list.LoadFromViewer(); };

@@ -2,10 +2,13 @@
 
 #include <cerrno>
 
+#include "cli/outputpaths.h"
+
 #ifdef _WIN32
 #include <windows.h>
 #else
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -21,9 +24,9 @@ bool MakeFolder(const std::string& path)
     return CreateDirectoryA(path.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
 }
 
-bool IsSeparator(char c)
+bool RemoveFolder(const std::string& path)
 {
-    return c == '/' || c == '\\';
+    return RemoveDirectoryA(path.c_str()) != 0;
 }
 #else
 bool Exists(const std::string& path)
@@ -37,9 +40,9 @@ bool MakeFolder(const std::string& path)
     return mkdir(path.c_str(), 0777) == 0 || errno == EEXIST;
 }
 
-bool IsSeparator(char c)
+bool RemoveFolder(const std::string& path)
 {
-    return c == '/';
+    return rmdir(path.c_str()) == 0;
 }
 #endif
 
@@ -50,14 +53,21 @@ bool PathExists(const std::string& path)
     return Exists(path);
 }
 
-// Each missing folder of the path from the top down.
+// Each missing folder of the path from the top down. One above that cannot
+// be made may be there all the same (a drive, a share, a folder without the
+// right to list it).
 bool MakeFolders(const std::string& path)
 {
-    for (std::size_t end = 1; end <= path.size(); ++end) {
-        if ((end == path.size() || IsSeparator(path[end])) && !IsSeparator(path[end - 1]) &&
-            !MakeFolder(path.substr(0, end)) && (end == path.size() || !Exists(path.substr(0, end)))) {
+    for (const std::string& folder : FolderChain(path)) {
+        if (!MakeFolder(folder) && (folder.size() == path.size() || !Exists(folder))) {
             return false;
         }
     }
     return true;
+}
+
+// Both systems refuse to remove a folder that holds anything.
+bool RemoveEmptyFolder(const std::string& path)
+{
+    return RemoveFolder(path);
 }

@@ -8,3 +8,6 @@ bool PathExists(const std::string& path);
 
 // Makes a folder and the missing folders above it, as mkdir -p does.
 bool MakeFolders(const std::string& path);
+
+// Removes the folder if it is empty (a folder that holds anything stays).
+bool RemoveEmptyFolder(const std::string& path);

@@ -405,68 +405,130 @@ TEST(FileBatch, AFailureAtAnyStepLeavesEveryTargetAsItWas)
 
 #ifdef _WIN32
 
-// Three files: "a.txt" replaced, "b.txt" new, "c.txt" replaced (names long
-// enough for scratch names of "~" and digits). Temporary files are made
-// for a, b and c in that order; then a is swapped, b moved, c swapped, and
-// each read back through its path.
+// Four files: "a.txt" replaced, "b.txt" new, "c.txt" replaced (names long
+// enough for scratch names of "~" and digits), "d.txt" with a second hard
+// link "link.txt", written in place. Temporary files are made for a, b and c
+// in that order and read back, and d is opened in place; then d is written,
+// a swapped, b moved, c swapped, and each read back through its path. A swap
+// refused with both files left as they were writes that file in place.
 TEST(FileBatch, AFailureAtAnyStepLeavesEveryTargetAsItWas)
 {
-    enum eStep { create, swap, swapRemovingTarget, move, readBack };
+    enum eStep { create, swap, swapRemovingTarget, move, readBack, openInPlace, writeInPlace, flushInPlace };
+    struct sFault {
+        eStep step;
+        int nth; // counted per step; a swap that removes the target counts as a swap
+        DWORD error;
+    };
     struct sCase {
         const char* name;
-        eStep step;
-        int nth;
-        DWORD error;
+        std::vector<sFault> faults;
         const char* failedFile;
     } cases[] = {
-        {"first temporary refused", create, 1, ERROR_DISK_FULL, "a.txt"},
-        {"third temporary refused", create, 3, ERROR_ACCESS_DENIED, "c.txt"},
-        {"a temporary reads back different", readBack, 2, ERROR_SUCCESS, "b.txt"},
-        {"first swap refused", swap, 1, ERROR_SHARING_VIOLATION, "a.txt"},
-        {"last swap refused", swap, 2, ERROR_UNABLE_TO_REMOVE_REPLACED, "c.txt"},
-        {"last swap fails half-way", swapRemovingTarget, 2, ERROR_UNABLE_TO_MOVE_REPLACEMENT_2, "c.txt"},
-        {"a file appears at the new file's name", move, 1, ERROR_ALREADY_EXISTS, "b.txt"},
-        {"the last file reads back different at its path", readBack, 6, ERROR_SUCCESS, "c.txt"},
+        {"first temporary refused", {{create, 1, ERROR_DISK_FULL}}, "a.txt"},
+        {"third temporary refused", {{create, 3, ERROR_ACCESS_DENIED}}, "c.txt"},
+        {"a temporary reads back different", {{readBack, 2, ERROR_SUCCESS}}, "b.txt"},
+        {"the hard-linked file cannot be opened in place", {{openInPlace, 1, ERROR_SHARING_VIOLATION}}, "d.txt"},
+        {"the hard-linked file's write fails part of the way", {{writeInPlace, 1, ERROR_DISK_FULL}}, "d.txt"},
+        {"the hard-linked file's write fails, and both tries to put its old bytes back",
+         {{writeInPlace, 1, ERROR_DISK_FULL}, {writeInPlace, 2, ERROR_DISK_FULL}, {writeInPlace, 3, ERROR_DISK_FULL}},
+         "d.txt"},
+        {"the hard-linked file cannot be flushed", {{flushInPlace, 1, ERROR_WRITE_FAULT}}, "d.txt"},
+        {"the hard-linked file reads back different", {{readBack, 4, ERROR_SUCCESS}}, "d.txt"},
+        {"first swap refused, and writing in place too",
+         {{swap, 1, ERROR_SHARING_VIOLATION}, {openInPlace, 2, ERROR_SHARING_VIOLATION}},
+         "a.txt"},
+        {"last swap refused, and writing in place too",
+         {{swap, 2, ERROR_UNABLE_TO_REMOVE_REPLACED}, {openInPlace, 2, ERROR_ACCESS_DENIED}},
+         "c.txt"},
+        {"first swap refused, its write in place fails part of the way",
+         {{swap, 1, ERROR_SHARING_VIOLATION}, {writeInPlace, 2, ERROR_DISK_FULL}},
+         "a.txt"},
+        {"first swap refused and written in place, then a file appears at the new file's name",
+         {{swap, 1, ERROR_SHARING_VIOLATION}, {move, 1, ERROR_ALREADY_EXISTS}},
+         "b.txt"},
+        {"last swap refused and written in place, then it reads back different",
+         {{swap, 2, ERROR_UNABLE_TO_REMOVE_REPLACED}, {readBack, 7, ERROR_SUCCESS}},
+         "c.txt"},
+        {"last swap fails half-way", {{swapRemovingTarget, 2, ERROR_UNABLE_TO_MOVE_REPLACEMENT_2}}, "c.txt"},
+        {"a file appears at the new file's name", {{move, 1, ERROR_ALREADY_EXISTS}}, "b.txt"},
+        {"the last file reads back different at its path", {{readBack, 7, ERROR_SUCCESS}}, "c.txt"},
     };
     for (const sCase& c : cases) {
         cTempFolder folder;
         const std::string a = folder.Write("a.txt", "old a");
         const std::string b = folder.File("b.txt");
         const std::string c3 = folder.Write("c.txt", "old c");
+        const std::string d = folder.Write("d.txt", "old bytes of d");
+        const std::string link = folder.File("link.txt");
+        ASSERT_TRUE(CreateHardLinkA(link.c_str(), d.c_str(), nullptr)) << c.name;
 
         std::map<eStep, int> counts;
-        const auto fails = [&](eStep step) {
-            const bool fail =
-                (c.step == step || (c.step == swapRemovingTarget && step == swap)) && ++counts[step] == c.nth;
-            if (fail) {
-                SetLastError(c.error);
+        // The fault planned for this call of `step`, if any.
+        const auto fault = [&](eStep step) -> const sFault* {
+            const int nth = ++counts[step];
+            for (const sFault& f : c.faults) {
+                if ((f.step == step || (f.step == swapRemovingTarget && step == swap)) && f.nth == nth) {
+                    return &f;
+                }
             }
-            return fail;
+            return nullptr;
         };
         sFileOutputCalls calls = DefaultFileOutputCalls();
         const sFileOutputCalls real = calls;
         calls.createTemporary = [&](const std::string& path) {
-            return fails(create) ? winlib::KernelHandle() : real.createTemporary(path);
+            if (const sFault* f = fault(create)) {
+                SetLastError(f->error);
+                return winlib::KernelHandle();
+            }
+            return real.createTemporary(path);
         };
         calls.swap = [&](const std::string& target, const std::string& replacement, const std::string& backup) {
-            if (!fails(swap)) {
+            const sFault* f = fault(swap);
+            if (!f) {
                 return real.swap(target, replacement, backup);
             }
-            if (c.step == swapRemovingTarget) {
+            if (f->step == swapRemovingTarget) {
                 MoveFileA(target.c_str(), backup.c_str()); // as ReplaceFileA leaves it
-                SetLastError(c.error);
             }
+            SetLastError(f->error);
             return false;
         };
         calls.move = [&](const std::string& from, const std::string& to) {
-            return !fails(move) && real.move(from, to);
+            if (const sFault* f = fault(move)) {
+                SetLastError(f->error);
+                return false;
+            }
+            return real.move(from, to);
         };
         calls.readBack = [&](const std::string& path) -> std::optional<std::string> {
             const std::optional<std::string> found = real.readBack(path);
-            return fails(readBack) ? std::optional<std::string>("other") : found;
+            return fault(readBack) ? std::optional<std::string>("other") : found;
+        };
+        calls.openInPlace = [&](const std::string& path) {
+            if (const sFault* f = fault(openInPlace)) {
+                SetLastError(f->error);
+                return winlib::KernelHandle();
+            }
+            return real.openInPlace(path);
+        };
+        calls.writeInPlace = [&](HANDLE file, const char* data, DWORD size, DWORD& written) {
+            if (const sFault* f = fault(writeInPlace)) {
+                real.writeInPlace(file, data, size / 2, written); // the disk fills up half-way
+                SetLastError(f->error);
+                return false;
+            }
+            return real.writeInPlace(file, data, size, written);
+        };
+        calls.flushInPlace = [&](HANDLE file) {
+            if (const sFault* f = fault(flushInPlace)) {
+                SetLastError(f->error);
+                return false;
+            }
+            return real.flushInPlace(file);
         };
         SetFileOutputCallsForTest(calls);
-        const auto failure = WriteFilesAllOrNothing({{a, "new a"}, {b, "new b"}, {c3, "new c"}});
+        const auto failure =
+            WriteFilesAllOrNothing({{a, "new a"}, {b, "new b"}, {c3, "new c"}, {d, "new d, longer than before"}});
         SetFileOutputCallsForTest(DefaultFileOutputCalls());
 
         ASSERT_TRUE(failure) << c.name;
@@ -476,8 +538,137 @@ TEST(FileBatch, AFailureAtAnyStepLeavesEveryTargetAsItWas)
         EXPECT_EQ(Read(a), "old a") << c.name;
         EXPECT_FALSE(PathExists(b)) << c.name;
         EXPECT_EQ(Read(c3), "old c") << c.name;
-        EXPECT_EQ(folder.EntryCount(), 2u) << c.name;
+        EXPECT_EQ(Read(d), "old bytes of d") << c.name;
+        EXPECT_EQ(Read(link), "old bytes of d") << c.name;
+        EXPECT_EQ(folder.EntryCount(), 4u) << c.name;
     }
+}
+
+namespace {
+
+// The number of names of the file at `path`; 0 when it cannot be asked.
+DWORD LinkCountOf(const std::string& path)
+{
+    const winlib::KernelHandle file(CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION information{};
+    return file && GetFileInformationByHandle(file.Get(), &information) ? information.nNumberOfLinks : 0;
+}
+
+// The whole content as the open handle sees it.
+std::string ReadThrough(HANDLE file)
+{
+    LARGE_INTEGER start{};
+    std::string content;
+    char buffer[256];
+    DWORD got = 0;
+    SetFilePointerEx(file, start, nullptr, FILE_BEGIN);
+    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) {
+        content.append(buffer, got);
+    }
+    return content;
+}
+
+std::string SystemText(DWORD error)
+{
+    char text[512] = "";
+    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text, sizeof text,
+                   nullptr);
+    std::string found(text);
+    found.erase(found.find_last_not_of("\r\n ") + 1);
+    return found;
+}
+
+} // namespace
+
+// "t.txt" is a file that a swap would split from its second name, that
+// another program holds open without sharing its deletion, or whose swap is
+// refused; "n.txt" is a new file written after it, whose move fails where a
+// later failure is asked for.
+TEST(FileBatch, AFileASwapWouldSplitOrCannotTakeIsWrittenInPlace)
+{
+    enum eKind { hardLinked, heldOpen, swapRefused };
+    const struct {
+        const char* name;
+        eKind kind;
+    } kinds[] = {{"hard-linked", hardLinked}, {"held open", heldOpen}, {"swap refused", swapRefused}};
+    for (const auto& k : kinds) {
+        for (const bool laterFailure : {false, true}) {
+            const std::string name = std::string(k.name) + (laterFailure ? ", later failure" : "");
+            cTempFolder folder;
+            const std::string target = folder.Write("t.txt", "old bytes of t");
+            const std::string link = folder.File("link.txt");
+            const std::string fresh = folder.File("n.txt");
+            if (k.kind == hardLinked) {
+                ASSERT_TRUE(CreateHardLinkA(link.c_str(), target.c_str(), nullptr)) << name;
+                ASSERT_EQ(LinkCountOf(target), 2u) << name;
+            }
+            winlib::KernelHandle holder;
+            if (k.kind == heldOpen) {
+                holder.Reset(CreateFileA(target.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+                ASSERT_TRUE(holder) << name;
+            }
+            sFileOutputCalls calls = DefaultFileOutputCalls();
+            if (k.kind == swapRefused) {
+                calls.swap = [](const std::string&, const std::string&, const std::string&) {
+                    SetLastError(ERROR_UNABLE_TO_REMOVE_REPLACED);
+                    return false;
+                };
+            }
+            if (laterFailure) {
+                calls.move = [](const std::string&, const std::string&) {
+                    SetLastError(ERROR_ALREADY_EXISTS);
+                    return false;
+                };
+            }
+            SetFileOutputCallsForTest(calls);
+            const auto failure = WriteFilesAllOrNothing({{target, "new t"}, {fresh, "new n"}});
+            SetFileOutputCallsForTest(DefaultFileOutputCalls());
+
+            const std::string expected = laterFailure ? "old bytes of t" : "new t";
+            if (laterFailure) {
+                ASSERT_TRUE(failure) << name;
+                EXPECT_EQ(failure->path, fresh) << name;
+                EXPECT_EQ(failure->reason, SystemText(ERROR_ALREADY_EXISTS)) << name;
+                EXPECT_TRUE(failure->notRestored.empty()) << name;
+                EXPECT_FALSE(PathExists(fresh)) << name;
+            } else {
+                EXPECT_FALSE(failure) << name << ": " << (failure ? failure->reason : "");
+                EXPECT_EQ(Read(fresh), "new n") << name;
+            }
+            EXPECT_EQ(Read(target), expected) << name;
+            if (k.kind == hardLinked) {
+                EXPECT_EQ(Read(link), expected) << name;
+                EXPECT_EQ(LinkCountOf(target), 2u) << name;
+            }
+            if (k.kind == heldOpen) {
+                EXPECT_EQ(ReadThrough(holder.Get()), expected) << name;
+                holder.Close();
+            }
+            EXPECT_EQ(folder.EntryCount(), (k.kind == hardLinked ? 2u : 1u) + (laterFailure ? 0u : 1u)) << name;
+        }
+    }
+}
+
+// A file another program holds open without sharing writing can be neither
+// swapped nor written in place: nothing changes, and the system says why.
+TEST(FileBatch, AFileThatCannotBeWrittenAtAllGivesTheSystemsReason)
+{
+    cTempFolder folder;
+    const std::string first = folder.Write("first.txt", "first old");
+    const std::string held = folder.Write("held.txt", "held old");
+    const winlib::KernelHandle holder(CreateFileA(held.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(holder);
+    const auto failure = WriteFilesAllOrNothing({{first, "first new"}, {held, "held new"}});
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->path, held);
+    EXPECT_EQ(failure->reason, SystemText(ERROR_SHARING_VIOLATION));
+    EXPECT_FALSE(failure->reason.empty());
+    EXPECT_EQ(Read(first), "first old");
+    EXPECT_EQ(Read(held), "held old");
+    EXPECT_EQ(folder.EntryCount(), 2u);
 }
 
 TEST(FileBatch, TheSystemsReasonIsGiven)
@@ -492,11 +683,7 @@ TEST(FileBatch, TheSystemsReasonIsGiven)
     const auto failure = WriteFilesAllOrNothing({{folder.File("x"), "x"}});
     SetFileOutputCallsForTest(DefaultFileOutputCalls());
     ASSERT_TRUE(failure);
-    char text[512] = "";
-    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, ERROR_DISK_FULL, 0, text,
-                   sizeof text, nullptr);
-    std::string expected(text);
-    expected.erase(expected.find_last_not_of("\r\n ") + 1);
+    const std::string expected = SystemText(ERROR_DISK_FULL);
     EXPECT_EQ(failure->reason, expected); // "There is not enough space on the disk."
     EXPECT_FALSE(expected.empty());
 }

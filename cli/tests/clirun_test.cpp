@@ -748,4 +748,156 @@ TEST_F(CliRun, KaffeineSectionsAndMerge)
     EXPECT_TRUE(files.empty());
 }
 
+// A run that fails after it made folders for --output-dir removes them again:
+// only those it made, deepest first, and only when empty. One that succeeds
+// keeps them.
+TEST_F(CliRun, AFailedRunLeavesNoNewFolder)
+{
+    // The machine's folders: mkdir -p, and a removal that refuses a folder
+    // holding anything.
+    const auto holdsSomething = [this](const std::string& path) {
+        const std::string below = path + "/";
+        for (const auto& file : files) {
+            if (file.first.rfind(below, 0) == 0) {
+                return true;
+            }
+        }
+        for (const std::string& other : folders) {
+            if (other.rfind(below, 0) == 0) {
+                return true;
+            }
+        }
+        return false;
+    };
+    const char* unmakeable = "";
+    environment.makeFolders = [this, &unmakeable](const std::string& path) {
+        for (std::size_t end = 1; end <= path.size(); ++end) {
+            if (end == path.size() || path[end] == '/') {
+                if (*unmakeable != '\0' && path.substr(0, end).find(unmakeable) != std::string::npos) {
+                    return false;
+                }
+                folders.insert(path.substr(0, end));
+            }
+        }
+        return true;
+    };
+    // Someone else's file that comes into a folder while the run writes.
+    const char* theirs = "";
+    const auto writeBatch = environment.writeFiles;
+    environment.writeFiles = [this, writeBatch, &theirs](const std::vector<sFileToWrite>& batch) {
+        if (*theirs != '\0') {
+            files[theirs] = "not the run's";
+        }
+        return writeBatch(batch);
+    };
+    std::vector<std::string> removals;
+    environment.removeEmptyFolder = [this, &removals, holdsSomething](const std::string& path) {
+        removals.push_back(path);
+        return !holdsSomething(path) && folders.erase(path) == 1;
+    };
+    AddKabelNet();
+
+    struct sCase {
+        const char* what;
+        std::vector<std::string> args;
+        std::set<std::string> before; // folders there before the run
+        const char* unmakeable;       // a folder name whose making fails
+        const char* theirs;           // a file someone else writes meanwhile
+        int exitCode;
+        std::set<std::string> after;
+        std::vector<std::string> removals; // what the run tried to remove, in order
+    } cases[] = {
+        {"a later write fails",
+         {"export", "-O", "dvbv5", "-O", "tpl", "-d", "new/unwritable"},
+         {},
+         "",
+         "",
+         kExitFailure,
+         {},
+         {"new/unwritable/dvb-c", "new/unwritable", "new"}},
+        {"a folder that was there stays, also an empty one",
+         {"export", "-O", "tpl", "-O", "dvbv5", "-d", "old/unwritable"},
+         {"old", "old/unwritable"},
+         "",
+         "",
+         kExitFailure,
+         {"old", "old/unwritable"},
+         {"old/unwritable/dvb-c"}},
+        {"a later folder cannot be made",
+         {"export", "-O", "tpl", "-O", "dvbv5", "-d", "out"},
+         {},
+         "dvb-c",
+         "",
+         kExitFailure,
+         {},
+         {"out"}},
+        {"a folder that holds another's file stays",
+         {"export", "-O", "dvbv5", "-d", "unwritable"},
+         {},
+         "",
+         "unwritable/theirs",
+         kExitFailure,
+         {"unwritable"},
+         {"unwritable/dvb-c", "unwritable"}},
+        {"a run that succeeds keeps its folders",
+         {"export", "-O", "dvbv5", "-O", "tpl", "-d", "new/tables"},
+         {"new"},
+         "",
+         "",
+         kExitSuccess,
+         {"new", "new/tables", "new/tables/dvb-c"},
+         {}},
+    };
+    for (const sCase& c : cases) {
+        files.clear();
+        folders = c.before;
+        unmakeable = c.unmakeable;
+        removals.clear();
+        theirs = c.theirs;
+        messages.clear();
+        EXPECT_EQ(Run(c.args), c.exitCode) << c.what << "\n" << messages;
+        EXPECT_EQ(folders, c.after) << c.what;
+        EXPECT_EQ(removals, c.removals) << c.what;
+    }
+}
+
+// --merge FILE: a file that is not there yet is made (in a folder that is
+// there); a folder that is not there is refused, as a mistyped path would
+// otherwise go unnoticed, and nothing is written.
+TEST_F(CliRun, MergeMakesAFileButNoFolder)
+{
+    AddKabelNet();
+    folders = {"home", "home/kaffeine"};
+    struct sCase {
+        const char* mergeFile;
+        int exitCode;
+        const char* message;
+    } cases[] = {
+        {"home/kaffeine/scanfile.dvb", kExitSuccess, ""},
+        {"./scanfile.dvb", kExitSuccess, ""},
+        {"home/kafeine/scanfile.dvb", kExitFailure,
+         "kelvarro-cli: kaffeine: home/kafeine/scanfile.dvb cannot be made: its folder home/kafeine does not exist. "
+         "No file was written.\n"},
+        {"nothere/kaffeine/scanfile.dvb", kExitFailure,
+         "kelvarro-cli: kaffeine: nothere/kaffeine/scanfile.dvb cannot be made: its folder nothere/kaffeine does not "
+         "exist. No file was written.\n"},
+    };
+    for (const sCase& c : cases) {
+        files.clear();
+        messages.clear();
+        EXPECT_EQ(Run({"export", "-O", "kaffeine", "--merge", c.mergeFile, "-O", "csv", "-o", "all.csv"}), c.exitCode)
+            << c.mergeFile;
+        EXPECT_EQ(messages, c.message) << c.mergeFile;
+        if (c.exitCode == kExitSuccess) {
+            EXPECT_EQ(files[c.mergeFile], "[date]\n2010-10-04\n[dvb-c/xx-Kabel_Net]\nC 362000000 6900000 NONE QAM64\n"
+                                          "C 370000000 6900000 NONE QAM64\n")
+                << c.mergeFile;
+            EXPECT_EQ(files.count("all.csv"), 1u) << c.mergeFile;
+        } else {
+            EXPECT_TRUE(files.empty()) << c.mergeFile;
+        }
+        EXPECT_EQ(folders, (std::set<std::string>{"home", "home/kaffeine"})) << c.mergeFile;
+    }
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "cli/systemenvironment.h"
+#include "cli/systemfolders.h"
 #ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
@@ -361,6 +362,34 @@ TEST_F(RegFileRun, WhatTheReaderFoundOutIsTold)
         }
         EXPECT_EQ(messages, expected);
     }
+}
+
+// A run whose files cannot be written (a network name too long for a file
+// name) removes the folders it made for them; a folder that was there stays.
+TEST_F(RegFileRun, AFailedRunRemovesTheFoldersItMade)
+{
+    const std::string scan = folder.Write("long.reg", "Windows Registry Editor Version 5.00\r\n\r\n" +
+                                                          ChannelKey("SOFTWARE\\anysee", "1", std::string(300, 'n')));
+    const std::string old = folder.File("old");
+    ASSERT_TRUE(MakeFolders(old));
+    struct sCase {
+        std::string outputDir;
+        std::string gone; // the top folder the run made
+    } cases[] = {{folder.File("made/here"), folder.File("made")}, {old, old + "/dvb-c"}};
+    for (const sCase& c : cases) {
+        messages.clear();
+        EXPECT_EQ(Run({"--reg", scan, "export", "-O", "dvbv5", "-O", "tpl", "-d", c.outputDir}), kExitFailure)
+            << c.outputDir;
+        EXPECT_NE(messages.find("No file was changed."), std::string::npos) << messages;
+        EXPECT_FALSE(testsupport::PathExists(c.gone)) << c.gone;
+        EXPECT_TRUE(testsupport::PathExists(old));
+    }
+    // Made and kept when the files are written.
+    const std::string kept = folder.File("kept/here");
+    ASSERT_EQ(Run({"--reg", Fixture("cable-two-networks.reg"), "export", "dvbv5", "--network", "all", "-d", kept}),
+              kExitSuccess)
+        << messages;
+    EXPECT_TRUE(testsupport::PathExists(kept + "/dvb-c/xx-Regio"));
 }
 
 TEST_F(RegFileRun, AnExportIsReadFromStandardInput)

@@ -1,0 +1,59 @@
+// Everything a run of kelvarro-cli takes from the machine, handed in, so
+// that tests can run it whole over a machine of their own.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "channellist/bytesource.h"
+#include "channellist/channellist.h"
+#include "channellist/filebatch.h"
+#include "channellist/fileidentity.h"
+#include "channellist/localdate.h"
+#include "channellist/viewer/regfile.h"
+#include "channellist/viewer/textcodec.h"
+
+struct sCliEnvironment {
+    // Results; false when they could not be written.
+    std::function<bool(const std::string& bytes)> writeStandardOutput;
+    // Why standard output could not be written, after writeStandardOutput
+    // gave false: the system's words, or that the reader closed the pipe.
+    std::function<std::string()> standardOutputFailure;
+    // Messages, one line each, without the line end.
+    std::function<void(const std::string& line)> writeMessage;
+    // Today, for the files' headers when --date is not given.
+    std::function<sLocalDate()> today = GetLocalDate;
+    // The window's import from the Viewer's registry keys into the list (it
+    // raises the registry's errors); none where there is no registry.
+    std::function<bool(cChannelList& list)> importRegistry;
+    // Opens an input to be read as it comes: the file at `path`, or standard
+    // input for "-". None when it cannot be opened, with `reason` saying why.
+    std::function<std::unique_ptr<cByteSource>(const std::string& path, std::string& reason)> openInput;
+    // Reads a registry export into the keys (ReadRegFile), its texts in the
+    // codec's code page.
+    std::function<bool(cByteSource& source, const sTextCodec& codec, eRegistryView view, cRegFileKeys& keys,
+                       sRegFileReport& report, sRegFileError& error)>
+        readRegFile;
+    // Writes every file or none through the program's safe output (each old
+    // file stays when any write fails); the failure names the file and why.
+    std::function<std::optional<sFileWriteFailure>(const std::vector<sFileToWrite>& files)> writeFiles;
+    // What tells two paths to one file apart (fileidentity.h).
+    FileIdentifier identifyFile;
+    // True when something (a file, a folder, a link, dangling or not) has
+    // that name.
+    std::function<bool(const std::string& path)> pathExists;
+    // Makes a folder and the folders above it that are missing; false when
+    // it cannot be made.
+    std::function<bool(const std::string& path)> makeFolders;
+    // Removes a folder if it is empty; false when it is not removed. None
+    // where the machine lends no such service: folders then stay.
+    std::function<bool(const std::string& path)> removeEmptyFolder;
+    // The system's ANSI code page (Windows), which the scan's texts are in
+    // and which --codepage can only name; 0 where the system has none: there
+    // --codepage chooses it (default 1252), and the terminal, the paths and
+    // the command line are UTF-8.
+    unsigned systemCodePage = 0;
+};

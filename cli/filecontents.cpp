@@ -1,0 +1,148 @@
+#include "cli/filecontents.h"
+
+#include <cstdint>
+#include <memory>
+#include <set>
+
+#include "buildsettings.h"
+#include "channellist/bytesource.h"
+#include "channellist/kaffeinescanfile.h"
+#include "cli/outputpaths.h"
+#include "cli/runmessages.h"
+#include "cli/terminaltext.h"
+#include "winsupport/fileversion.h"
+
+namespace {
+
+// The version the window writes into its files' headers: its own file version,
+// whose numbers are the build's, as "%d.%02d".
+std::string ProgramVersionText()
+{
+    return FormatVersionText(
+        "%d.%02d", {KELVARRO_VERSION_MAJOR, KELVARRO_VERSION_MINOR, KELVARRO_VERSION_RELEASE, KELVARRO_VERSION_BUILD});
+}
+
+// The scan file that --merge adds to, whole: empty when it is not there
+// yet, as it is then made. Its folder is not made: a folder that is not there
+// is more likely a mistyped path than a wish. Kaffeine's own scan file, with
+// every network of the collection, holds less than a MiB.
+bool ReadMergeFile(const std::string& path, const sCliEnvironment& environment, std::string& bytes,
+                   std::string& refusal)
+{
+    if (!environment.pathExists(path)) {
+        const std::string folder = ParentFolder(path);
+        if (folder == "." || environment.pathExists(folder)) {
+            return true;
+        }
+        refusal = ShownText(path, ConsoleIsUtf8(environment)) + " cannot be made: its folder " +
+                  ShownText(folder, ConsoleIsUtf8(environment)) + " does not exist. No file was written.";
+        return false;
+    }
+    constexpr std::size_t kLimit = 64u << 20;
+    std::string reason;
+    const std::unique_ptr<cByteSource> input = environment.openInput(path, reason);
+    const eReadAllResult read = input ? ReadAllBounded(*input, kLimit, bytes) : eReadAllResult::kFailed;
+    if (read == eReadAllResult::kDone) {
+        return true;
+    }
+    reason = input ? input->FailureText() : reason;
+    refusal = ShownText(path, ConsoleIsUtf8(environment)) +
+              (read == eReadAllResult::kTooLong ? " holds more than 64 MiB: it is no scan file of Kaffeine's"
+                                                : " cannot be read" + (reason.empty() ? "" : ": " + reason)) +
+              ". No file was written.";
+    return false;
+}
+
+// A refusal names the network: shown here as every name from outside is.
+std::string WithNameShown(const std::string& text, const std::string& name, const sRunTexts& texts)
+{
+    const std::string shown = texts.Shown(name);
+    if (name.empty() || shown == name) {
+        return text;
+    }
+    std::string result;
+    std::size_t from = 0;
+    for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, from)) {
+        result += text.substr(from, at - from) + shown;
+        from = at + name.size();
+    }
+    return result + text.substr(from);
+}
+
+void WarnLeftOut(const sCliEnvironment& environment, const std::vector<sLeftOutTransponder>& leftOut)
+{
+    for (const sLeftOutTransponder& left : leftOut) {
+        Tell(environment, "warning: left out the transponder of network " + std::to_string(left.networkId) + " at " +
+                              std::to_string(left.frequency) + " Hz, symbol rate " + std::to_string(left.symbolRate) +
+                              ", with its " + std::to_string(left.channelCount) +
+                              " channel(s): it cannot be tuned to.");
+    }
+}
+
+} // namespace
+
+sExportSettings ExportSettingsOf(const sCliArgs& args, const sCliEnvironment& environment, const sRunTexts& texts)
+{
+    sExportSettings settings;
+    settings.version = args.versionText ? texts.FromCommandLine(*args.versionText) : ProgramVersionText();
+    settings.date = args.date ? *args.date : environment.today();
+    if (args.tv || args.radio) {
+        settings.filter.tv = args.tv;
+        settings.filter.radio = args.radio;
+    }
+    settings.filter.freeToAirOnly = args.freeToAirOnly;
+    settings.codePage = CodecLeadBytes(texts.codec);
+    settings.toUtf8 = [&texts](const std::string& text) { return NarrowToUtf8(texts.codec, text); };
+    return settings;
+}
+
+bool MakeContents(const std::vector<sExportFile>& files, const sCliEnvironment& environment, const sRunTexts& texts,
+                  cChannelList& scan, sExportSettings settings, std::vector<std::string>& contents)
+{
+    bool refused = false;
+    std::set<int32_t> warned; // one warning per transponder, however many files leave it out
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const sExportFile& file = files[i];
+        const sExportFormat& format = *file.output->format;
+        settings.path = !file.path || *file.path == "-" ? std::string() : texts.FromCommandLine(*file.path);
+        std::vector<cNetwork*> networks = file.networks;
+        if (networks.empty()) {
+            networks.push_back(nullptr); // the channel table: the whole scan
+        }
+        std::vector<std::string> parts;
+        for (std::size_t n = 0; n < networks.size(); ++n) {
+            settings.sectionName = n < file.collectionNames.size() ? file.collectionNames[n] : std::string();
+            sExportResult result = ExportContent(format, scan, networks[n], settings);
+            if (networks[n] != nullptr && !result.leftOut.empty() &&
+                warned.insert(networks[n]->GetNetworkId()).second) {
+                WarnLeftOut(environment, result.leftOut);
+            }
+            if (!result.content) {
+                const std::string name = networks[n] != nullptr ? texts.ForTerminal(networks[n]->GetName()) : "";
+                Tell(environment,
+                     std::string(format.name) + ": " + WithNameShown(texts.ForTerminal(result.refusal), name, texts));
+                refused = true;
+                break;
+            }
+            parts.push_back(std::move(*result.content));
+        }
+        if (refused) {
+            continue;
+        }
+        if (file.merge) {
+            std::string old;
+            std::string reason;
+            if (!ReadMergeFile(*file.path, environment, old, reason)) {
+                Tell(environment, std::string(format.name) + ": " + reason);
+                refused = true;
+                continue;
+            }
+            contents[i] = MergedKaffeineScanFile(old, parts, settings.date);
+            continue;
+        }
+        for (const std::string& part : parts) {
+            contents[i] += part;
+        }
+    }
+    return !refused;
+}
