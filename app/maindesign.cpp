@@ -25,13 +25,16 @@ std::vector<ControlArgs> MainFormDesign()
     // What an empty list cannot use is made disabled, as the first refresh
     // leaves it, so that the refresh has nothing to change. The right-hand
     // column lies outside the narrow window that opens: its windows are made
-    // right after the window first shows, so that it shows sooner.
+    // right after the window first shows, so that it shows sooner. So is the
+    // network box's: a drop-down list costs as much to make as all the other
+    // controls together (its list is a window of its own), and it is empty
+    // and disabled until an import.
     return {
         GroupBoxArgs(kGroupBox1, {8, 8, 217, 65}, "Import"),
         GroupBoxArgs(kGroupBox2, {8, 80, 217, 177}, "Export"),
         ButtonArgs(kButton1, Inside(import, {24, 24, 169, 25}), "Import from Anysee Viewer").Default(),
         LabelArgs(kLabel1, Inside(exportBox, {16, 24, 43, 13}), "Network:").Disabled(),
-        ComboBoxArgs(kComboBox1, Inside(exportBox, {16, 40, 185, 21})).Disabled(),
+        ComboBoxArgs(kComboBox1, Inside(exportBox, {16, 40, 185, 21})).Disabled().WindowWhenShown(),
         ButtonArgs(kButton3, Inside(exportBox, {24, 72, 169, 25}), "Create Anysee .tpl").Disabled(),
         ButtonArgs(kButton4, Inside(exportBox, {24, 104, 169, 25}), "Create Digital Everywhere .reg").Disabled(),
         ButtonArgs(kButton6, Inside(exportBox, {24, 136, 169, 25}), "Create DVBLogic .ini").Disabled(),

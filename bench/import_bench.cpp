@@ -22,13 +22,15 @@
 //            window's is the figure to go by), and the median processor time
 //            of this thread and of Wine's server (where the registry's work
 //            is done) and of its ratio to the walk's, the figure a busy
-//            machine disturbs least; then it removes the keys again. It refuses to run where a Viewer scan
-//            (HKLM\SOFTWARE\anysee) exists, so that a real scan is never
-//            touched.
+//            machine disturbs least; then it removes the keys again. It
+//            refuses to run where a Viewer scan (HKLM\SOFTWARE\anysee)
+//            exists, so that a real scan is never touched.
 //   startup  starts Kelvarro.exe and a bare window that loads the same system
 //            DLLs in turns and prints the time from process start to the
-//            main window shown, and the ratio (bench/startup_bench.h).
+//            main window shown and to it complete (every control of its
+//            design made), and the ratios (bench/startup_bench.h).
 #include "app/fmain.h"
+#include "app/maindesign.h"
 #include "app/maintexts.h"
 #include "bench/startup_bench.h"
 #include "channellist/channellist.h"
@@ -501,8 +503,10 @@ std::string WindowsPathOfBuildFile(const char* unixPath)
 bool MeasureStartup()
 {
     constexpr int kRounds = 30;
-    const std::vector<sStartupProgram> programs{{"Kelvarro", WindowsPathOfBuildFile(KELVARRO_EXE_PATH), "TFMain"}};
-    const sStartupProgram peer{"bare window", WindowsPathOfBuildFile(BARE_WINDOW_EXE_PATH), "KelvarroBareWindow"};
+    const int mainControls = static_cast<int>(MainFormDesign().size());
+    const std::vector<sStartupProgram> programs{
+        {"Kelvarro", WindowsPathOfBuildFile(KELVARRO_EXE_PATH), "TFMain", mainControls}};
+    const sStartupProgram peer{"bare window", WindowsPathOfBuildFile(BARE_WINDOW_EXE_PATH), "KelvarroBareWindow", 0};
     return RunStartupBenchmark(programs, peer, kRounds);
 }
 

@@ -25,6 +25,15 @@ HWND VisibleWindowOf(DWORD processId, const std::string& windowClass)
     return nullptr;
 }
 
+int ChildWindowCount(HWND window)
+{
+    int count = 0;
+    for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        ++count;
+    }
+    return count;
+}
+
 double Milliseconds(LONGLONG ticks)
 {
     LARGE_INTEGER frequency{};
@@ -32,9 +41,16 @@ double Milliseconds(LONGLONG ticks)
     return 1000.0 * static_cast<double>(ticks) / static_cast<double>(frequency.QuadPart);
 }
 
-// One start: milliseconds from CreateProcess to the visible main window; a
-// negative value when the program did not start or showed no window in time.
-double TimeOneStart(const sStartupProgram& program)
+// Milliseconds from CreateProcess to the main window shown, and to the main
+// window complete.
+struct sStartTimes {
+    double shown = -1;
+    double complete = -1;
+};
+
+// One start; negative times when the program did not start or showed no
+// complete window in time.
+sStartTimes TimeOneStart(const sStartupProgram& program)
 {
     std::vector<char> commandLine(program.path.begin(), program.path.end());
     commandLine.push_back('\0');
@@ -45,18 +61,23 @@ double TimeOneStart(const sStartupProgram& program)
     QueryPerformanceCounter(&start);
     if (!CreateProcessA(program.path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                         &startup, &process)) {
-        return -1;
+        return sStartTimes{};
     }
     const winlib::KernelHandle thread(process.hThread);
     const winlib::KernelHandle child(process.hProcess);
-    double elapsed = -1;
+    sStartTimes times;
     HWND window = nullptr;
     for (;;) {
-        window = VisibleWindowOf(process.dwProcessId, program.windowClass);
+        if (window == nullptr) {
+            window = VisibleWindowOf(process.dwProcessId, program.windowClass);
+        }
         LARGE_INTEGER now{};
         QueryPerformanceCounter(&now);
-        if (window != nullptr) {
-            elapsed = Milliseconds(now.QuadPart - start.QuadPart);
+        if (window != nullptr && times.shown < 0) {
+            times.shown = Milliseconds(now.QuadPart - start.QuadPart);
+        }
+        if (window != nullptr && ChildWindowCount(window) >= program.controls) {
+            times.complete = Milliseconds(now.QuadPart - start.QuadPart);
             break;
         }
         if (Milliseconds(now.QuadPart - start.QuadPart) > 20000 ||
@@ -72,7 +93,7 @@ double TimeOneStart(const sStartupProgram& program)
         TerminateProcess(child.Get(), 1);
         WaitForSingleObject(child.Get(), 5000);
     }
-    return elapsed;
+    return times;
 }
 
 double Median(std::vector<double> values)
@@ -93,7 +114,8 @@ bool RunStartupBenchmark(const std::vector<sStartupProgram>& programs, const sSt
 {
     std::vector<sStartupProgram> all = programs;
     all.push_back(peer);
-    std::vector<std::vector<double>> times(all.size());
+    std::vector<std::vector<double>> shown(all.size());
+    std::vector<std::vector<double>> complete(all.size());
     // A first start of each warms the file cache and Wine's own start-up.
     for (int round = -1; round < rounds; ++round) {
         // Each round begins with the next program, so that none always runs
@@ -101,22 +123,28 @@ bool RunStartupBenchmark(const std::vector<sStartupProgram>& programs, const sSt
         // program's processes are still being torn down).
         for (size_t turn = 0; turn < all.size(); ++turn) {
             const size_t i = (turn + static_cast<size_t>(round + 1)) % all.size();
-            const double elapsed = TimeOneStart(all[i]);
-            if (elapsed < 0) {
-                std::printf("start-up: %s did not start or showed no window\n", all[i].name.c_str());
+            const sStartTimes times = TimeOneStart(all[i]);
+            if (times.complete < 0) {
+                std::printf("start-up: %s did not start or showed no complete window\n", all[i].name.c_str());
                 return false;
             }
             if (round >= 0) {
-                times[i].push_back(elapsed);
+                shown[i].push_back(times.shown);
+                complete[i].push_back(times.complete);
             }
         }
     }
-    const double peerMedian = Median(times.back());
-    std::printf("start-up to visible main window, %d starts each, in turns\n", rounds);
-    for (size_t i = 0; i < all.size(); ++i) {
-        const double median = Median(times[i]);
-        std::printf("  %-16s median %8.1f ms   mean %8.1f ms   median / peer's %.2f\n", all[i].name.c_str(), median,
-                    Mean(times[i]), median / peerMedian);
-    }
+    const double peerMedian = Median(shown.back());
+    std::printf("start-up, %d starts each, in turns; ratios to the peer's window shown\n", rounds);
+    const auto print = [&](const char* what, const std::vector<std::vector<double>>& times) {
+        std::printf("to the main window %s\n", what);
+        for (size_t i = 0; i < all.size(); ++i) {
+            const double median = Median(times[i]);
+            std::printf("  %-16s median %8.1f ms   mean %8.1f ms   median / peer's %.2f\n", all[i].name.c_str(), median,
+                        Mean(times[i]), median / peerMedian);
+        }
+    };
+    print("shown", shown);
+    print("complete (every control of its design made)", complete);
     return true;
 }

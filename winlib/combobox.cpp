@@ -25,6 +25,10 @@ ComboBox::ComboBox(HWND parent, const ControlArgs& args, const Dpi& dpi)
 
 int ComboBox::AddItem(const std::string& text, void* object)
 {
+    if (Handle() == nullptr) {
+        waitingItems.push_back(Item{text, object});
+        return static_cast<int>(waitingItems.size()) - 1;
+    }
     const LRESULT index = SendMessageA(Handle(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
     if (index < 0) {
         throw Exception("Failed to add an item to the list");
@@ -35,16 +39,27 @@ int ComboBox::AddItem(const std::string& text, void* object)
 
 void ComboBox::Clear()
 {
+    if (Handle() == nullptr) {
+        waitingItems.clear();
+        waitingIndex = -1;
+        return;
+    }
     SendMessageA(Handle(), CB_RESETCONTENT, 0, 0);
 }
 
 int ComboBox::Count() const
 {
+    if (Handle() == nullptr) {
+        return static_cast<int>(waitingItems.size());
+    }
     return static_cast<int>(SendMessageA(Handle(), CB_GETCOUNT, 0, 0));
 }
 
 int ComboBox::ItemIndex() const
 {
+    if (Handle() == nullptr) {
+        return waitingIndex;
+    }
     return static_cast<int>(SendMessageA(Handle(), CB_GETCURSEL, 0, 0));
 }
 
@@ -53,13 +68,23 @@ void ComboBox::SetItemIndex(int index)
     if (index < 0 || index >= Count()) {
         index = -1;
     }
+    if (Handle() == nullptr) {
+        waitingIndex = index;
+        return;
+    }
     SendMessageA(Handle(), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
 }
 
 std::string ComboBox::ItemText(int index) const
 {
+    if (index < 0 || index >= Count()) {
+        return std::string();
+    }
+    if (Handle() == nullptr) {
+        return waitingItems[static_cast<std::size_t>(index)].text;
+    }
     const LRESULT length = SendMessageA(Handle(), CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
-    if (index < 0 || length < 0) {
+    if (length < 0) {
         return std::string();
     }
     std::vector<char> buffer(static_cast<size_t>(length) + 1, '\0');
@@ -72,7 +97,21 @@ void* ComboBox::ItemObject(int index) const
     if (index < 0 || index >= Count()) {
         return nullptr;
     }
+    if (Handle() == nullptr) {
+        return waitingItems[static_cast<std::size_t>(index)].object;
+    }
     return reinterpret_cast<void*>(SendMessageA(Handle(), CB_GETITEMDATA, static_cast<WPARAM>(index), 0));
+}
+
+void ComboBox::WindowMade()
+{
+    const std::vector<Item> items = std::move(waitingItems);
+    waitingItems.clear();
+    for (const Item& item : items) {
+        AddItem(item.text, item.object);
+    }
+    SetItemIndex(waitingIndex);
+    waitingIndex = -1;
 }
 
 } // namespace winlib

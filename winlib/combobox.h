@@ -1,8 +1,11 @@
 // Drop-down list ("COMBOBOX", CBS_DROPDOWNLIST): choice only, no typing. Each
-// item carries an object (CB_SETITEMDATA) that the box does not own.
+// item carries an object (CB_SETITEMDATA) that the box does not own. A box
+// whose window waits for the form's first showing keeps its items and
+// selection itself until its window is made.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "winlib/control.h"
 
@@ -23,6 +26,17 @@ public:
     std::string ItemText(int index) const;
     // nullptr for an index outside the items.
     void* ItemObject(int index) const;
+
+private:
+    void WindowMade() override;
+
+    struct Item {
+        std::string text;
+        void* object;
+    };
+    // While the window waits: the items and the selected index (-1: none).
+    std::vector<Item> waitingItems;
+    int waitingIndex = -1;
 };
 
 } // namespace winlib

@@ -51,6 +51,7 @@ bool Control::MakeWaitingWindow()
     }
     const std::unique_ptr<WaitingWindow> how = std::move(waiting);
     MakeWindow(how->parent, how->args, how->windowClass.c_str(), how->style, how->sizing);
+    WindowMade();
     return true;
 }
 

@@ -67,6 +67,9 @@ protected:
     static SIZE FittedSize(HFONT font, const std::string& text, bool noPrefix);
     // After every change of font (labels follow the text's size).
     virtual void FontChanged() {}
+    // After a waiting window has been made: a kind that keeps more than its
+    // text and enabled state while it waits hands the rest to the window here.
+    virtual void WindowMade() {}
 
 private:
     // What a control whose window waits needs to make it.

@@ -20,8 +20,8 @@ const DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
 std::unique_ptr<Control> MakeControl(HWND parent, const ControlArgs& args, const Dpi& dpi)
 {
     // Only these keep all their state without a window (see ControlArgs).
-    const bool canWait =
-        args.kind == ControlKind::Label || args.kind == ControlKind::StaticText || args.kind == ControlKind::Button;
+    const bool canWait = args.kind == ControlKind::Label || args.kind == ControlKind::StaticText ||
+                         args.kind == ControlKind::Button || args.kind == ControlKind::ComboBox;
     if (args.windowWhenShown && !canWait) {
         throw Exception("The control " + std::to_string(args.id) + " cannot wait for its window");
     }
@@ -140,15 +140,19 @@ void Form::ThrowNoControl(int id)
 
 void Form::Show()
 {
-    if (!IsWindowVisible(handle)) {
+    const bool firstShowing = !IsWindowVisible(handle);
+    if (firstShowing) {
         ShowWindow(handle, SW_SHOWNORMAL);
-        // Painted at once, without waiting for the message loop, and before
-        // the windows that wait for this first showing are made.
+    }
+    // The windows that waited for the showing are made before the first
+    // paint, so that the window is never seen without them; then it is
+    // painted at once, without waiting for the message loop.
+    MakeWaitingWindows();
+    if (firstShowing) {
         UpdateWindow(handle);
     }
     SetForegroundWindow(handle);
     BringWindowToTop(handle);
-    MakeWaitingWindows();
 }
 
 void Form::MakeWaitingWindows()

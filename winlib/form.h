@@ -62,8 +62,9 @@ public:
     Control* FindControl(HWND window) const;
     const std::vector<std::unique_ptr<Control>>& Controls() const { return controls; }
 
-    // Shows and paints the form (and brings a visible one to the front); not
-    // modal. Then makes the windows of the controls designed to wait for it.
+    // Shows the form, makes the windows of the controls designed to wait for
+    // its first showing, and paints it (and brings a visible one to the
+    // front); not modal.
     void Show();
     void Hide();
     bool IsVisible() const;

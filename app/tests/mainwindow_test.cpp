@@ -329,6 +329,8 @@ TEST_F(MainWindowTest, ControlsSitWhereTheyAreDesignedAsDirectChildren)
 
 TEST_F(MainWindowTest, TabOrderAndDefaultButton)
 {
+    // As the user has it: shown, with every control made.
+    FMain.Show();
     AddCableScan(FMain.GetChannelList());
     FMain.RefreshWindow();
     const int order[] = {kButton1, kComboBox1, kButton3, kButton4, kButton6, kButton2, kButton7, kButton1};

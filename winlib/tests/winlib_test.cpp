@@ -504,12 +504,20 @@ TEST_F(WinlibTest, FormOpensCentredAtItsOpeningWidthAndKnowsItsDesignWidth)
 
 TEST_F(WinlibTest, WindowsThatWaitForTheFirstShowingAreMadeThenInTheirStateFontAndPlace)
 {
-    enum : int { kBefore = 31, kWaitingLabel = 32, kWaitingText = 33, kWaitingButton = 34, kAfter = 35 };
+    enum : int {
+        kBefore = 31,
+        kWaitingLabel = 32,
+        kWaitingText = 33,
+        kWaitingButton = 34,
+        kWaitingCombo = 36,
+        kAfter = 35
+    };
     const std::vector<ControlArgs> design = {
         ButtonArgs(kBefore, {10, 10, 60, 25}, "Before"),
         LabelArgs(kWaitingLabel, {200, 10, 40, 13}, "Waiting").WindowWhenShown(),
         StaticTextArgs(kWaitingText, {200, 30, 80, 17}, "-").Centred().WindowWhenShown(),
         ButtonArgs(kWaitingButton, {200, 60, 60, 25}, "Later").NoTabStop().WindowWhenShown(),
+        ComboBoxArgs(kWaitingCombo, {200, 90, 100, 21}).WindowWhenShown(),
         ButtonArgs(kAfter, {10, 60, 60, 25}, "After"),
     };
     FormArgs args = TestFormArgs();
@@ -518,9 +526,11 @@ TEST_F(WinlibTest, WindowsThatWaitForTheFirstShowingAreMadeThenInTheirStateFontA
     Label* label = form.Get<Label>(kWaitingLabel);
     Button* button = form.Get<Button>(kWaitingButton);
     StaticText* text = form.Get<StaticText>(kWaitingText);
+    ComboBox* combo = form.Get<ComboBox>(kWaitingCombo);
+    const std::vector<int> waitingIds{kWaitingLabel, kWaitingText, kWaitingButton, kWaitingCombo};
 
     // Until the form shows, the controls keep their state themselves.
-    for (int id : {kWaitingLabel, kWaitingText, kWaitingButton}) {
+    for (int id : waitingIds) {
         EXPECT_EQ(form.FindControl(id)->Handle(), nullptr) << id;
         EXPECT_EQ(GetDlgItem(form.Handle(), id), nullptr) << id;
     }
@@ -533,12 +543,40 @@ TEST_F(WinlibTest, WindowsThatWaitForTheFirstShowingAreMadeThenInTheirStateFontA
     EXPECT_FALSE(button->IsEnabled());
     EXPECT_EQ(label->FontName(), "Tahoma");
     EXPECT_NE(GetDlgItem(form.Handle(), kBefore), nullptr) << "the others are made at once";
+    // The combo box answers as its window would, before and after it is made.
+    int objects[3] = {};
+    combo->AddItem("dropped", &objects[0]);
+    combo->SetItemIndex(0);
+    combo->Clear();
+    EXPECT_EQ(combo->Count(), 0);
+    EXPECT_EQ(combo->ItemIndex(), -1) << "a cleared box selects nothing";
+    EXPECT_EQ(combo->AddItem("b", &objects[0]), 0);
+    EXPECT_EQ(combo->AddItem("a", &objects[1]), 1);
+    EXPECT_EQ(combo->AddItem("c", &objects[2]), 2);
+    combo->SetItemIndex(3);
+    EXPECT_EQ(combo->ItemIndex(), -1) << "an index outside the items selects nothing";
+    combo->SetItemIndex(1);
+    combo->SetEnabled(false);
+    const auto expectComboState = [&](const char* when) {
+        EXPECT_EQ(combo->Count(), 3) << when;
+        EXPECT_EQ(combo->ItemIndex(), 1) << when;
+        EXPECT_EQ(combo->ItemText(0), "b") << when;
+        EXPECT_EQ(combo->ItemText(2), "c") << when;
+        EXPECT_EQ(combo->ItemText(3), "") << when;
+        EXPECT_EQ(combo->ItemObject(1), &objects[1]) << when;
+        EXPECT_EQ(combo->ItemObject(-1), nullptr) << when;
+        EXPECT_FALSE(combo->IsEnabled()) << when;
+    };
+    expectComboState("waiting");
 
     form.Show();
     EXPECT_EQ(WindowText(GetDlgItem(form.Handle(), kWaitingText)), "DVB-C");
     EXPECT_EQ(WindowText(GetDlgItem(form.Handle(), kWaitingLabel)), "Waiting longer");
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(form.Handle(), kWaitingButton)));
-    for (int id : {kWaitingLabel, kWaitingText, kWaitingButton}) {
+    expectComboState("made");
+    EXPECT_EQ(SendMessageA(combo->Handle(), CB_GETCOUNT, 0, 0), 3) << "the items are the window's own";
+    EXPECT_EQ(SendMessageA(combo->Handle(), CB_GETCURSEL, 0, 0), 1);
+    for (int id : waitingIds) {
         EXPECT_EQ(form.FindControl(id)->FontName(), "Tahoma") << id;
         EXPECT_TRUE(IsWindowVisible(GetDlgItem(form.Handle(), id))) << id;
     }
@@ -554,14 +592,14 @@ TEST_F(WinlibTest, WindowsThatWaitForTheFirstShowingAreMadeThenInTheirStateFontA
     for (HWND child = GetWindow(form.Handle(), GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
         zOrder.push_back(GetDlgCtrlID(child));
     }
-    EXPECT_EQ(zOrder, (std::vector<int>{kBefore, kWaitingLabel, kWaitingText, kWaitingButton, kAfter}));
+    EXPECT_EQ(zOrder, (std::vector<int>{kBefore, kWaitingLabel, kWaitingText, kWaitingButton, kWaitingCombo, kAfter}));
     // Showing again makes nothing twice.
     HWND made = text->Handle();
     form.Hide();
     form.Show();
     EXPECT_EQ(text->Handle(), made);
     // A kind whose state lives in its window cannot wait.
-    EXPECT_THROW(Form(TestFormArgs(), {ComboBoxArgs(kCombo, {10, 10, 100, 21}).WindowWhenShown()}), Exception);
+    EXPECT_THROW(Form(TestFormArgs(), {PanelArgs(kCombo, {10, 10, 100, 21}).WindowWhenShown()}), Exception);
 }
 
 TEST_F(WinlibTest, WaitCursorShowsTheHourglassAndPutsTheCursorBackOnEveryWayOut)
