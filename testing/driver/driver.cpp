@@ -2,6 +2,7 @@
 #include "testing/driver/driver.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 
 namespace kdriver {
@@ -166,6 +167,29 @@ App::App(const std::string& exePath, const std::string& workingFolder, unsigned 
             folder = exePath.substr(0, slash);
         }
     }
+    // Under Wine a program started just as the desktop process of the last
+    // one closes down can find no desktop for its window: it cannot even
+    // show its error box and ends at once with exit code 0. Seen once in
+    // hundreds of starts; such a start is tried once more, and says so.
+    constexpr int kStarts = 2;
+    for (int start = 1;; ++start) {
+        const std::string failure = Start(exePath, folder, timeoutMs);
+        if (failure.empty()) {
+            break;
+        }
+        if (start == kStarts || exitCode_ != 0) {
+            throw DriverError(failure);
+        }
+        std::fprintf(stderr, "%s; starting it once more\n", failure.c_str());
+        Sleep(500);
+    }
+    WaitIdle();
+}
+
+std::string App::Start(const std::string& exePath, const std::string& folder, unsigned timeoutMs)
+{
+    mainWindow_ = nullptr;
+    exitCode_ = STILL_ACTIVE;
     testsupport::StartedProcess started = testsupport::StartProcess(exePath, "", folder);
     if (!started.handle) {
         throw DriverError("cannot start " + exePath + " (error " + std::to_string(GetLastError()) + ")");
@@ -181,18 +205,19 @@ App::App(const std::string& exePath, const std::string& workingFolder, unsigned 
             return mainWindow_ != nullptr || !IsRunning();
         },
         timeoutMs);
-    if (!shown || !mainWindow_) {
-        const bool running = IsRunning();
-        const DWORD code = ExitCode();
-        if (running) {
-            TerminateProcess(process_.Get(), 1);
-        }
-        process_.Close();
-        throw DriverError(running ? "the main window \"TFMain\" of " + exePath + " did not show within " +
-                                        std::to_string(timeoutMs) + " ms"
-                                  : exePath + " ended at start with exit code " + std::to_string(code));
+    if (shown && mainWindow_) {
+        return std::string();
     }
-    WaitIdle();
+    const bool running = IsRunning();
+    if (running) {
+        TerminateProcess(process_.Get(), 1);
+        WaitForSingleObject(process_.Get(), 5000);
+    }
+    exitCode_ = ExitCode();
+    process_.Close();
+    return running ? "the main window \"TFMain\" of " + exePath + " did not show within " + std::to_string(timeoutMs) +
+                         " ms"
+                   : exePath + " ended at start with exit code " + std::to_string(exitCode_);
 }
 
 App::~App()

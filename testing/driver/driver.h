@@ -223,6 +223,10 @@ private:
         return info;
     }
 
+    // One start of the program, to its main window shown; the failure's
+    // words, or nothing when the window showed.
+    std::string Start(const std::string& exePath, const std::string& folder, unsigned timeoutMs);
+
     winlib::KernelHandle process_;
     DWORD processId_ = 0;
     HWND mainWindow_ = nullptr;

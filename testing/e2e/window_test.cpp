@@ -175,5 +175,22 @@ TEST_F(AboutWindow, PressedTwiceShowsOneWindowWithTheVersion)
     EXPECT_TRUE(app.IsEnabled(ids::Button1)) << "About is not modal";
 }
 
+// The driver's start: a program that ends at once with exit code 0 (as one
+// does that finds no desktop) is started once more, then reported.
+TEST(DriverStart, AProgramThatEndsAtOnceIsTriedOnceMoreThenReported)
+{
+    // hostname prints the machine's name and ends with 0.
+    const std::string hostname = "C:\\windows\\system32\\hostname.exe";
+    testing::internal::CaptureStderr();
+    try {
+        kdriver::App app(hostname);
+        ADD_FAILURE() << "hostname showed a main window";
+    } catch (const kdriver::DriverError& e) {
+        EXPECT_NE(std::string(e.what()).find("ended at start with exit code 0"), std::string::npos) << e.what();
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("ended at start with exit code 0; starting it once more"), std::string::npos) << said;
+}
+
 } // namespace
 } // namespace e2e
