@@ -167,10 +167,11 @@ App::App(const std::string& exePath, const std::string& workingFolder, unsigned 
             folder = exePath.substr(0, slash);
         }
     }
-    // Under Wine a program started just as the desktop process of the last
-    // one closes down can find no desktop for its window: it cannot even
-    // show its error box and ends at once with exit code 0. Seen once in
-    // hundreds of starts; such a start is tried once more, and says so.
+    // Once in hundreds of starts under Wine, the program ended at once with
+    // exit code 0 and no window (most likely it found no desktop for its
+    // window, and so none for its error box either, while the desktop
+    // process of the last program was closing down). Such a start is tried
+    // once more, and says so; any other failure is reported at once.
     constexpr int kStarts = 2;
     for (int start = 1;; ++start) {
         const std::string failure = Start(exePath, folder, timeoutMs);
