@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/fmain.h"
+#include "app/maindesign.h"
 #include "winlib/application.h"
 #include "winlib/exceptiondisplay.h"
 #include "winsupport/about/fabout.h"
@@ -22,7 +23,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
         // the hidden About window is made, so that the user sees it sooner.
         auto FMain = std::make_unique<TFMain>();
         application.ShowMainForm();
-        auto FAbout = std::make_unique<TFAbout>();
+        auto FAbout = std::make_unique<TFAbout>(AboutWindowResources());
         FMain->SetAboutForm(FAbout.get());
         application.Run();
         FMain->SetAboutForm(nullptr);

@@ -50,3 +50,8 @@ std::vector<ControlArgs> MainFormDesign()
         PanelArgs(kPanel1, {0, 288, 9, 9}),
     };
 }
+
+sAboutResources AboutWindowResources()
+{
+    return sAboutResources{IDI_KELVARRO, IDB_DONATE};
+}

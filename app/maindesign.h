@@ -6,6 +6,7 @@
 
 #include "winlib/controlargs.h"
 #include "winlib/form.h"
+#include "winsupport/about/aboutids.h"
 
 // Outer width of the narrow window (the import and export columns only), at 96 dpi.
 constexpr int kNarrowWidth = 239;
@@ -14,3 +15,6 @@ constexpr int kNarrowWidth = 239;
 winlib::FormArgs MainFormArgs(const std::string& fontName);
 // In creation order, which is also the tab order.
 std::vector<winlib::ControlArgs> MainFormDesign();
+
+// The program's icon and donation picture, for the About window.
+sAboutResources AboutWindowResources();

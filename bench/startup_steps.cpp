@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "app/fmain.h"
+#include "app/maindesign.h"
 #include "cno/anyseecnoconfiguration.h"
 #include "winlib/application.h"
 #include "winsupport/about/fabout.h"
@@ -62,7 +63,7 @@ int main()
     timer.Report("TFMain (form, controls, members)");
     application.ShowMainForm();
     timer.Report("main window shown, painted, then its right column");
-    auto FAbout = std::make_unique<TFAbout>();
+    auto FAbout = std::make_unique<TFAbout>(AboutWindowResources());
     timer.Report("TFAbout (after the main window shows)");
     MSG message{};
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {

@@ -1,6 +1,7 @@
 // Identifiers of the program: its resources (kelvarro.rc) and the controls of
-// its two windows (GetDlgItem on the form). The program, the About window and
-// the window driver of the tests all take them from here.
+// its two windows (GetDlgItem on the form). The program and the window driver
+// of the tests take them from here; the About window is handed the resources
+// it shows.
 #pragma once
 
 // Resources.
@@ -31,18 +32,7 @@ enum : int {
     kPanel1 = 601,
 };
 
-// About window "TFAbout".
-enum : int {
-    kAboutStaticText1 = 301, // "Kelvarro", large and bold
-    kAboutStaticText2 = 302, // the version
-    kAboutStaticText3 = 303, // the credit line
-    kAboutStaticText4 = 304,
-    kAboutStaticText5 = 305,
-    kAboutStaticText6 = 306,
-    kAboutLabel2 = 402, // web site
-    kAboutLabel3 = 403, // forum
-    kAboutLabel4 = 404, // e-mail
-    kAboutImage1 = 701, // donation picture
-};
+// About window "TFAbout": its controls' identifiers are its own.
+#include "winsupport/about/aboutids.h"
 
 #endif

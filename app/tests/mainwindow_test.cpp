@@ -177,7 +177,7 @@ protected:
     winlib::Application application{"Kelvarro"};
     ConfiguredCnoFolders cnoFolders;
     TFMain FMain{TestServices(cnoFolders)};
-    TFAbout FAbout;
+    TFAbout FAbout{AboutWindowResources()};
 };
 
 } // namespace

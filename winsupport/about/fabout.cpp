@@ -8,13 +8,11 @@
 #include "winlib/application.h"
 #include "winsupport/fileversion.h"
 
-#include "app/res/resource.h"
-
 namespace {
 
 using winlib::ControlArgs;
 
-winlib::FormArgs AboutFormArgs()
+winlib::FormArgs AboutFormArgs(const sAboutResources& resources)
 {
     winlib::FormArgs args;
     args.className = "TFAbout";
@@ -23,11 +21,11 @@ winlib::FormArgs AboutFormArgs()
     args.clientHeight = 249;
     args.stayOnTop = true;
     args.hideOnClose = true;
-    args.iconId = IDI_KELVARRO;
+    args.iconId = resources.iconId;
     return args;
 }
 
-std::vector<ControlArgs> AboutDesign()
+std::vector<ControlArgs> AboutDesign(const sAboutResources& resources)
 {
     winlib::FontArgs title;
     title.bold = true;
@@ -36,7 +34,7 @@ std::vector<ControlArgs> AboutDesign()
         winlib::StaticTextArgs(kAboutStaticText1, {16, 16, 249, 33}, "Kelvarro").RightAligned().WithFont(title),
         winlib::StaticTextArgs(kAboutStaticText2, {272, 32, 39, 17}, "Version"),
         winlib::StaticTextArgs(kAboutStaticText3, {0, 56, 337, 17}, AboutCreditLine()).Centred(),
-        winlib::ImageArgs(kAboutImage1, {114, 136, 110, 23}, IDB_DONATE),
+        winlib::ImageArgs(kAboutImage1, {114, 136, 110, 23}, resources.donationPictureId),
         winlib::StaticTextArgs(kAboutStaticText4, {64, 184, 58, 17}, "Web:").RightAligned(),
         winlib::StaticTextArgs(kAboutStaticText5, {64, 200, 58, 17}, "Forum:").RightAligned(),
         winlib::StaticTextArgs(kAboutStaticText6, {64, 216, 58, 17}, "E-Mail:").RightAligned(),
@@ -58,8 +56,8 @@ std::string AboutCreditLine()
     return "Kelvarro (c) " KELVARRO_YEARS " " KELVARRO_MAKER_NAME;
 }
 
-TFAbout::TFAbout()
-    : winlib::Form(AboutFormArgs(), AboutDesign()),
+TFAbout::TFAbout(const sAboutResources& resources)
+    : winlib::Form(AboutFormArgs(resources), AboutDesign(resources)),
       StaticText1(Get<winlib::StaticText>(kAboutStaticText1)),
       StaticText2(Get<winlib::StaticText>(kAboutStaticText2)),
       StaticText3(Get<winlib::StaticText>(kAboutStaticText3)),

@@ -9,12 +9,13 @@
 #include <string>
 
 #include "winlib/form.h"
+#include "winsupport/about/aboutids.h"
 #include "winlib/image.h"
 #include "winlib/label.h"
 
 class TFAbout : public winlib::Form {
 public:
-    TFAbout();
+    explicit TFAbout(const sAboutResources& resources);
 
     // The controls (owned by the form).
     winlib::StaticText* const StaticText1; // "Kelvarro", large and bold
