@@ -140,15 +140,15 @@ void Form::ThrowNoControl(int id)
 
 void Form::Show()
 {
-    const bool firstShowing = !IsWindowVisible(handle);
-    if (firstShowing) {
+    const bool wasHidden = !IsWindowVisible(handle);
+    if (wasHidden) {
         ShowWindow(handle, SW_SHOWNORMAL);
     }
-    // The windows that waited for the showing are made before the first
-    // paint, so that the window is never seen without them; then it is
+    // The windows that waited for the first showing are made before the
+    // first paint, so that the window is never seen without them; then it is
     // painted at once, without waiting for the message loop.
     MakeWaitingWindows();
-    if (firstShowing) {
+    if (wasHidden) {
         UpdateWindow(handle);
     }
     SetForegroundWindow(handle);
