@@ -6,7 +6,6 @@
 
 #include "buildsettings.h"
 #include "channellist/bytesource.h"
-#include "channellist/formats/kaffeinescanfile.h"
 #include "cli/outputpaths.h"
 #include "cli/runmessages.h"
 #include "cli/terminaltext.h"
@@ -137,7 +136,7 @@ bool MakeContents(const std::vector<sExportFile>& files, const sCliEnvironment& 
                 refused = true;
                 continue;
             }
-            contents[i] = MergedKaffeineScanFile(old, parts, settings.date);
+            contents[i] = format.merge(old, parts, settings.date);
             continue;
         }
         for (const std::string& part : parts) {

@@ -13,11 +13,8 @@
 #include "channellist/channellist.h"
 #include "channellist/localdate.h"
 #include "channellist/formats/textoutput.h"
+#include "channellist/formats/tunablecopy.h"
 #include "channellist/formats/writercommon.h"
-
-// The list's air modes these files can describe.
-constexpr int8_t kAirModeAntenna = 0; // DVB-T
-constexpr int8_t kAirModeCable = 3;   // DVB-C
 
 struct sTuningFormat {
     const char* name; // as the command line names it
@@ -32,10 +29,6 @@ struct sTuningFormat {
 extern const sTuningFormat kDvbv5ScanFormat;     // "dvbv5"
 extern const sTuningFormat kDvbv5ChannelFormat;  // "dvbv5-channels"
 extern const sTuningFormat kInitialTuningFormat; // "channels"
-
-// False for a transponder no program can tune to: a frequency of 0 or below,
-// or, in a cable scan, a symbol rate of 0 or below.
-bool IsTunable(const cTransportStream& stream, int8_t airMode);
 
 // The comment lines that open each tuning file, as the files of the
 // dtv-scan-tables collection open: the network's name, its id and size, the
@@ -66,9 +59,6 @@ const char* InitialTuningModulationName(uint8_t modulation);
 constexpr uint8_t kUnknownModulation = 0;
 uint8_t Dvbv5ModulationCode(const std::string& name);
 uint8_t InitialTuningModulationCode(const std::string& name);
-
-// True when `text` is `word` (ASCII letters in any case).
-bool EqualsIgnoringCase(const std::string& text, const char* word);
 
 // An antenna transponder's bandwidth in Hz when it is 6, 7 or 8 MHz, else 0
 // (the programs' "automatic").

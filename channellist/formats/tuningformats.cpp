@@ -126,19 +126,6 @@ uint8_t InitialTuningModulationCode(const std::string& name)
     return ModulationCode(kInitialTuningModulationNames, name);
 }
 
-bool EqualsIgnoringCase(const std::string& text, const char* word)
-{
-    std::size_t i = 0;
-    for (; i < text.size() && word[i] != '\0'; ++i) {
-        const char a = text[i] >= 'a' && text[i] <= 'z' ? static_cast<char>(text[i] - 'a' + 'A') : text[i];
-        const char b = word[i] >= 'a' && word[i] <= 'z' ? static_cast<char>(word[i] - 'a' + 'A') : word[i];
-        if (a != b) {
-            return false;
-        }
-    }
-    return i == text.size() && word[i] == '\0';
-}
-
 int32_t AntennaBandwidth(int32_t bandwidth)
 {
     return bandwidth == 6000000 || bandwidth == 7000000 || bandwidth == 8000000 ? bandwidth : 0;

@@ -58,12 +58,12 @@ TEST(ExportFormats, EveryNameIsOneFormatsAndTheWindowsRowsAreComplete)
             EXPECT_EQ(FindExportFormat(name), &format) << name;
         }
         EXPECT_NE(std::string(format.description), "");
-        EXPECT_EQ(format.family == eExportFamily::TransponderList, format.listFormat != nullptr) << format.name;
-        EXPECT_EQ(format.family == eExportFamily::TuningFile, format.tuningFormat != nullptr) << format.name;
+        EXPECT_NE(format.write, nullptr) << format.name;
+        EXPECT_FALSE(format.carries.empty()) << format.name;
         // --output-dir names a file by its extension, or puts it into the collection's tree.
-        EXPECT_EQ(format.fileExtension == nullptr,
-                  format.family == eExportFamily::TuningFile && !format.takesChannelFilter)
-            << format.name;
+        EXPECT_EQ(format.fileExtension == nullptr, format.dirNaming == eDirNaming::Collection) << format.name;
+        // A format read by an option names the option.
+        EXPECT_EQ(format.read == nullptr, format.inputOption == nullptr) << format.name;
         if (format.dialogFilter != nullptr) {
             windowFormats.insert(format.name);
             // The filter's pattern is the default extension's.
