@@ -72,9 +72,6 @@ std::string WriteKaffeineSection(const sExportFormat&, cChannelList& scan, cNetw
     return *KaffeineSectionsText({{settings.sectionName, network}}, scan.GetAirMode());
 }
 
-const std::vector<eValue> kTuningValues = {eValue::Frequency, eValue::SymbolRate, eValue::Modulation,
-                                           eValue::Bandwidth};
-
 const sExportFormat& Dvbv5ScanRow()
 {
     static const sExportFormat row =
@@ -84,7 +81,7 @@ const sExportFormat& Dvbv5ScanRow()
             .TunableOnly(TunableCopyExport)
             .Utf8()
             .Files(nullptr, eDirNaming::Collection)
-            .Carries(kTuningValues)
+            .Carries({eValue::Frequency, eValue::SymbolRate, eValue::Modulation, eValue::Bandwidth})
             .Writes(WriteDvbv5Scan)
             .Reads(ReadDvbv5File, "--dvbv5");
     return row;
@@ -117,7 +114,7 @@ const sExportFormat& InitialTuningRow()
             .TunableOnly(TunableCopyExport)
             .Utf8()
             .Files(nullptr, eDirNaming::Collection)
-            .Carries(kTuningValues)
+            .Carries({eValue::Frequency, eValue::SymbolRate, eValue::Modulation, eValue::Bandwidth})
             .Writes(WriteInitialTuning)
             .Reads(ReadInitialTuningFile, "--channels");
     return row;

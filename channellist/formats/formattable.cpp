@@ -2,104 +2,9 @@
 // what each format writes.
 #include "channellist/formats/formattable.h"
 
-#include <algorithm>
-#include <cstdio>
 #include <stdexcept>
 
 #include "channellist/scantexts.h"
-
-sExportFormat& sExportFormat::Alias(const char* alias)
-{
-    aliases.push_back(alias);
-    return *this;
-}
-
-sExportFormat& sExportFormat::Describe(const char* text)
-{
-    description = text;
-    return *this;
-}
-
-sExportFormat& sExportFormat::OfferedFor(eAirModes airModes)
-{
-    offeredFor = airModes;
-    return *this;
-}
-
-sExportFormat& sExportFormat::Scope(eFileScope fileScope)
-{
-    scope = fileScope;
-    return *this;
-}
-
-sExportFormat& sExportFormat::AtMostTransponders(unsigned count)
-{
-    maxTransponders = count;
-    return *this;
-}
-
-sExportFormat& sExportFormat::TunableOnly(TunableStep step)
-{
-    tunableOnly = step;
-    return *this;
-}
-
-sExportFormat& sExportFormat::Utf8()
-{
-    utf8 = true;
-    return *this;
-}
-
-sExportFormat& sExportFormat::TakesChannelFilter()
-{
-    takesChannelFilter = true;
-    return *this;
-}
-
-sExportFormat& sExportFormat::Files(const char* extension, eDirNaming naming)
-{
-    fileExtension = extension;
-    dirNaming = naming;
-    return *this;
-}
-
-sExportFormat& sExportFormat::Window(const char* filter, const char* extension, eProposedName proposed)
-{
-    dialogFilter = filter;
-    dialogExtension = extension;
-    proposedName = proposed;
-    return *this;
-}
-
-sExportFormat& sExportFormat::Carries(std::vector<eValue> values)
-{
-    carries = std::move(values);
-    return *this;
-}
-
-sExportFormat& sExportFormat::Writes(FormatWriter writer)
-{
-    write = writer;
-    return *this;
-}
-
-sExportFormat& sExportFormat::Merges(SectionMerger merger)
-{
-    merge = merger;
-    return *this;
-}
-
-sExportFormat& sExportFormat::Reads(FormatReader reader, const char* option)
-{
-    read = reader;
-    inputOption = option;
-    return *this;
-}
-
-bool sExportFormat::CarriesValue(eValue value) const
-{
-    return std::find(carries.begin(), carries.end(), value) != carries.end();
-}
 
 bool sExportFormat::Holds(const cNetwork& network) const
 {
@@ -130,32 +35,6 @@ const sExportFormat& FormatNamed(const FormatList& formats, const char* name)
     return *format;
 }
 
-std::string FormatNames(const FormatList& formats, const std::function<bool(const sExportFormat&)>& which,
-                        const char* last)
-{
-    std::vector<const char*> names;
-    for (const sExportFormat& format : formats) {
-        if (!which || which(format)) {
-            names.push_back(format.name);
-        }
-    }
-    std::string text;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        text += (i == 0 ? "" : i + 1 == names.size() ? last : ", ") + std::string(names[i]);
-    }
-    return text;
-}
-
-const sExportFormat* FormatReadBy(const FormatList& formats, const std::string& option)
-{
-    for (const sExportFormat& format : formats) {
-        if (format.read != nullptr && format.inputOption != nullptr && option == format.inputOption) {
-            return &format;
-        }
-    }
-    return nullptr;
-}
-
 bool ExportOffered(const sExportFormat& format, int8_t airMode)
 {
     switch (format.offeredFor) {
@@ -168,10 +47,13 @@ bool ExportOffered(const sExportFormat& format, int8_t airMode)
 
 std::string DatedFileName(const std::string& networkName, int32_t networkId, const sLocalDate& date)
 {
-    char day[16];
-    std::snprintf(day, sizeof day, "%04u%02u%02u", static_cast<unsigned>(date.year), static_cast<unsigned>(date.month),
-                  static_cast<unsigned>(date.day));
-    return networkName + "_" + std::to_string(static_cast<uint32_t>(networkId)) + "_" + day;
+    // yyyymmdd: zero-padded, as printf's "%04u%02u%02u" writes them.
+    const auto padded = [](unsigned value, std::size_t width) {
+        const std::string digits = std::to_string(value);
+        return digits.size() < width ? std::string(width - digits.size(), '0') + digits : digits;
+    };
+    return networkName + "_" + std::to_string(static_cast<uint32_t>(networkId)) + "_" + padded(date.year, 4) +
+           padded(date.month, 2) + padded(date.day, 2);
 }
 
 std::string ProposedFileName(const sExportFormat& format, const cNetwork& network, const sLocalDate& date)

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -118,32 +119,65 @@ struct sExportFormat {
     const char* dialogFilter = nullptr;
     const char* dialogExtension = nullptr;
     eProposedName proposedName = eProposedName::None;
-    // What a file of the format holds of a scan, in the order of eValue.
-    std::vector<eValue> carries;
+    // What a file of the format holds of a scan: a bit per eValue (Carries, CarriesValue).
+    uint32_t carries = 0;
     FormatWriter write = nullptr;
     // Adds the sections to a file that is there (--merge); nullptr: none.
     SectionMerger merge = nullptr;
     FormatReader read = nullptr;       // nullptr: not read
     const char* inputOption = nullptr; // the command line's option that reads it ("--dvbv5")
 
-    sExportFormat& Alias(const char* alias);
-    sExportFormat& Describe(const char* text);
-    sExportFormat& OfferedFor(eAirModes airModes);
-    sExportFormat& Scope(eFileScope fileScope);
-    sExportFormat& AtMostTransponders(unsigned count);
-    sExportFormat& TunableOnly(TunableStep step);
-    sExportFormat& Utf8();
-    sExportFormat& TakesChannelFilter();
-    sExportFormat& Files(const char* extension, eDirNaming naming);
-    sExportFormat& Window(const char* filter, const char* extension, eProposedName proposed);
-    sExportFormat& Carries(std::vector<eValue> values);
-    sExportFormat& Writes(FormatWriter writer);
-    sExportFormat& Merges(SectionMerger merger);
-    sExportFormat& Reads(FormatReader reader, const char* option);
+    // The setters of a row, one field each.
+    sExportFormat& Alias(const char* alias)
+    {
+        aliases.push_back(alias);
+        return *this;
+    }
+    sExportFormat& Describe(const char* text) { return Set(description, text); }
+    sExportFormat& OfferedFor(eAirModes airModes) { return Set(offeredFor, airModes); }
+    sExportFormat& Scope(eFileScope fileScope) { return Set(scope, fileScope); }
+    sExportFormat& AtMostTransponders(unsigned count) { return Set(maxTransponders, count); }
+    sExportFormat& TunableOnly(TunableStep step) { return Set(tunableOnly, step); }
+    sExportFormat& Utf8() { return Set(utf8, true); }
+    sExportFormat& TakesChannelFilter() { return Set(takesChannelFilter, true); }
+    sExportFormat& Files(const char* extension, eDirNaming naming)
+    {
+        fileExtension = extension;
+        return Set(dirNaming, naming);
+    }
+    sExportFormat& Window(const char* filter, const char* extension, eProposedName proposed)
+    {
+        dialogFilter = filter;
+        dialogExtension = extension;
+        return Set(proposedName, proposed);
+    }
+    sExportFormat& Carries(std::initializer_list<eValue> values)
+    {
+        for (eValue value : values) {
+            carries |= ValueBit(value);
+        }
+        return *this;
+    }
+    sExportFormat& Writes(FormatWriter writer) { return Set(write, writer); }
+    sExportFormat& Merges(SectionMerger merger) { return Set(merge, merger); }
+    sExportFormat& Reads(FormatReader reader, const char* option)
+    {
+        read = reader;
+        return Set(inputOption, option);
+    }
 
-    bool CarriesValue(eValue value) const;
+    bool CarriesValue(eValue value) const { return (carries & ValueBit(value)) != 0; }
     // False when the network has more transponders than the format holds.
     bool Holds(const cNetwork& network) const;
+
+private:
+    template <typename T, typename V>
+    sExportFormat& Set(T& field, V value)
+    {
+        field = value;
+        return *this;
+    }
+    static uint32_t ValueBit(eValue value) { return uint32_t(1) << static_cast<unsigned>(value); }
 };
 
 // A table of formats, in the order --help lists them.

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <fstream>
 #include <set>
+#include <sstream>
 
 #include "channellist/formats/exportformats.h"
 #include "channellist/scantexts.h"
@@ -59,7 +61,7 @@ TEST(ExportFormats, EveryNameIsOneFormatsAndTheWindowsRowsAreComplete)
         }
         EXPECT_NE(std::string(format.description), "");
         EXPECT_NE(format.write, nullptr) << format.name;
-        EXPECT_FALSE(format.carries.empty()) << format.name;
+        EXPECT_TRUE(format.CarriesValue(eValue::Frequency)) << format.name;
         // --output-dir names a file by its extension, or puts it into the collection's tree.
         EXPECT_EQ(format.fileExtension == nullptr, format.dirNaming == eDirNaming::Collection) << format.name;
         // A format read by an option names the option.
@@ -212,6 +214,30 @@ TEST(ExportFormats, ProposedNamesAndTheIniAfterItsFile)
     settings.path = "C:\\lists\\Kabel.ini";
     EXPECT_NE(ExportContent(ExportFormat("ini"), scan, scan.GetNetwork(0), settings).content->find("\r\n1=Kabel\r\n"),
               std::string::npos);
+}
+
+// The table of docs/cli.md of what each format carries is the one the table
+// of formats makes (between its two marker lines).
+TEST(ExportFormats, TheDocumentationsTableOfWhatEachFormatCarriesIsTheTables)
+{
+    std::ifstream file(DOCS_DIR "/cli.md", std::ios::binary);
+    ASSERT_TRUE(file) << DOCS_DIR "/cli.md";
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::string doc = text.str();
+    const std::string begin = "<!-- carried values: begin -->\n";
+    const std::string end = "<!-- carried values: end -->";
+    const std::size_t from = doc.find(begin);
+    const std::size_t to = doc.find(end);
+    ASSERT_NE(from, std::string::npos);
+    ASSERT_NE(to, std::string::npos);
+    EXPECT_EQ(doc.substr(from + begin.size(), to - from - begin.size()), CarriedValuesTable(ExportFormats()));
+    // What the rows say, in a few cells that matter.
+    EXPECT_TRUE(ExportFormat("tpl").CarriesValue(eValue::Bandwidth));
+    EXPECT_FALSE(ExportFormat("reg").CarriesValue(eValue::Modulation));
+    EXPECT_FALSE(ExportFormat("csv").CarriesValue(eValue::NetworkName));
+    EXPECT_TRUE(ExportFormat("dvbv5-channels").CarriesValue(eValue::NetworkId));
+    EXPECT_FALSE(ExportFormat("dvbv5").CarriesValue(eValue::ChannelName));
 }
 
 } // namespace
