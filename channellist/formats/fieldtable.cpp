@@ -39,6 +39,20 @@ sField ValueField(const char* key, eValue value, int64_t minimum, int64_t maximu
     return field;
 }
 
+sField RequiredField(const char* key, eValue value, int64_t minimum, int64_t maximum)
+{
+    sField field = ValueField(key, value, minimum, maximum);
+    field.required = true;
+    return field;
+}
+
+sField ReadOnlyField(const char* key, eValue value, int64_t minimum, int64_t maximum)
+{
+    sField field = ValueField(key, value, minimum, maximum);
+    field.way = eWay::ReadOnly;
+    return field;
+}
+
 sField FixedField(const char* key, const char* constant)
 {
     sField field;

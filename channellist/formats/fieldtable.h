@@ -9,6 +9,10 @@
 #include <cstdint>
 #include <vector>
 
+// The ranges of the model's values as the files write them.
+constexpr int64_t kMaxModelValue = 2147483647; // frequency, symbol rate, bandwidth (int32)
+constexpr int64_t kMaxNetworkId = 4294967295;  // a network id (unsigned 32 bits)
+
 // A value of the model a file can hold.
 enum class eValue : uint8_t {
     None, // no value of the scan: a fixed word
@@ -56,12 +60,18 @@ struct sField {
 
 // A field of a value, read in [minimum, maximum].
 sField ValueField(const char* key, eValue value, int64_t minimum, int64_t maximum);
+// A field of a value that an entry must have.
+sField RequiredField(const char* key, eValue value, int64_t minimum, int64_t maximum);
+// A field of a value that is read where it stands and never written.
+sField ReadOnlyField(const char* key, eValue value, int64_t minimum, int64_t maximum);
 // A field of a fixed word.
 sField FixedField(const char* key, const char* constant);
 
-// The fields of one kind of entry ("DVBC/ANNEX_A", "C").
+// The fields of one kind of entry ("DVBC/ANNEX_A", "C"), in the order they
+// are written.
 struct sFieldTable {
     const char* system;
+    int8_t airMode; // of the model's scan (kAirModeCable, kAirModeAntenna)
     std::vector<sField> fields;
 
     // The field of that value; nullptr when the table has none.

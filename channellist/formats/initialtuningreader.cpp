@@ -1,8 +1,8 @@
 // Reads the initial-tuning lines: "C <Hz> <symbol rate> <fec> <modulation>"
 // and "T <Hz> <bandwidth> <fec hp> <fec lp> <modulation> <mode> <guard>
-// <hierarchy>", fields between blanks, '#' starting a comment. Fields after
-// the modulation are not needed and may be missing; other kinds of line
-// ("S", "A", "T2", ...) are left out.
+// <hierarchy>" (the columns of InitialTuningColumns), fields between blanks,
+// '#' starting a comment. Fields after the modulation are not needed and may
+// be missing; other kinds of line ("S", "A", "T2", ...) are left out.
 #include "channellist/formats/tuningfilewriter.h"
 #include "channellist/formats/tuningreadsupport.h"
 
@@ -51,47 +51,74 @@ bool ReadInitialTuningFile(const std::string& bytes, const sTuningReadOptions& o
                            std::vector<sTuningReadMessage>& warnings, sTuningReadMessage& error)
 {
     cModelFiller filler(options, list, warnings);
+    const std::vector<sFieldTable>& kinds = InitialTuningColumns();
     for (const sTextLine& line : SplitLines(bytes)) {
         const std::vector<std::string> fields = SplitFields(line.text.substr(0, line.text.find('#')));
         if (fields.empty()) {
             continue;
         }
-        sReadEntry entry;
-        entry.line = line.number;
-        entry.cable = fields[0] == "C";
-        if (!entry.cable && fields[0] != "T") {
-            warnings.push_back({line.number, "a line of kind " + fields[0] + " is left out: only C and T are read"});
+        const sFieldTable* columns = nullptr;
+        std::string known;
+        for (const sFieldTable& kind : kinds) {
+            columns = columns == nullptr && fields[0] == kind.system ? &kind : columns;
+            known += std::string(known.empty() ? "" : " and ") + kind.system;
+        }
+        if (columns == nullptr) {
+            warnings.push_back(
+                {line.number, "a line of kind " + fields[0] + " is left out: only " + known + " are read"});
             continue;
         }
-        if (fields.size() < 2) {
+        // The column of a value, and its text where the line has it (nullptr: none).
+        const auto column = [&columns, &fields](eValue value) -> const std::string* {
+            const int at = columns->ColumnOf(value);
+            return at >= 0 && static_cast<std::size_t>(at) < fields.size() ? &fields[static_cast<std::size_t>(at)]
+                                                                           : nullptr;
+        };
+        const auto range = [&columns](eValue value) { return columns->fields[columns->ColumnOf(value)]; };
+        sReadEntry entry;
+        entry.line = line.number;
+        entry.cable = columns->airMode == kAirModeCable;
+        const std::string* frequencyText = column(eValue::Frequency);
+        if (frequencyText == nullptr) {
             return ReadFailed(list, error, line.number, "the line has no frequency");
         }
-        const auto frequency = ParseNumber(fields[1], 1, kMaxModelValue);
+        const sField frequencyField = range(eValue::Frequency);
+        const auto frequency = ParseNumber(*frequencyText, frequencyField.minimum, frequencyField.maximum);
         if (!frequency) {
             return ReadFailed(list, error, line.number,
-                              "the frequency \"" + fields[1] + "\" is not a number from 1 to 2147483647 Hz");
+                              "the frequency \"" + *frequencyText + "\" is not a number from " +
+                                  std::to_string(frequencyField.minimum) + " to " +
+                                  std::to_string(frequencyField.maximum) + " Hz");
         }
         entry.frequency = static_cast<int32_t>(*frequency);
-        if (entry.cable) {
-            if (fields.size() < 3) {
+        const std::string* modulation = columns->Find(eValue::Modulation) ? column(eValue::Modulation) : nullptr;
+        entry.modulation = modulation != nullptr ? InitialTuningModulationCode(*modulation) : kUnknownModulation;
+        if (columns->Find(eValue::SymbolRate) != nullptr) {
+            const std::string* symbolRateText = column(eValue::SymbolRate);
+            if (symbolRateText == nullptr) {
                 return ReadFailed(list, error, line.number, "the cable line has no symbol rate");
             }
-            const auto symbolRate = ParseNumber(fields[2], 1, kMaxModelValue);
+            const sField symbolRateField = range(eValue::SymbolRate);
+            const auto symbolRate = ParseNumber(*symbolRateText, symbolRateField.minimum, symbolRateField.maximum);
             if (!symbolRate) {
                 return ReadFailed(list, error, line.number,
-                                  "the symbol rate \"" + fields[2] + "\" is not a number from 1 to 2147483647");
+                                  "the symbol rate \"" + *symbolRateText + "\" is not a number from " +
+                                      std::to_string(symbolRateField.minimum) + " to " +
+                                      std::to_string(symbolRateField.maximum));
             }
             entry.symbolRate = static_cast<int32_t>(*symbolRate);
-            entry.bandwidth = kCableBandwidth;
-            entry.modulation = fields.size() > 4 ? InitialTuningModulationCode(fields[4]) : kUnknownModulation;
-        } else {
-            const auto bandwidth = fields.size() > 2 ? ParseBandwidth(fields[2]) : std::optional<int64_t>(0);
+        }
+        if (columns->Find(eValue::Bandwidth) != nullptr) {
+            const std::string* bandwidthText = column(eValue::Bandwidth);
+            const auto bandwidth =
+                bandwidthText != nullptr ? ParseBandwidth(*bandwidthText) : std::optional<int64_t>(0);
             if (!bandwidth) {
                 return ReadFailed(list, error, line.number,
-                                  "the bandwidth \"" + fields[2] + "\" is neither AUTO nor a number of MHz");
+                                  "the bandwidth \"" + *bandwidthText + "\" is neither AUTO nor a number of MHz");
             }
             entry.bandwidth = static_cast<int32_t>(*bandwidth);
-            entry.modulation = fields.size() > 5 ? InitialTuningModulationCode(fields[5]) : kUnknownModulation;
+        } else {
+            entry.bandwidth = kCableBandwidth; // the cable lines name none
         }
         filler.Add(entry);
     }

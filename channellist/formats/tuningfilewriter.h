@@ -12,6 +12,7 @@
 #include "channellist/channelfilter.h"
 #include "channellist/channellist.h"
 #include "channellist/localdate.h"
+#include "channellist/formats/fieldtable.h"
 #include "channellist/formats/textoutput.h"
 #include "channellist/formats/tunablecopy.h"
 #include "channellist/formats/writercommon.h"
@@ -63,3 +64,19 @@ uint8_t InitialTuningModulationCode(const std::string& name);
 // An antenna transponder's bandwidth in Hz when it is 6, 7 or 8 MHz, else 0
 // (the programs' "automatic").
 int32_t AntennaBandwidth(int32_t bandwidth);
+
+// The keys of a dvbv5 entry for each delivery system the program reads and
+// writes (DVBC/ANNEX_A for cable, DVBT for antenna), in the order they are
+// written: the writer walks them, and the reader takes each key's value,
+// range and necessity from them. "DELIVERY_SYSTEM" names the table.
+const std::vector<sFieldTable>& Dvbv5SystemFields();
+// The keys a channel entry adds after its transponder's.
+const sFieldTable& Dvbv5ChannelFields();
+
+// The columns of an initial-tuning line of each kind ("C" cable, "T"
+// antenna), the kind's letter first: the writer writes them, the reader
+// finds each value's column and range in them.
+const std::vector<sFieldTable>& InitialTuningColumns();
+
+// The table of that air mode among `tables`; nullptr when none is of it.
+const sFieldTable* FieldsOfAirMode(const std::vector<sFieldTable>& tables, int8_t airMode);
