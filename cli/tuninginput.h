@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "channellist/tuningfilereader.h"
+#include "channellist/formats/tuningfilereader.h"
 #include "winlib/ansitext.h"
 
 // The network name a file stands for, as the collection names its files:
