@@ -1,5 +1,6 @@
 #include "cli/runimport.h"
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <string>
@@ -182,7 +183,9 @@ int ImportFromTuningFile(const sCliArgs& args, const sCliEnvironment& environmen
     sReplacedNames replaced;
     options.nameFromUtf8 = [&texts, &replaced](const std::string& utf8) {
         std::string kept = Utf8ToNarrow(texts.codec, utf8);
-        if (NarrowToUtf8(texts.codec, kept) != utf8 && replaced.count++ == 0) {
+        // ASCII is kept by every code page; only other names are converted back to be compared.
+        const bool ascii = std::all_of(utf8.begin(), utf8.end(), [](char c) { return (c & 0x80) == 0; });
+        if (!ascii && NarrowToUtf8(texts.codec, kept) != utf8 && replaced.count++ == 0) {
             replaced.first = utf8;
             replaced.firstKept = kept;
         }
