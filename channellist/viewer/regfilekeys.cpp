@@ -140,11 +140,12 @@ void cRegFileKeys::SetValue(const std::u16string& foldedName, uint32_t type, std
     if (current == nullptr) {
         return;
     }
-    const auto id = valueNameIds.emplace(foldedName, static_cast<uint32_t>(valueNames.size()));
-    if (id.second) {
+    auto id = valueNameIds.find(foldedName); // looked up first: emplace would make a node each time
+    if (id == valueNameIds.end()) {
+        id = valueNameIds.emplace(foldedName, static_cast<uint32_t>(valueNames.size())).first;
         valueNames.push_back(foldedName);
     }
-    sValue value{id.first->second, type, std::move(data)};
+    sValue value{id->second, type, std::move(data)};
     std::vector<sValue>& values = current->values;
     if (!values.empty() && values.back().NameId() == value.NameId()) {
         values.back() = std::move(value);
