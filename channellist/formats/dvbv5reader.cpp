@@ -81,7 +81,8 @@ bool cDvbv5Reader::Finish(const sDvbv5Entry& entry)
     const std::string where = "the entry [" + entry.name + "]";
     const auto* system = entry.Find("DELIVERY_SYSTEM");
     if (system == nullptr) {
-        warnings.push_back({entry.line, where + " names no DELIVERY_SYSTEM and is left out"});
+        warnings.push_back(
+            {entry.line, where + " names no DELIVERY_SYSTEM and is left out", "entries without DELIVERY_SYSTEM"});
         return true;
     }
     const std::vector<sFieldTable>& systems = Dvbv5SystemFields();
@@ -92,7 +93,8 @@ bool cDvbv5Reader::Finish(const sDvbv5Entry& entry)
         known += std::string(known.empty() ? "neither " : " nor ") + candidate.system;
     }
     if (table == nullptr) {
-        warnings.push_back({entry.line, where + " is left out: its DELIVERY_SYSTEM " + system->first + " is " + known});
+        warnings.push_back({entry.line, where + " is left out: its DELIVERY_SYSTEM " + system->first + " is " + known,
+                            system->first + " entries"});
         return true;
     }
     sReadEntry read;

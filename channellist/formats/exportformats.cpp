@@ -31,6 +31,7 @@ sExportResult TunableCopyExport(const sExportFormat& format, const cChannelList&
     sExportSettings written = settings;
     written.version = toUtf8(settings.version);
     written.sectionName = toUtf8(settings.sectionName);
+    written.source = toUtf8(settings.source);
     // UTF-8 is walked byte by byte: no byte of a longer character is one of
     // the characters the names replace, and none is a lead byte.
     if (convert) {
@@ -43,8 +44,7 @@ sExportResult TunableCopyExport(const sExportFormat& format, const cChannelList&
 std::string TuningText(const sTuningFormat& tuning, cChannelList& scan, cNetwork& network,
                        const sExportSettings& settings)
 {
-    const sListDescription list{kListSourceText, settings.version, network.GetName(), network.GetNetworkId(),
-                                settings.codePage};
+    const sListDescription list = settings.Describing(network);
     std::vector<const cTransportStream*> none; // the copy holds tunable transponders only
     return *TuningFileText(network, scan.GetAirMode(), tuning, list, settings.date, settings.filter, none);
 }

@@ -26,6 +26,9 @@ struct sReadOptions {
 struct sReadMessage {
     int line = 0;
     std::string text;
+    // A warning's kind, for a count of many: what it leaves out, in the
+    // plural ("ATSC entries", "lines of kind S").
+    std::string kind;
 };
 
 // Reads `bytes` into the empty list `list`. False with `error` set when the

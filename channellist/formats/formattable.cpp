@@ -6,6 +6,17 @@
 
 #include "channellist/scantexts.h"
 
+sListDescription sExportSettings::Describing(const cNetwork& network) const
+{
+    const bool viewerScan = source.empty();
+    return {viewerScan ? kListSourceText : source,
+            version,
+            network.GetName(),
+            network.GetNetworkId(),
+            codePage,
+            viewerScan};
+}
+
 bool sExportFormat::Holds(const cNetwork& network) const
 {
     return maxTransponders == 0 || network.GetTransportStreamCount() <= maxTransponders;

@@ -22,6 +22,7 @@
 #include "channellist/formats/fieldtable.h"
 #include "channellist/formats/formatreader.h"
 #include "channellist/formats/tunablecopy.h"
+#include "channellist/formats/writercommon.h"
 #include "channellist/localdate.h"
 #include "winlib/ansitext.h"
 
@@ -71,6 +72,13 @@ struct sExportSettings {
     // The UTF-8 formats: their names and version text, in the code page, go
     // through this conversion (none: kept as they are).
     std::function<std::string(const std::string& text)> toUtf8;
+    // Where the scan came from, for the headers (in the code page): empty
+    // for the Viewer's scan, else as "dvbv5 file de-Kabel_BW".
+    std::string source;
+
+    // The headers' description of the network: its name and id, this
+    // version and the scan's source.
+    sListDescription Describing(const cNetwork& network) const;
 };
 
 // A row's writer: the whole text of `network` (nullptr for a format of the

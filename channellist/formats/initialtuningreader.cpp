@@ -64,8 +64,9 @@ bool ReadInitialTuningFile(const std::string& bytes, const sTuningReadOptions& o
             known += std::string(known.empty() ? "" : " and ") + kind.system;
         }
         if (columns == nullptr) {
-            warnings.push_back(
-                {line.number, "a line of kind " + fields[0] + " is left out: only " + known + " are read"});
+            warnings.push_back({line.number,
+                                "a line of kind " + fields[0] + " is left out: only " + known + " are read",
+                                "lines of kind " + fields[0]});
             continue;
         }
         // The column of a value, and its text where the line has it (nullptr: none).

@@ -17,9 +17,7 @@ std::string ListText(const sListFormat& list, const sExportFormat& format, cNetw
     // The ".ini" names itself after its file; without one, after the name
     // the window proposes.
     const std::string path = settings.path.empty() ? ProposedFileName(format, network, settings.date) : settings.path;
-    const sListDescription description{kListSourceText, settings.version, network.GetName(), network.GetNetworkId(),
-                                       settings.codePage};
-    return *TransponderListText(network, list, path, description, settings.date);
+    return *TransponderListText(network, list, path, settings.Describing(network), settings.date);
 }
 
 std::string WriteTpl(const sExportFormat& format, cChannelList&, cNetwork* network, const sExportSettings& settings)
