@@ -79,6 +79,17 @@ TEST(ExportFormats, EveryNameIsOneFormatsAndTheWindowsRowsAreComplete)
     EXPECT_EQ(windowFormats, (std::set<std::string>{"tpl", "reg", "ini", "csv"}));
     EXPECT_EQ(ExportFormatNames(), "tpl, reg, ini, csv, dvbv5, dvbv5-channels, channels, kaffeine");
     EXPECT_EQ(ChannelFilterFormatNames(), "csv and dvbv5-channels");
+    // The window's table is the first rows of every format's, the same rows.
+    EXPECT_EQ(FormatNames(WindowFormats()), "tpl, reg, ini, csv");
+    for (const sExportFormat& format : WindowFormats()) {
+        EXPECT_EQ(FindExportFormat(format.name), &format) << format.name;
+        EXPECT_EQ(&WindowFormat(format.name), &format) << format.name;
+    }
+    EXPECT_THROW(WindowFormat("dvbv5"), std::logic_error);
+    // The readers the command line's options name.
+    EXPECT_EQ(FormatReadBy(ExportFormats(), "--dvbv5"), FindExportFormat("dvbv5"));
+    EXPECT_EQ(FormatReadBy(ExportFormats(), "--channels"), FindExportFormat("channels"));
+    EXPECT_EQ(FormatReadBy(WindowFormats(), "--dvbv5"), nullptr);
 }
 
 // A scan of `transponders` transponders in network 1234, one channel each.
