@@ -75,39 +75,39 @@ bool ReadInitialTuningFile(const std::string& bytes, const sTuningReadOptions& o
             return at >= 0 && static_cast<std::size_t>(at) < fields.size() ? &fields[static_cast<std::size_t>(at)]
                                                                            : nullptr;
         };
-        const auto range = [&columns](eValue value) { return columns->fields[columns->ColumnOf(value)]; };
+        // The number in a value's column, in the column's range; the text of
+        // the error when the line lacks it or it is out of range.
+        const auto number = [&columns, &column](eValue value, const char* missing, const char* name, const char* unit,
+                                                int64_t& got) -> std::optional<std::string> {
+            const std::string* text = column(value);
+            if (text == nullptr) {
+                return std::string(missing);
+            }
+            const sField& field = columns->fields[static_cast<std::size_t>(columns->ColumnOf(value))];
+            const std::optional<int64_t> parsed = ParseNumber(*text, field.minimum, field.maximum);
+            if (!parsed) {
+                return std::string("the ") + name + " \"" + *text + "\" is not a number from " +
+                       std::to_string(field.minimum) + " to " + std::to_string(field.maximum) + unit;
+            }
+            got = *parsed;
+            return std::nullopt;
+        };
         sReadEntry entry;
         entry.line = line.number;
         entry.cable = columns->airMode == kAirModeCable;
-        const std::string* frequencyText = column(eValue::Frequency);
-        if (frequencyText == nullptr) {
-            return ReadFailed(list, error, line.number, "the line has no frequency");
+        int64_t got = 0;
+        if (const auto failed = number(eValue::Frequency, "the line has no frequency", "frequency", " Hz", got)) {
+            return ReadFailed(list, error, line.number, *failed);
         }
-        const sField frequencyField = range(eValue::Frequency);
-        const auto frequency = ParseNumber(*frequencyText, frequencyField.minimum, frequencyField.maximum);
-        if (!frequency) {
-            return ReadFailed(list, error, line.number,
-                              "the frequency \"" + *frequencyText + "\" is not a number from " +
-                                  std::to_string(frequencyField.minimum) + " to " +
-                                  std::to_string(frequencyField.maximum) + " Hz");
-        }
-        entry.frequency = static_cast<int32_t>(*frequency);
+        entry.frequency = static_cast<int32_t>(got);
         const std::string* modulation = columns->Find(eValue::Modulation) ? column(eValue::Modulation) : nullptr;
         entry.modulation = modulation != nullptr ? InitialTuningModulationCode(*modulation) : kUnknownModulation;
         if (columns->Find(eValue::SymbolRate) != nullptr) {
-            const std::string* symbolRateText = column(eValue::SymbolRate);
-            if (symbolRateText == nullptr) {
-                return ReadFailed(list, error, line.number, "the cable line has no symbol rate");
+            if (const auto failed =
+                    number(eValue::SymbolRate, "the cable line has no symbol rate", "symbol rate", "", got)) {
+                return ReadFailed(list, error, line.number, *failed);
             }
-            const sField symbolRateField = range(eValue::SymbolRate);
-            const auto symbolRate = ParseNumber(*symbolRateText, symbolRateField.minimum, symbolRateField.maximum);
-            if (!symbolRate) {
-                return ReadFailed(list, error, line.number,
-                                  "the symbol rate \"" + *symbolRateText + "\" is not a number from " +
-                                      std::to_string(symbolRateField.minimum) + " to " +
-                                      std::to_string(symbolRateField.maximum));
-            }
-            entry.symbolRate = static_cast<int32_t>(*symbolRate);
+            entry.symbolRate = static_cast<int32_t>(got);
         }
         if (columns->Find(eValue::Bandwidth) != nullptr) {
             const std::string* bandwidthText = column(eValue::Bandwidth);
