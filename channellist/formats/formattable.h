@@ -87,8 +87,6 @@ struct sExportSettings {
 using FormatWriter = std::string (*)(const sExportFormat& format, cChannelList& scan, cNetwork* network,
                                      const sExportSettings& settings);
 
-// Puts the sections a writer made into the text of an existing file (empty:
-// none yet) and returns the new text.
 struct sExportResult;
 
 // The step before the writer of a format that writes only what a program can
@@ -99,6 +97,8 @@ struct sExportResult;
 using TunableStep = sExportResult (*)(const sExportFormat& format, const cChannelList& scan, const cNetwork& network,
                                       const sExportSettings& settings);
 
+// Puts the sections a writer made into the text of an existing file (empty:
+// none yet) and returns the new text.
 using SectionMerger = std::string (*)(const std::string& old, const std::vector<std::string>& sections,
                                       const sLocalDate& date);
 
@@ -116,7 +116,8 @@ struct sExportFormat {
     // Non-null: the format leaves out the transponders no program can tune
     // to (IsTunable) and refuses a network with none left, through this step.
     TunableStep tunableOnly = nullptr;
-    // UTF-8 text: names and version go through sExportSettings::toUtf8.
+    // UTF-8 text: the tunable step passes names, version and source through
+    // sExportSettings::toUtf8.
     bool utf8 = false;
     bool takesChannelFilter = false; // --tv, --radio, --free
     // --output-dir: the files' extension and naming.
