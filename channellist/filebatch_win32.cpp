@@ -24,6 +24,7 @@
 #include "winlib/codepage.h"
 
 #include <algorithm>
+#include <atomic>
 #include <utility>
 
 namespace {
@@ -32,6 +33,16 @@ namespace {
 constexpr int kScratchNameAttempts = 100;
 
 const char* const kReadsBackDifferent = "it reads back different from what was written";
+const char* const kInterrupted = "the run was interrupted";
+
+// Set from the console control handler's thread.
+std::atomic<int> stopCode{0};
+static_assert(std::atomic<int>::is_always_lock_free, "the stop request is set from a console control handler");
+
+bool StopRequested()
+{
+    return stopCode.load(std::memory_order_relaxed) != 0;
+}
 
 // The system's words for an error code, without the line end.
 std::string SystemErrorText(DWORD error)
@@ -133,11 +144,18 @@ public:
     std::optional<sFileWriteFailure> Run()
     {
         for (sPending& p : pending) {
+            if (StopRequested()) {
+                return sFileWriteFailure{p.file->path, kInterrupted, {}, true};
+            }
             std::string reason;
             if (!Prepare(p, reason)) {
-                return sFileWriteFailure{p.file->path, reason, {}};
+                return sFileWriteFailure{p.file->path, reason, {}, false};
             }
         }
+        if (!pending.empty() && StopRequested()) {
+            return sFileWriteFailure{pending.back().file->path, kInterrupted, {}, true};
+        }
+        // From here on the batch is one step: a request to stop waits for its end.
         for (const eRoad road : {eRoad::inPlace, eRoad::newFile, eRoad::device}) {
             for (sPending& p : pending) {
                 const bool onThisRoad = p.road == road || (road == eRoad::newFile && p.road == eRoad::replace);
@@ -173,7 +191,7 @@ private:
 
     sFileWriteFailure Undone(const sPending& failed, const std::string& reason)
     {
-        sFileWriteFailure failure{failed.file->path, reason, {}};
+        sFileWriteFailure failure{failed.file->path, reason, {}, false};
         for (auto p = pending.rbegin(); p != pending.rend(); ++p) {
             if (!p->placed) {
                 continue;
@@ -402,7 +420,30 @@ private:
 
 } // namespace
 
+std::optional<sFileWriteFailure> WriteFilesAllOrNothing(const std::vector<sFileToWrite>& files,
+                                                        std::vector<sFileBatchNote>& notes)
+{
+    (void)notes;
+    return cWin32Batch(files).Run();
+}
+
 std::optional<sFileWriteFailure> WriteFilesAllOrNothing(const std::vector<sFileToWrite>& files)
 {
     return cWin32Batch(files).Run();
+}
+
+void RequestFileBatchStop(int code) noexcept
+{
+    int none = 0;
+    stopCode.compare_exchange_strong(none, code, std::memory_order_relaxed);
+}
+
+int FileBatchStopRequested() noexcept
+{
+    return stopCode.load(std::memory_order_relaxed);
+}
+
+void ClearFileBatchStopForTest() noexcept
+{
+    stopCode.store(0, std::memory_order_relaxed);
 }

@@ -311,6 +311,15 @@ public:
         calls.createTemporary = [=, real = calls.createTemporary](const std::string& path) {
             return fails("create") ? (errno = error, -1) : real(path);
         };
+        calls.createUnnamed = [=, real = calls.createUnnamed](const std::string& folder) {
+            return fails("create") ? (errno = error, -1) : real(folder);
+        };
+        calls.linkUnnamed = [=, real = calls.linkUnnamed](int fd, const std::string& to) {
+            return fails("name") ? (errno = error, -1) : real(fd, to);
+        };
+        calls.truncate = [=, real = calls.truncate](int fd, off_t size) {
+            return fails("truncate") ? (errno = error, -1) : real(fd, size);
+        };
         calls.write = [=, real = calls.write](int fd, const char* data, std::size_t size) -> ssize_t {
             if (!fails("write")) {
                 return real(fd, data, size);
@@ -339,9 +348,9 @@ private:
 } // namespace
 
 // Four files: "a" replaced, "b" new, "c" hard-linked (in place), "d" replaced.
-// Temporary files are made for a, b and d in that order; in-place files are
-// written first, then a is renamed, b linked, d renamed; the old a and d are
-// kept by links made just before their renames.
+// New files are made for a and b, then c's journal, then d's new file; in-place
+// files are written first, then a is renamed, b linked, d renamed; the old a
+// and d are kept by links made just before their renames.
 TEST(FileBatch, AFailureAtAnyStepLeavesEveryTargetAsItWas)
 {
     struct sCase {
@@ -354,15 +363,21 @@ TEST(FileBatch, AFailureAtAnyStepLeavesEveryTargetAsItWas)
         const char* reason;
     } cases[] = {
         {"first temporary refused", "create", 1, ENOSPC, 0, "a", "No space left on device"},
-        {"third temporary refused", "create", 3, EDQUOT, 0, "d", "Disk quota exceeded"},
+        {"the journal refused", "create", 3, EDQUOT, 0, "c",
+         "its old content could not be kept in a journal: Disk quota exceeded"},
+        {"last temporary refused", "create", 4, EDQUOT, 0, "d", "Disk quota exceeded"},
+        {"the in-place file cannot be ended", "truncate", 1, EIO, 0, "c", "Input/output error"},
         {"temporary's write fails", "write", 2, ENOSPC, 0, "b", "No space left on device"},
-        {"temporary's flush fails", "sync", 3, EIO, 0, "d", "Input/output error"},
-        {"in-place write stops part way", "write", 4, ENOSPC, 3, "c", "No space left on device"},
+        {"the journal's flush fails", "sync", 3, EIO, 0, "c",
+         "its old content could not be kept in a journal: Input/output error"},
+        {"temporary's flush fails", "sync", 5, EIO, 0, "d", "Input/output error"},
+        {"in-place write stops part way", "write", 5, ENOSPC, 3, "c", "No space left on device"},
         {"first rename refused", "rename", 1, EBUSY, 0, "a", "Device or resource busy"},
         {"last rename refused", "rename", 2, EIO, 0, "d", "Input/output error"},
-        {"a file appears at the new file's name", "link", 2, EEXIST, 0, "b", "File exists"},
+        {"a file appears at the new file's name", "name", 2, EEXIST, 0, "b", "File exists"},
+        {"the new file cannot be named", "name", 1, EIO, 0, "a", "Input/output error"},
         {"no hard links: the old file is copied", "link", 1, EPERM, 0, nullptr, nullptr},
-        {"no hard links for the new file: renamed", "link", 2, EPERM, 0, nullptr, nullptr},
+        {"no hard links for the new file: renamed", "name", 2, EPERM, 0, nullptr, nullptr},
     };
     for (const sCase& c : cases) {
         cTempFolder folder;

@@ -54,10 +54,11 @@ protected:
         environment.standardOutputFailure = [] { return std::string("the pipe was closed"); };
         // All or nothing, as the program's batch: a path holding "unwritable"
         // fails the whole run.
-        environment.writeFiles = [this](const std::vector<sFileToWrite>& batch) -> std::optional<sFileWriteFailure> {
+        environment.writeFiles = [this](const std::vector<sFileToWrite>& batch,
+                                        std::vector<sFileBatchNote>&) -> std::optional<sFileWriteFailure> {
             for (const sFileToWrite& file : batch) {
                 if (file.path.find("unwritable") != std::string::npos) {
-                    return sFileWriteFailure{file.path, "Permission denied", {}};
+                    return sFileWriteFailure{file.path, "Permission denied", {}, false};
                 }
             }
             for (const sFileToWrite& file : batch) {
@@ -784,11 +785,12 @@ TEST_F(CliRun, AFailedRunLeavesNoNewFolder)
     // Someone else's file that comes into a folder while the run writes.
     const char* theirs = "";
     const auto writeBatch = environment.writeFiles;
-    environment.writeFiles = [this, writeBatch, &theirs](const std::vector<sFileToWrite>& batch) {
+    environment.writeFiles = [this, writeBatch, &theirs](const std::vector<sFileToWrite>& batch,
+                                                         std::vector<sFileBatchNote>& notes) {
         if (*theirs != '\0') {
             files[theirs] = "not the run's";
         }
-        return writeBatch(batch);
+        return writeBatch(batch, notes);
     };
     std::vector<std::string> removals;
     environment.removeEmptyFolder = [this, &removals, holdsSomething](const std::string& path) {
