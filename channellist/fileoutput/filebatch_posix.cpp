@@ -20,10 +20,10 @@
 // a lock (flock) on each while it lives. Before it writes into a folder, the
 // batch takes what dead runs left there: a journal's old bytes go back into
 // its file, the other scratch files are removed.
-#include "channellist/filebatch.h"
-#include "channellist/filebatch_posix.h"
-#include "channellist/fileidentity.h"
-#include "channellist/posixpaths.h"
+#include "channellist/fileoutput/filebatch.h"
+#include "channellist/fileoutput/filebatch_posix.h"
+#include "channellist/fileoutput/fileidentity.h"
+#include "channellist/fileoutput/posixpaths.h"
 
 #include <atomic>
 #include <cctype>
