@@ -1,6 +1,6 @@
 #include "cli/stopsignals.h"
 
-#include "channellist/filebatch.h"
+#include "channellist/fileoutput/filebatch.h"
 
 #ifdef _WIN32
 #include <windows.h>
