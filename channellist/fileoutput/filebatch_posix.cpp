@@ -304,6 +304,7 @@ void RollBack(const std::string& folder, const std::string& path, int journalFd,
 {
     std::string bytes;
     const std::string left = " a run of process " + std::to_string(owner) + " that was cut short";
+    // An empty journal is one its run had done with.
     if (!ReadAllFromStart(journalFd, bytes)) {
         notes.push_back({path, "the journal of" + left + " cannot be read: " + ErrorText(errno)});
         return;
@@ -311,7 +312,7 @@ void RollBack(const std::string& folder, const std::string& path, int journalFd,
     const std::optional<sJournal> journal = ReadJournal(bytes);
     bool remove = true;
     if (!journal) {
-        notes.push_back({path, "removed: the unfinished journal of" + left + "; its file was not touched"});
+        notes.push_back({path, "removed:" + left + " left it (a journal with nothing to put back)"});
     } else {
         const std::string target = folder + "/" + journal->name;
         const cDescriptor fd(::open(target.c_str(), O_RDWR | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
@@ -491,17 +492,21 @@ private:
     }
 
     // Every scratch file of the batch but what holds the only old content of
-    // a target that could not get it back. Once every file is in place, the
-    // old files go; the journals go last.
+    // a target that could not get it back; the journals first.
     void RemoveScratchFiles(std::vector<sFileBatchNote>& notes)
     {
+        // A journal is emptied first: one whose removal fails (or is cut
+        // short) tells the next run that there is nothing to put back.
+        for (sPending& p : pending) {
+            if (!p.notRestored && !p.journal.empty()) {
+                calls.truncate(p.journalLock.Get(), 0);
+                RemoveScratch(p.journal, &notes);
+            }
+        }
         for (sPending& p : pending) {
             RemoveScratch(p.temporary, &notes);
             if (done || !p.placed) {
                 RemoveScratch(p.kept, &notes);
-            }
-            if (!p.notRestored) {
-                RemoveScratch(p.journal, &notes);
             }
             p.newContent.Close();
             p.keptLock.Close();
