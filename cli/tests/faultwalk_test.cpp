@@ -66,8 +66,11 @@ int SignalOf(eFault fault)
 
 // The targets: the paths the run is given and what they hold before.
 const char* const kTargets[] = {"a.TPL", "b.csv", "c.conf", "d.ini"};
-const std::map<std::string, std::string> kOld = {
-    {"a.TPL", "old a\n"}, {"b.csv", "old b, through the link\n"}, {"c.conf", "old c, hard-linked, longer than most\n"}};
+// The old c.conf is longer than the new one: an in-place write cut before the
+// file is ended leaves the new bytes with the old tail.
+const std::map<std::string, std::string> kOld = {{"a.TPL", "old a\n"},
+                                                 {"b.csv", "old b, through the link\n"},
+                                                 {"c.conf", std::string(4000, 'c') + "\n"}};
 
 std::vector<std::string> ExportArgs(const std::string& folder)
 {
@@ -281,6 +284,7 @@ TEST(FaultWalk, EveryStepOfAFourFileRunUnderEveryFault)
         for (const char* name : kTargets) {
             fresh[name] = testsupport::ReadWholeFile(folder.File(name)).value_or("");
             ASSERT_NE(fresh[name], kOld.count(name) != 0 ? kOld.at(name) : "") << name;
+            ASSERT_LT(fresh[name].size(), 4000u) << name;
         }
         EXPECT_EQ(Entries(folder.Path()),
                   (std::set<std::string>{"a.TPL", "b.csv", "b.real", "c.conf", "c.link", "d.ini"}));
