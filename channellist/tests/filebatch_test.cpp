@@ -16,7 +16,11 @@
 #else
 #include <cerrno>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "channellist/fileoutput/filebatch_posix.h"
@@ -414,6 +418,237 @@ TEST(FileBatch, AFailureAtAnyStepLeavesEveryTargetAsItWas)
         EXPECT_EQ(Read(d), "old d") << c.name;
         EXPECT_EQ(folder.EntryCount(), entries) << c.name;
     }
+}
+
+namespace {
+
+// The number of a process that has ended.
+pid_t DeadProcess()
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+std::string Journal(const std::string& path, const std::string& name, const std::string& oldBytes)
+{
+    struct stat info;
+    EXPECT_EQ(::stat(path.c_str(), &info), 0);
+    return "kelvarro journal 1\ndevice " + std::to_string(info.st_dev) + "\ninode " + std::to_string(info.st_ino) +
+           "\nlength " + std::to_string(oldBytes.size()) + "\nname " + std::to_string(name.size()) + "\n" + name +
+           "\n" + oldBytes;
+}
+
+std::string Scratch(pid_t pid, int n, const char* ending)
+{
+    return ".kelvarro-" + std::to_string(pid) + "-" + std::to_string(n) + ending;
+}
+
+} // namespace
+
+// What runs that were cut short left in a folder, as the next batch writing
+// there finds it: a journal's old bytes go back (only into the file it names,
+// only when it is whole), other scratch files go, and a living run's files stay.
+TEST(FileBatch, TheNextBatchTakesWhatDeadRunsLeft)
+{
+    const pid_t dead = DeadProcess();
+    const pid_t alive = ::getppid();
+    struct sCase {
+        const char* name;
+        // Makes the leftover in the folder; "c.conf" holds a half-written new content.
+        std::function<std::string(const cTempFolder&)> leave;
+        const char* cAfter;    // what c.conf holds after the batch
+        const char* noteStart; // the note's text, or nullptr for none
+        bool leftoverStays;
+    } cases[] = {
+        {"a whole journal",
+         [&](const cTempFolder& f) {
+             return f.Write(Scratch(dead, 1, ".journal"), Journal(f.File("c.conf"), "c.conf", "old c, whole\n"));
+         },
+         "old c, whole\n", "its old content was put back", false},
+        {"a journal cut while it was written",
+         [&](const cTempFolder& f) {
+             const std::string journal = Journal(f.File("c.conf"), "c.conf", "old c, whole\n");
+             return f.Write(Scratch(dead, 1, ".journal"), journal.substr(0, journal.size() - 3));
+         },
+         "new c, half-wri", "removed: a run of process", false},
+        {"an emptied journal", [&](const cTempFolder& f) { return f.Write(Scratch(dead, 1, ".journal"), ""); },
+         "new c, half-wri", "removed: a run of process", false},
+        {"a journal of a file that is another one now",
+         [&](const cTempFolder& f) {
+             const std::string journal = Journal(f.Write("other", "x"), "c.conf", "old c, whole\n");
+             return f.Write(Scratch(dead, 1, ".journal"), journal);
+         },
+         "new c, half-wri", "removed: the journal of", false},
+        {"a journal naming a file out of its folder",
+         [&](const cTempFolder& f) {
+             return f.Write(Scratch(dead, 1, ".journal"), Journal(f.File("c.conf"), "../c.conf", "old c, whole\n"));
+         },
+         "new c, half-wri", "removed: a run of process", false},
+        {"a new file", [&](const cTempFolder& f) { return f.Write(Scratch(dead, 2, ".tmp"), "new"); },
+         "new c, half-wri", "removed: a run of process", false},
+        {"a kept old file", [&](const cTempFolder& f) { return f.Write(Scratch(dead, 3, ".old"), "old"); },
+         "new c, half-wri", "removed: a run of process", false},
+        {"a living process's journal",
+         [&](const cTempFolder& f) {
+             return f.Write(Scratch(alive, 1, ".journal"), Journal(f.File("c.conf"), "c.conf", "old c, whole\n"));
+         },
+         "new c, half-wri", nullptr, true},
+        {"a name that only looks like ours",
+         [&](const cTempFolder& f) { return f.Write(".kelvarro-12x-1.journal", "mine"); }, "new c, half-wri", nullptr,
+         true},
+    };
+    for (const sCase& c : cases) {
+        cTempFolder folder;
+        folder.Write("c.conf", "new c, half-wri");
+        const std::string leftover = c.leave(folder);
+        std::vector<sFileBatchNote> notes;
+        EXPECT_FALSE(WriteFilesAllOrNothing({{folder.File("x"), "x"}}, notes)) << c.name;
+        EXPECT_EQ(Read(folder.File("c.conf")), c.cAfter) << c.name;
+        EXPECT_EQ(PathExists(leftover), c.leftoverStays) << c.name;
+        if (c.noteStart == nullptr) {
+            EXPECT_TRUE(notes.empty()) << c.name << ": " << (notes.empty() ? "" : notes[0].text);
+            continue;
+        }
+        ASSERT_EQ(notes.size(), 1u) << c.name;
+        EXPECT_EQ(notes[0].text.rfind(c.noteStart, 0), 0u) << c.name << ": " << notes[0].text;
+        EXPECT_EQ(notes[0].path, std::string(c.cAfter) == "old c, whole\n" ? folder.File("c.conf") : leftover)
+            << c.name;
+    }
+
+    // A living run holds the lock on its files: also one of this very process
+    // is left alone.
+    cTempFolder folder;
+    const std::string mine = folder.Write(Scratch(::getpid(), 9, ".tmp"), "being written");
+    const int held = ::open(mine.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    EXPECT_FALSE(WriteFilesAllOrNothing({{folder.File("x"), "x"}}));
+    EXPECT_TRUE(PathExists(mine));
+    ::close(held);
+    EXPECT_FALSE(WriteFilesAllOrNothing({{folder.File("x"), "y"}}));
+    EXPECT_FALSE(PathExists(mine));
+}
+
+// The journal beside an in-place file while it is written: its form, and that
+// it is whole and flushed before the file is touched.
+TEST(FileBatch, AnInPlaceFileIsJournalledBeforeItIsTouched)
+{
+    cTempFolder folder;
+    const std::string c = folder.Write("c.conf", "old c\n");
+    ASSERT_EQ(::link(c.c_str(), folder.File("c-link").c_str()), 0);
+    const std::string expected = Journal(c, "c.conf", "old c\n");
+
+    std::string journalAtWrite;
+    int syncs = 0;
+    sPosixFileCalls calls = DefaultPosixFileCalls();
+    const sPosixFileCalls real = calls;
+    calls.sync = [&](int fd) {
+        ++syncs;
+        return real.sync(fd);
+    };
+    calls.write = [&](int fd, const char* data, std::size_t size) {
+        if (std::string(data, size) == "new c\n") {
+            DIR* dir = ::opendir(folder.Path().c_str());
+            while (const dirent* entry = ::readdir(dir)) {
+                const std::string name = entry->d_name;
+                if (name.size() > 8 && name.compare(name.size() - 8, 8, ".journal") == 0) {
+                    journalAtWrite = Read(folder.File(name));
+                }
+            }
+            ::closedir(dir);
+            EXPECT_EQ(syncs, 2); // the journal and its folder
+        }
+        return real.write(fd, data, size);
+    };
+    SetPosixFileCallsForTest(calls);
+    const auto failure = WriteFilesAllOrNothing({{c, "new c\n"}});
+    SetPosixFileCallsForTest(DefaultPosixFileCalls());
+    ASSERT_FALSE(failure);
+    EXPECT_EQ(journalAtWrite, expected);
+    EXPECT_EQ(Read(folder.File("c-link")), "new c\n");
+    EXPECT_EQ(folder.EntryCount(), 2u);
+}
+
+// A request to stop before the first target is changed ends the batch there
+// with nothing changed and nothing left; one that comes after waits for the end.
+TEST(FileBatch, ARequestToStopEndsTheBatchOnlyBetweenItsSteps)
+{
+    struct sCase {
+        const char* name;
+        int atWrite; // the write during which the request comes (the in-place one is the 4th)
+        bool interrupted;
+    } cases[] = {
+        {"while the first new file is written", 1, true},
+        {"while the journal is written", 3, true},
+        {"during the first move", 4, false},
+    };
+    for (const sCase& c : cases) {
+        cTempFolder folder;
+        const std::string a = folder.Write("a", "old a");
+        const std::string in = folder.Write("c", "old c");
+        ASSERT_EQ(::link(in.c_str(), folder.File("c-link").c_str()), 0);
+        int writes = 0;
+        sPosixFileCalls calls = DefaultPosixFileCalls();
+        calls.write = [&, real = calls.write](int fd, const char* data, std::size_t size) {
+            if (++writes == c.atWrite) {
+                RequestFileBatchStop(130);
+            }
+            return real(fd, data, size);
+        };
+        SetPosixFileCallsForTest(calls);
+        const auto failure = WriteFilesAllOrNothing({{a, "new a"}, {folder.File("b"), "new b"}, {in, "new c"}});
+        SetPosixFileCallsForTest(DefaultPosixFileCalls());
+        EXPECT_EQ(FileBatchStopRequested(), 130) << c.name;
+        ClearFileBatchStopForTest();
+        if (c.interrupted) {
+            ASSERT_TRUE(failure) << c.name;
+            EXPECT_TRUE(failure->interrupted) << c.name;
+            EXPECT_EQ(Read(a), "old a") << c.name;
+            EXPECT_EQ(Read(in), "old c") << c.name;
+            EXPECT_EQ(folder.EntryCount(), 3u) << c.name;
+        } else {
+            EXPECT_FALSE(failure) << c.name;
+            EXPECT_EQ(Read(a), "new a") << c.name;
+            EXPECT_EQ(Read(folder.File("c-link")), "new c") << c.name;
+            EXPECT_EQ(folder.EntryCount(), 4u) << c.name;
+        }
+    }
+}
+
+// Without unnamed files (a file system without O_TMPFILE) the new files have
+// scratch names until they are moved; a file of the run that cannot be
+// removed is named in the notes.
+TEST(FileBatch, NamedScratchFilesWhereTheFileSystemHasNoUnnamedOnes)
+{
+    cTempFolder folder;
+    const std::string a = folder.Write("a", "old a");
+    std::vector<std::string> created;
+    sPosixFileCalls calls = DefaultPosixFileCalls();
+    calls.createUnnamed = [](const std::string&) { return errno = EOPNOTSUPP, -1; };
+    calls.createTemporary = [&, real = calls.createTemporary](const std::string& path) {
+        created.push_back(path);
+        return real(path);
+    };
+    calls.remove = [&, real = calls.remove](const std::string& path) {
+        return path.size() > 4 && path.compare(path.size() - 4, 4, ".old") == 0 ? (errno = EIO, -1) : real(path);
+    };
+    SetPosixFileCallsForTest(calls);
+    std::vector<sFileBatchNote> notes;
+    const auto failure = WriteFilesAllOrNothing({{a, "new a"}, {folder.File("b"), "new b"}}, notes);
+    SetPosixFileCallsForTest(DefaultPosixFileCalls());
+    ASSERT_FALSE(failure);
+    EXPECT_EQ(Read(a), "new a");
+    EXPECT_EQ(Read(folder.File("b")), "new b");
+    ASSERT_EQ(created.size(), 2u);
+    EXPECT_NE(created[0].find("/.kelvarro-" + std::to_string(::getpid()) + "-"), std::string::npos);
+    EXPECT_FALSE(PathExists(created[0]));
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].text, "a file of this run cannot be removed: Input/output error");
+    EXPECT_TRUE(PathExists(notes[0].path));
+    EXPECT_EQ(folder.EntryCount(), 3u);
 }
 
 #endif
