@@ -23,6 +23,7 @@
 #include "channellist/fileoutput/filebatch.h"
 #include "channellist/fileoutput/filebatch_posix.h"
 #include "channellist/fileoutput/fileidentity.h"
+#include "channellist/fileoutput/journal.h"
 #include "channellist/fileoutput/posixpaths.h"
 
 #include <atomic>
@@ -50,7 +51,6 @@ constexpr int kNameAttempts = 100;
 
 const std::string kScratchStart = ".kelvarro-";
 const std::string kJournalEnding = ".journal";
-const std::string kJournalMagic = "kelvarro journal 1\n";
 
 std::atomic<int> stopCode{0};
 static_assert(std::atomic<int>::is_always_lock_free, "the stop request is set from a signal handler");
@@ -182,72 +182,6 @@ bool SyncFolder(const std::string& folder, const sPosixFileCalls& calls)
     return fd && calls.sync(fd.Get()) == 0;
 }
 
-// A journal: the old bytes of a file written over in place, with what tells
-// that file. Its form, all of it written and flushed before the file is touched:
-//   kelvarro journal 1\n
-//   device <st_dev>\n inode <st_ino>\n length <old length>\n
-//   name <bytes in the name>\n<the file's name in the folder>\n
-//   <the old bytes>
-// A journal shorter or longer than that was cut while it was being written:
-// its file was not touched yet.
-struct sJournal {
-    uint64_t device = 0;
-    uint64_t inode = 0;
-    std::string name;
-    std::string oldBytes;
-};
-
-std::string JournalOf(const struct stat& file, const std::string& name, const std::string& oldBytes)
-{
-    return kJournalMagic + "device " + std::to_string(file.st_dev) + "\ninode " + std::to_string(file.st_ino) +
-           "\nlength " + std::to_string(oldBytes.size()) + "\nname " + std::to_string(name.size()) + "\n" + name +
-           "\n" + oldBytes;
-}
-
-// "<key> <decimal>\n" at `at`.
-bool TakeNumber(const std::string& bytes, std::size_t& at, const std::string& key, uint64_t& value)
-{
-    const std::string start = key + " ";
-    if (bytes.compare(at, start.size(), start) != 0) {
-        return false;
-    }
-    at += start.size();
-    const std::size_t end = bytes.find('\n', at);
-    if (end == std::string::npos || end == at || end - at > 19) {
-        return false;
-    }
-    value = 0;
-    for (; at < end; ++at) {
-        if (!std::isdigit(static_cast<unsigned char>(bytes[at]))) {
-            return false;
-        }
-        value = value * 10 + static_cast<uint64_t>(bytes[at] - '0');
-    }
-    ++at;
-    return true;
-}
-
-std::optional<sJournal> ReadJournal(const std::string& bytes)
-{
-    sJournal journal;
-    uint64_t length = 0;
-    uint64_t nameLength = 0;
-    std::size_t at = kJournalMagic.size();
-    if (bytes.compare(0, at, kJournalMagic) != 0 || !TakeNumber(bytes, at, "device", journal.device) ||
-        !TakeNumber(bytes, at, "inode", journal.inode) || !TakeNumber(bytes, at, "length", length) ||
-        !TakeNumber(bytes, at, "name", nameLength) || nameLength == 0 || bytes.size() - at < nameLength + 1) {
-        return std::nullopt;
-    }
-    journal.name = bytes.substr(at, nameLength);
-    at += nameLength;
-    if (bytes[at] != '\n' || bytes.size() - at - 1 != length || journal.name.find('/') != std::string::npos ||
-        journal.name == "." || journal.name == "..") {
-        return std::nullopt;
-    }
-    journal.oldBytes = bytes.substr(at + 1);
-    return journal;
-}
-
 // The process number in a scratch name of any run, with what follows it.
 std::optional<pid_t> ScratchOwner(const std::string& name)
 {
@@ -320,7 +254,7 @@ void RollBack(const std::string& folder, const std::string& path, int journalFd,
         std::string reason;
         if (!fd || ::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode) ||
             static_cast<uint64_t>(info.st_dev) != journal->device ||
-            static_cast<uint64_t>(info.st_ino) != journal->inode) {
+            static_cast<uint64_t>(info.st_ino) != journal->file) {
             notes.push_back(
                 {path, "removed: the journal of" + left + "; its file " + journal->name + " is not there any more"});
         } else if (PutAtStart(fd.Get(), journal->oldBytes, calls, reason)) {
@@ -591,7 +525,10 @@ private:
     {
         const std::string folder = FolderOf(p.target);
         if (!CreateNamed(folder, kJournalEnding, p.journalLock, p.journal) ||
-            !WriteAll(p.journalLock.Get(), JournalOf(opened, NameOf(p.target), p.oldBytes), calls) ||
+            !WriteAll(p.journalLock.Get(),
+                      JournalText({static_cast<uint64_t>(opened.st_dev), static_cast<uint64_t>(opened.st_ino),
+                                   NameOf(p.target), p.oldBytes}),
+                      calls) ||
             calls.sync(p.journalLock.Get()) != 0 || !SyncFolder(folder, calls)) {
             reason = "its old content could not be kept in a journal: " + ErrorText(errno);
             return false;

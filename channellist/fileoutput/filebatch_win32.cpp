@@ -69,6 +69,36 @@ std::string LastErrorText()
     return SystemErrorText(GetLastError());
 }
 
+// Marks an open file (opened with DELETE access) to be removed when its last
+// handle closes, or clears the mark. NtSetInformationFile with
+// FileDispositionInformation: there since Windows NT, and a mark that can be
+// cleared again, which FILE_FLAG_DELETE_ON_CLOSE is not before Windows 10.
+// False with the last error set when the system refuses.
+bool SetRemovedOnClose(HANDLE file, bool removed)
+{
+    struct sIoStatus {
+        ULONG_PTR status;
+        ULONG_PTR information;
+    };
+    using SetInformation =
+        LONG(WINAPI*)(HANDLE file, sIoStatus * status, void* information, ULONG length, ULONG informationClass);
+    constexpr ULONG kFileDispositionInformation = 13;
+    static const auto set = reinterpret_cast<SetInformation>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtSetInformationFile")));
+    if (set == nullptr) {
+        SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
+        return false;
+    }
+    sIoStatus status{};
+    BOOLEAN deleteFile = removed ? TRUE : FALSE;
+    const LONG result = set(file, &status, &deleteFile, sizeof deleteFile, kFileDispositionInformation);
+    if (result < 0) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
+    return true;
+}
+
 bool PathPresent(const std::string& path)
 {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
@@ -112,6 +142,7 @@ struct sPending {
     std::string folderPrefix;
     std::size_t nameLength = 0;
     std::string temporary;               // newFile, replace: the new content until it is moved into place
+    winlib::KernelHandle temporaryFile;  // the temporary file, open and to be removed when it closes
     std::string backup;                  // replace, once swapped: the old file
     std::optional<cInPlaceFile> inPlace; // inPlace: the target opened, its old bytes kept
     winlib::KernelHandle device;
@@ -131,6 +162,7 @@ public:
     ~cWin32Batch()
     {
         for (sPending& p : pending) {
+            p.temporaryFile.Close();
             Remove(p.temporary);
             if (!p.placed) {
                 Remove(p.backup);
@@ -262,6 +294,7 @@ private:
     // temporary file of it stays.
     bool OpenInPlace(sPending& p, std::string& reason)
     {
+        p.temporaryFile.Close();
         Remove(p.temporary);
         Remove(p.backup);
         p.road = eRoad::inPlace;
@@ -290,22 +323,46 @@ private:
                 return false;
             }
             p.temporary = candidate;
+            // Gone with the process, whatever ends it, until it is moved into place.
+            const bool removedOnClose = SetRemovedOnClose(file.Get(), true);
             const bool written = WriteAll(file.Get(), p.file->content, WriteToFile) &&
                                  SetEndOfFile(file.Get()) != FALSE && FlushFileBuffers(file.Get()) != FALSE;
-            const DWORD error = GetLastError();
-            if (!file.Close() || !written) {
-                reason = SystemErrorText(written ? GetLastError() : error);
+            if (!written) {
+                reason = LastErrorText();
                 return false;
             }
-            const std::optional<std::string> found = calls.readBack(p.temporary);
+            // A file to be removed cannot be opened again: it is read back through its handle.
+            LARGE_INTEGER start{};
+            const std::optional<std::string> found =
+                !removedOnClose
+                    ? (file.Close() ? calls.readBack(p.temporary) : std::nullopt)
+                    : (SetFilePointerEx(file.Get(), start, nullptr, FILE_BEGIN) != FALSE ? ReadRest(file.Get())
+                                                                                         : std::nullopt);
             if (!found || *found != p.file->content) {
                 reason = found ? kReadsBackDifferent : LastErrorText();
                 return false;
             }
+            p.temporaryFile = std::move(file);
             return true;
         }
         reason = SystemErrorText(ERROR_FILE_EXISTS);
         return false;
+    }
+
+    // The temporary file no longer removed when it closes, and closed, for
+    // the move; false when it cannot be kept.
+    static bool KeepTemporary(sPending& p)
+    {
+        if (!p.temporaryFile) {
+            return true;
+        }
+        if (!SetRemovedOnClose(p.temporaryFile.Get(), false)) {
+            const DWORD error = GetLastError();
+            p.temporaryFile.Close();
+            SetLastError(error);
+            return false;
+        }
+        return p.temporaryFile.Close();
     }
 
     bool Place(sPending& p, std::string& reason)
@@ -314,7 +371,7 @@ private:
         switch (p.road) {
         case eRoad::newFile:
             // No replacing: a file that appeared meanwhile stays.
-            if (!calls.move(p.temporary, target)) {
+            if (!KeepTemporary(p) || !calls.move(p.temporary, target)) {
                 reason = LastErrorText();
                 return false;
             }
@@ -358,6 +415,10 @@ private:
         p.backup = FreeScratchPath(p);
         if (p.backup.empty()) {
             reason = SystemErrorText(ERROR_FILE_EXISTS);
+            return false;
+        }
+        if (!KeepTemporary(p)) {
+            reason = LastErrorText();
             return false;
         }
         if (!calls.swap(target, p.temporary, p.backup)) {

@@ -437,7 +437,7 @@ std::string Journal(const std::string& path, const std::string& name, const std:
 {
     struct stat info;
     EXPECT_EQ(::stat(path.c_str(), &info), 0);
-    return "kelvarro journal 1\ndevice " + std::to_string(info.st_dev) + "\ninode " + std::to_string(info.st_ino) +
+    return "kelvarro journal 1\ndevice " + std::to_string(info.st_dev) + "\nfile " + std::to_string(info.st_ino) +
            "\nlength " + std::to_string(oldBytes.size()) + "\nname " + std::to_string(name.size()) + "\n" + name +
            "\n" + oldBytes;
 }
@@ -658,7 +658,7 @@ TEST(FileBatch, NamedScratchFilesWhereTheFileSystemHasNoUnnamedOnes)
 // Four files: "a.txt" replaced, "b.txt" new, "c.txt" replaced (names long
 // enough for scratch names of "~" and digits), "d.txt" with a second hard
 // link "link.txt", written in place. Temporary files are made for a, b and c
-// in that order and read back, and d is opened in place; then d is written,
+// in that order and read back through their handles, and d is opened in place; then d is written,
 // a swapped, b moved, c swapped, and each read back through its path. A swap
 // refused with both files left as they were writes that file in place.
 TEST(FileBatch, AFailureAtAnyStepLeavesEveryTargetAsItWas)
@@ -676,14 +676,13 @@ TEST(FileBatch, AFailureAtAnyStepLeavesEveryTargetAsItWas)
     } cases[] = {
         {"first temporary refused", {{create, 1, ERROR_DISK_FULL}}, "a.txt"},
         {"third temporary refused", {{create, 3, ERROR_ACCESS_DENIED}}, "c.txt"},
-        {"a temporary reads back different", {{readBack, 2, ERROR_SUCCESS}}, "b.txt"},
         {"the hard-linked file cannot be opened in place", {{openInPlace, 1, ERROR_SHARING_VIOLATION}}, "d.txt"},
         {"the hard-linked file's write fails part of the way", {{writeInPlace, 1, ERROR_DISK_FULL}}, "d.txt"},
         {"the hard-linked file's write fails, and both tries to put its old bytes back",
          {{writeInPlace, 1, ERROR_DISK_FULL}, {writeInPlace, 2, ERROR_DISK_FULL}, {writeInPlace, 3, ERROR_DISK_FULL}},
          "d.txt"},
         {"the hard-linked file cannot be flushed", {{flushInPlace, 1, ERROR_WRITE_FAULT}}, "d.txt"},
-        {"the hard-linked file reads back different", {{readBack, 4, ERROR_SUCCESS}}, "d.txt"},
+        {"the hard-linked file reads back different", {{readBack, 1, ERROR_SUCCESS}}, "d.txt"},
         {"first swap refused, and writing in place too",
          {{swap, 1, ERROR_SHARING_VIOLATION}, {openInPlace, 2, ERROR_SHARING_VIOLATION}},
          "a.txt"},
@@ -697,11 +696,11 @@ TEST(FileBatch, AFailureAtAnyStepLeavesEveryTargetAsItWas)
          {{swap, 1, ERROR_SHARING_VIOLATION}, {move, 1, ERROR_ALREADY_EXISTS}},
          "b.txt"},
         {"last swap refused and written in place, then it reads back different",
-         {{swap, 2, ERROR_UNABLE_TO_REMOVE_REPLACED}, {readBack, 7, ERROR_SUCCESS}},
+         {{swap, 2, ERROR_UNABLE_TO_REMOVE_REPLACED}, {readBack, 4, ERROR_SUCCESS}},
          "c.txt"},
         {"last swap fails half-way", {{swapRemovingTarget, 2, ERROR_UNABLE_TO_MOVE_REPLACEMENT_2}}, "c.txt"},
         {"a file appears at the new file's name", {{move, 1, ERROR_ALREADY_EXISTS}}, "b.txt"},
-        {"the last file reads back different at its path", {{readBack, 7, ERROR_SUCCESS}}, "c.txt"},
+        {"the last file reads back different at its path", {{readBack, 4, ERROR_SUCCESS}}, "c.txt"},
     };
     for (const sCase& c : cases) {
         cTempFolder folder;
