@@ -3,7 +3,7 @@
 namespace {
 
 const std::string kJournalStart = "kelvarro journal 1\n";
-const std::string kBackupStart = "kelvarro backup 1\n";
+const std::string kScratchStart = "kelvarro scratch 1\n";
 
 // "<key> <decimal>\n" at `at`, which moves past it.
 bool TakeNumber(const std::string& bytes, std::size_t& at, const std::string& key, uint64_t& value)
@@ -31,9 +31,12 @@ bool TakeNumber(const std::string& bytes, std::size_t& at, const std::string& ke
 // "name <length>\n<name>\n" at `at`: a plain name in a folder.
 bool TakeName(const std::string& bytes, std::size_t& at, std::string& name)
 {
-    uint64_t length = 0;
-    if (!TakeNumber(bytes, at, "name", length) || length == 0 || bytes.size() - at < length + 1 ||
-        bytes[at + length] != '\n') {
+    uint64_t given = 0;
+    if (!TakeNumber(bytes, at, "name", given) || given == 0 || bytes.size() - at <= given) {
+        return false;
+    }
+    const auto length = static_cast<std::size_t>(given); // less than the bytes' size
+    if (bytes[at + length] != '\n') {
         return false;
     }
     name = bytes.substr(at, length);
@@ -73,17 +76,28 @@ bool LooksLikeJournal(const std::string& bytes)
     return bytes.compare(0, kJournalStart.size(), kJournalStart) == 0;
 }
 
-std::string BackupNoteText(const std::string& backupName)
+std::string ScratchNoteText(const std::vector<std::string>& names)
 {
-    return kBackupStart + NameLines(backupName);
+    std::string text = kScratchStart;
+    for (const std::string& name : names) {
+        text += NameLines(name);
+    }
+    return text;
 }
 
-std::optional<std::string> ReadBackupNote(const std::string& bytes)
+std::optional<std::vector<std::string>> ReadScratchNote(const std::string& bytes)
 {
-    std::size_t at = kBackupStart.size();
-    std::string name;
-    if (bytes.compare(0, at, kBackupStart) != 0 || !TakeName(bytes, at, name) || at != bytes.size()) {
+    std::size_t at = kScratchStart.size();
+    if (bytes.compare(0, at, kScratchStart) != 0) {
         return std::nullopt;
     }
-    return name;
+    std::vector<std::string> names;
+    while (at < bytes.size()) {
+        std::string name;
+        if (!TakeName(bytes, at, name)) {
+            return std::nullopt;
+        }
+        names.push_back(name);
+    }
+    return names;
 }

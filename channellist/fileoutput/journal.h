@@ -1,11 +1,12 @@
 // The scratch files a batch of files leaves when its run is cut short, in a
 // form the next run reads back: the journal of a file written over in place
-// and (Windows) the note of a swap's backup.
+// and (Windows) the note that names the scratch files of a move or a swap.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The old bytes of a file written over in place, and what tells that file: its
 // identity (sFileIdentity's device and file) and its name in the folder. Its
@@ -32,10 +33,11 @@ std::optional<sJournal> ReadJournal(const std::string& bytes);
 // True when the bytes start as a journal does, whole or cut.
 bool LooksLikeJournal(const std::string& bytes);
 
-// Windows: the name of the backup a swap is about to leave in the folder,
-// written before the swap:
-//   kelvarro backup 1\n name <bytes in the name>\n<the backup's name>\n
-std::string BackupNoteText(const std::string& backupName);
+// Windows: the names of the scratch files a move or a swap is about to leave
+// in the folder (the temporary file, once it is no longer removed when it
+// closes, and the swap's backup), written before it:
+//   kelvarro scratch 1\n then for each: name <bytes in the name>\n<the name>\n
+std::string ScratchNoteText(const std::vector<std::string>& names);
 
-// The backup's name; none for a note that is cut or not one.
-std::optional<std::string> ReadBackupNote(const std::string& bytes);
+// The names; none for a note that is cut or not one.
+std::optional<std::vector<std::string>> ReadScratchNote(const std::string& bytes);

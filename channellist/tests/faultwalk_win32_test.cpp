@@ -234,7 +234,11 @@ TEST(FaultWalk, EveryCallOfTheWindowsBatchUnderEveryFault)
             const std::set<std::string> entries = Entries(folder.Path());
 
             EXPECT_NE(after, "broken") << where;
-            EXPECT_TRUE(entries == asBefore || entries == asAfter) << where << ": a file is left over";
+            std::string listing;
+            for (const std::string& name : entries) {
+                listing += " " + name;
+            }
+            EXPECT_TRUE(entries == asBefore || entries == asAfter) << where << ": a file is left over:" << listing;
             if (fault != eFault::kill) {
                 EXPECT_NE(after, "mixed") << where;
                 EXPECT_EQ(after == "new", !failure) << where;
