@@ -13,6 +13,7 @@
 #include <windows.h>
 
 #include "channellist/fileoutput/filewriter_win32.h"
+#include "channellist/fileoutput/journal.h"
 #else
 #include <cerrno>
 
@@ -654,6 +655,89 @@ TEST(FileBatch, NamedScratchFilesWhereTheFileSystemHasNoUnnamedOnes)
 #endif
 
 #ifdef _WIN32
+
+// What runs that were cut short left in a folder, as the next batch there
+// finds it: a journal no run holds goes back into its file, a note's scratch
+// files go (only scratch names), and what a living run holds open, or what
+// is not ours, stays.
+TEST(FileBatch, TheNextBatchTakesWhatDeadRunsLeft)
+{
+    struct sCase {
+        const char* name;
+        // Makes the leftover; "c.txt" holds a half-written new content.
+        std::function<std::string(const cTempFolder&)> leave;
+        bool holdOpen; // a living run holds the leftover open
+        const char* cAfter;
+        bool leftoverStays;
+        std::vector<std::string> removed; // other files the batch removes
+    } cases[] = {
+        {"a whole journal",
+         [](const cTempFolder& f) {
+             const std::optional<sFileIdentity> id = IdentifyFile(f.File("c.txt"));
+             return f.Write("~j1", JournalText({id->device, id->file, "c.txt", "old c, whole"}));
+         },
+         false,
+         "old c, whole",
+         false,
+         {}},
+        {"a journal a living run holds",
+         [](const cTempFolder& f) {
+             const std::optional<sFileIdentity> id = IdentifyFile(f.File("c.txt"));
+             return f.Write("~j2", JournalText({id->device, id->file, "c.txt", "old c, whole"}));
+         },
+         true,
+         "new c, half-wri",
+         true,
+         {}},
+        {"a note of a move's scratch files",
+         [](const cTempFolder& f) {
+             f.Write("~t1", "new content");
+             f.Write("~b1", "old content");
+             return f.Write("~n1", ScratchNoteText({"~t1", "~b1", "~gone"}));
+         },
+         false,
+         "new c, half-wri",
+         false,
+         {"~t1", "~b1"}},
+        {"a note that names a file of the user's",
+         [](const cTempFolder& f) { return f.Write("~n2", ScratchNoteText({"c.txt"})); },
+         false,
+         "new c, half-wri",
+         false,
+         {}},
+        {"a file of the user's with a scratch name",
+         [](const cTempFolder& f) { return f.Write("~1", "mine"); },
+         false,
+         "new c, half-wri",
+         true,
+         {}},
+    };
+    for (const sCase& c : cases) {
+        cTempFolder folder;
+        folder.Write("c.txt", "new c, half-wri");
+        const std::string leftover = c.leave(folder);
+        winlib::KernelHandle held;
+        if (c.holdOpen) {
+            held = winlib::KernelHandle(
+                CreateFileA(leftover.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+            ASSERT_TRUE(held) << c.name;
+        }
+        std::vector<sFileBatchNote> notes;
+        EXPECT_FALSE(WriteFilesAllOrNothing({{folder.File("x.txt"), "x"}}, notes)) << c.name;
+        EXPECT_EQ(Read(folder.File("c.txt")), c.cAfter) << c.name;
+        EXPECT_EQ(PathExists(leftover), c.leftoverStays) << c.name;
+        for (const std::string& name : c.removed) {
+            EXPECT_FALSE(PathExists(folder.File(name))) << c.name << ": " << name;
+        }
+        if (std::string(c.cAfter) == "old c, whole") {
+            ASSERT_FALSE(notes.empty()) << c.name;
+            EXPECT_EQ(notes[0].path, folder.File("c.txt")) << c.name;
+            EXPECT_EQ(notes[0].text, "its old content was put back: the journal of a run that was cut short held it")
+                << c.name;
+        }
+        EXPECT_EQ(notes.size(), c.removed.size() + (std::string(c.cAfter) == "old c, whole" ? 1u : 0u)) << c.name;
+    }
+}
 
 // Four files: "a.txt" replaced, "b.txt" new, "c.txt" replaced (names long
 // enough for scratch names of "~" and digits), "d.txt" with a second hard
