@@ -68,9 +68,8 @@ int SignalOf(eFault fault)
 const char* const kTargets[] = {"a.TPL", "b.csv", "c.conf", "d.ini"};
 // The old c.conf is longer than the new one: an in-place write cut before the
 // file is ended leaves the new bytes with the old tail.
-const std::map<std::string, std::string> kOld = {{"a.TPL", "old a\n"},
-                                                 {"b.csv", "old b, through the link\n"},
-                                                 {"c.conf", std::string(4000, 'c') + "\n"}};
+const std::map<std::string, std::string> kOld = {
+    {"a.TPL", "old a\n"}, {"b.csv", "old b, through the link\n"}, {"c.conf", std::string(4000, 'c') + "\n"}};
 
 std::vector<std::string> ExportArgs(const std::string& folder)
 {
