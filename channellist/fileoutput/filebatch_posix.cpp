@@ -212,12 +212,15 @@ std::optional<pid_t> ScratchOwner(const std::string& name)
 // The scratch file at `path` opened and locked, when the run that made it is
 // gone: nobody holds its lock and no process of its number lives (this very
 // process counts as gone: a batch starts with no scratch file of its own).
-// An invalid descriptor while it may be alive.
+// Only our own user's files (root takes every user's). An invalid descriptor
+// while it may be alive.
 cDescriptor LockedIfLeftBehind(const std::string& path, pid_t owner)
 {
     cDescriptor fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat info;
-    if (!fd || ::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode) || ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) {
+    // Another user's files are theirs to take back (their next run does).
+    if (!fd || ::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        (info.st_uid != ::geteuid() && ::geteuid() != 0) || ::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) {
         return cDescriptor();
     }
     // Another run that took it first has removed it meanwhile.
