@@ -13,6 +13,7 @@
 #include "channellist/filewriter.h"
 #include "channellist/filewriter_win32.h"
 #include "channellist/inplacefile_win32.h"
+#include "channellist/oldcopy_win32.h"
 #include "winlib/codepage.h"
 
 #include <algorithm>
@@ -250,12 +251,32 @@ bool ReadBackAgrees(const std::string& path, const std::string& content, const s
 
 // Overwrites an existing file in place, sharing it with whoever holds it open.
 // Its old bytes are kept first: when writing, ending or flushing the file
-// fails, they are written back, so that it never holds part of each.
+// fails, they are written back, so that it never holds part of each. A kill
+// or a crash cannot write them back: a whole copy of them stays beside the
+// file until the new bytes are whole and flushed, and without one the file
+// is not written over.
 bool OverwriteInPlace(const std::string& path, const std::string& content, const sFileOutputCalls& calls)
 {
     cInPlaceFile file(path);
-    return file.Open(calls) && file.Write(content, calls) == eInPlaceWrite::written &&
-           ReadBackAgrees(path, content, calls);
+    if (!file.Open(calls)) {
+        return false;
+    }
+    cOldCopy copy(path);
+    if (!copy.Keep(file.OldBytes(), calls)) {
+        return false;
+    }
+    switch (file.Write(content, calls)) {
+    case eInPlaceWrite::written: copy.RemoveAfterWrite(); return ReadBackAgrees(path, content, calls);
+    case eInPlaceWrite::oldBytesBack: copy.RemoveIfMadeHere(); return false;
+    case eInPlaceWrite::neither:
+        // Unless the file still reads as before (nothing of it was written
+        // over), the copy may be the only whole old file.
+        if (ReadsBackAs(path, file.OldBytes(), calls)) {
+            copy.RemoveIfMadeHere();
+        }
+        break;
+    }
+    return false;
 }
 
 } // namespace
@@ -336,6 +357,7 @@ bool WriteFileReplacing(const std::string& path, const std::string& content)
     if (placement == ePlacement::placed) {
         // Trust what the path shows, not what the swap reported.
         if (ReadBackAgrees(path, content, calls)) {
+            RemoveLeftOldCopy(path);
             return true;
         }
     } else {
