@@ -18,6 +18,7 @@
 
 #include "channellist/filewriter_win32.h"
 #include "channellist/oldcopy_win32.h"
+#include "channellist/tests/replacedcalls_win32.h"
 #include "winlib/handles.h"
 #else
 #include <sys/stat.h>
@@ -255,18 +256,6 @@ const sRoad kRoads[] = {
     {"swap renames the target and fails, no file movable", true, kSwapRenamesTargetThenFails | kRefuseEveryMove, 0,
      false, nullptr, 0, 0, true},
     {"new file not movable", false, kRefuseEveryMove, 0, false, nullptr, 0, 0},
-};
-
-// Replaces the calls of the safe output for the life of the object.
-class cReplacedCalls {
-public:
-    explicit cReplacedCalls(const sFileOutputCalls& calls) : saved(SetFileOutputCallsForTest(calls)) {}
-    ~cReplacedCalls() { SetFileOutputCallsForTest(saved); }
-    cReplacedCalls(const cReplacedCalls&) = delete;
-    cReplacedCalls& operator=(const cReplacedCalls&) = delete;
-
-private:
-    sFileOutputCalls saved;
 };
 
 LONGLONG FilePosition(HANDLE file)
