@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "channellist/fileidentity.h"
 #include "channellist/filewriter.h"
 #include "channellist/filewriter_win32.h"
 #include "channellist/oldcopy_win32.h"
@@ -235,22 +236,6 @@ TEST(OldCopy, WithoutAWholeCopyTheFileIsNotWrittenOver)
     }
 }
 
-namespace {
-
-// The file's identity: the same after an in-place write, another after a swap.
-std::optional<unsigned long long> FileIndexOf(const std::string& path)
-{
-    const winlib::KernelHandle file(CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                                nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    BY_HANDLE_FILE_INFORMATION information{};
-    if (!file || !GetFileInformationByHandle(file.Get(), &information)) {
-        return std::nullopt;
-    }
-    return (static_cast<unsigned long long>(information.nFileIndexHigh) << 32) | information.nFileIndexLow;
-}
-
-} // namespace
-
 // The stand-in CNO holds the list open and mapped, in a process of its own;
 // the output swaps nothing and cuts nothing by itself, the real calls decide.
 TEST(OldCopy, AListMappedByCnoIsWrittenInPlaceWithTheCopy)
@@ -275,7 +260,8 @@ TEST(OldCopy, AListMappedByCnoIsWrittenInPlaceWithTheCopy)
         ASSERT_TRUE(CopyFileA(testsupport::WindowsPathOf(STANDIN_CNO_EXE).c_str(), cno.c_str(), TRUE));
         const testsupport::RunningProgram standin(cno, "KelvarroStandinCno", "anysee CNO", "/map \"" + path + "\"");
         ASSERT_NE(standin.window, nullptr) << "the stand-in CNO did not map the list and show its window";
-        const std::optional<unsigned long long> identity = FileIndexOf(path);
+        const std::optional<sFileIdentity> identity = IdentifyFile(path);
+        ASSERT_TRUE(identity);
 
         sSeenDuringWrite seen;
         const sFileOutputCalls real = DefaultFileOutputCalls();
@@ -296,7 +282,7 @@ TEST(OldCopy, AListMappedByCnoIsWrittenInPlaceWithTheCopy)
             << "written in place with the copy beside it";
         EXPECT_EQ(seen.copy.value_or("<missing>"), kOldList);
         EXPECT_EQ(ReadWholeFile(path).value_or("<missing>"), c.result ? c.content : kOldList);
-        EXPECT_EQ(FileIndexOf(path), identity) << "the list CNO maps is still the same file";
+        EXPECT_EQ(IdentifyFile(path), identity) << "the list CNO maps is still the same file";
         EXPECT_EQ(NamesIn(lists.Path()), std::vector<std::string>{"KABEL.TPL"});
         EXPECT_TRUE(standin.IsRunning());
     }
