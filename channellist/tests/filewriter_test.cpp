@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "channellist/channellist.h"
-#include "channellist/filewriter.h"
+#include "channellist/fileoutput/filewriter.h"
 #include "channellist/tests/testsupport.h"
 
 #ifdef _WIN32
 #include <windows.h>
 
-#include "channellist/filewriter_win32.h"
-#include "channellist/oldcopy_win32.h"
+#include "channellist/fileoutput/filewriter_win32.h"
+#include "channellist/fileoutput/oldcopy_win32.h"
 #include "channellist/tests/replacedcalls_win32.h"
 #include "winlib/handles.h"
 #else

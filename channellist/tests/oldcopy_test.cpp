@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "channellist/fileidentity.h"
-#include "channellist/filewriter.h"
-#include "channellist/filewriter_win32.h"
-#include "channellist/oldcopy_win32.h"
+#include "channellist/fileoutput/fileidentity.h"
+#include "channellist/fileoutput/filewriter.h"
+#include "channellist/fileoutput/filewriter_win32.h"
+#include "channellist/fileoutput/oldcopy_win32.h"
 #include "channellist/tests/replacedcalls_win32.h"
 #include "channellist/tests/testsupport.h"
 #include "testing/support/paths.h"

@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "channellist/filewriter_win32.h"
+#include "channellist/fileoutput/filewriter_win32.h"
 
 class cReplacedCalls {
 public:

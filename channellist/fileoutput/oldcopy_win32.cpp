@@ -1,0 +1,137 @@
+#include "channellist/fileoutput/oldcopy_win32.h"
+
+#include "channellist/fileoutput/inplacefile_win32.h"
+#include "winlib/codepage.h"
+
+namespace {
+
+// Scratch names are tried this many times before giving up.
+constexpr int kScratchNameAttempts = 100;
+
+// Keeps the calling thread's last error across clean-up calls.
+class cLastErrorKept {
+public:
+    cLastErrorKept() : error(GetLastError()) {}
+    ~cLastErrorKept() { SetLastError(error); }
+    cLastErrorKept(const cLastErrorKept&) = delete;
+    cLastErrorKept& operator=(const cLastErrorKept&) = delete;
+
+private:
+    DWORD error;
+};
+
+// Writes `bytes` into a new scratch file beside the target and flushes it;
+// its path, or empty (and no file) when it cannot be made whole.
+std::string WriteFlushedScratchFile(const std::string& folderPrefix, std::size_t targetNameLength,
+                                    const std::string& bytes, const sFileOutputCalls& calls)
+{
+    for (int attempt = 0; attempt < kScratchNameAttempts; ++attempt) {
+        const std::string candidate = folderPrefix + ScratchNameFor(targetNameLength, NextScratchNumber());
+        winlib::KernelHandle file = calls.createTemporary(candidate);
+        if (!file) {
+            const DWORD error = GetLastError();
+            if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) {
+                continue;
+            }
+            return std::string();
+        }
+        bool whole = WriteAll(file.Get(), bytes, WriteToFile) && SetEndOfFile(file.Get()) != FALSE &&
+                     FlushFileBuffers(file.Get()) != FALSE;
+        whole = file.Close() && whole;
+        if (!whole) {
+            const cLastErrorKept error;
+            DeleteFileA(candidate.c_str());
+            return std::string();
+        }
+        return candidate;
+    }
+    return std::string();
+}
+
+// Asks the file system to write the folder's entries out. MoveFileExA's
+// MOVEFILE_WRITE_THROUGH promises that only for a move between volumes; NTFS
+// also flushes a folder opened for writing. Where the folder cannot be opened
+// so (a protected folder, a file system that refuses), the move's own
+// write-through is all that Windows offers.
+void FlushFolder(const std::string& folderPrefix)
+{
+    const std::string folder = folderPrefix.empty() ? std::string(".") : folderPrefix;
+    const winlib::KernelHandle handle(CreateFileA(folder.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (handle) {
+        FlushFileBuffers(handle.Get());
+    }
+}
+
+void DeleteIfPresent(const std::string& path)
+{
+    const cLastErrorKept error;
+    if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) {
+        DeleteFileA(path.c_str());
+    }
+}
+
+} // namespace
+
+const char* const kOldCopySuffix = ".kelvarro-old";
+
+std::string OldCopyPath(const std::string& path)
+{
+    return path + kOldCopySuffix;
+}
+
+cOldCopy::cOldCopy(const std::string& target_) : target(target_), path(OldCopyPath(target_))
+{}
+
+bool cOldCopy::Keep(const std::string& old, const sFileOutputCalls& calls)
+{
+    if (path.size() >= MAX_PATH) {
+        SetLastError(ERROR_FILENAME_EXCED_RANGE);
+        return false;
+    }
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+        // Left by an earlier write; a folder of that name is no copy.
+        if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+            SetLastError(ERROR_ALREADY_EXISTS);
+            return false;
+        }
+        return true;
+    }
+    if (GetLastError() != ERROR_FILE_NOT_FOUND) {
+        return false;
+    }
+    const std::size_t nameStart = FileNameStart(target, winlib::ActiveAnsiCodePage());
+    const std::string folderPrefix = target.substr(0, nameStart);
+    const std::string scratch = WriteFlushedScratchFile(folderPrefix, target.size() - nameStart, old, calls);
+    if (scratch.empty()) {
+        return false;
+    }
+    // The copy's name only ever shows a whole copy.
+    if (!calls.move(scratch, path)) {
+        const cLastErrorKept error;
+        DeleteFileA(scratch.c_str());
+        return false;
+    }
+    FlushFolder(folderPrefix);
+    madeHere = true;
+    return true;
+}
+
+void cOldCopy::RemoveAfterWrite()
+{
+    DeleteIfPresent(path);
+}
+
+void cOldCopy::RemoveIfMadeHere()
+{
+    if (madeHere) {
+        DeleteIfPresent(path);
+    }
+}
+
+void RemoveLeftOldCopy(const std::string& target)
+{
+    DeleteIfPresent(OldCopyPath(target));
+}
