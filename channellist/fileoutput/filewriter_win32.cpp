@@ -120,27 +120,18 @@ public:
     bool Write(const std::string& folderPrefix, std::size_t targetNameLength, const std::string& content,
                const sFileOutputCalls& calls)
     {
-        for (int attempt = 0; attempt < kScratchNameAttempts; ++attempt) {
-            const std::string candidate = folderPrefix + ScratchNameFor(targetNameLength, NextScratchNumber());
-            winlib::KernelHandle file = calls.createTemporary(candidate);
-            if (!file) {
-                const DWORD error = GetLastError();
-                if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) {
-                    continue;
-                }
-                return false;
-            }
-            path = candidate;
-            bool written = WriteAll(file.Get(), content, WriteToFile);
-            written = written && SetEndOfFile(file.Get()) != FALSE;
-            written = written && FlushFileBuffers(file.Get()) != FALSE;
-            written = file.Close() && written;
-            if (!written) {
-                Discard();
-            }
-            return written;
+        winlib::KernelHandle file = CreateScratchFile(folderPrefix, targetNameLength, calls, path);
+        if (!file) {
+            return false;
         }
-        return false;
+        bool written = WriteAll(file.Get(), content, WriteToFile);
+        written = written && SetEndOfFile(file.Get()) != FALSE;
+        written = written && FlushFileBuffers(file.Get()) != FALSE;
+        written = file.Close() && written;
+        if (!written) {
+            Discard();
+        }
+        return written;
     }
 
     // Removes the file now.
@@ -305,6 +296,24 @@ std::string ScratchNameFor(std::size_t targetNameLength, unsigned long number)
         number /= 36;
     }
     return length == 1 ? name : "~" + name;
+}
+
+winlib::KernelHandle CreateScratchFile(const std::string& folderPrefix, std::size_t targetNameLength,
+                                       const sFileOutputCalls& calls, std::string& path)
+{
+    for (int attempt = 0; attempt < kScratchNameAttempts; ++attempt) {
+        const std::string candidate = folderPrefix + ScratchNameFor(targetNameLength, NextScratchNumber());
+        winlib::KernelHandle file = calls.createTemporary(candidate);
+        if (file) {
+            path = candidate;
+            return file;
+        }
+        const DWORD error = GetLastError();
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
+            return winlib::KernelHandle();
+        }
+    }
+    return winlib::KernelHandle();
 }
 
 std::size_t FileNameStart(const std::string& path, const sAnsiCodePage& codePage)

@@ -5,9 +5,6 @@
 
 namespace {
 
-// Scratch names are tried this many times before giving up.
-constexpr int kScratchNameAttempts = 100;
-
 // Keeps the calling thread's last error across clean-up calls.
 class cLastErrorKept {
 public:
@@ -25,27 +22,20 @@ private:
 std::string WriteFlushedScratchFile(const std::string& folderPrefix, std::size_t targetNameLength,
                                     const std::string& bytes, const sFileOutputCalls& calls)
 {
-    for (int attempt = 0; attempt < kScratchNameAttempts; ++attempt) {
-        const std::string candidate = folderPrefix + ScratchNameFor(targetNameLength, NextScratchNumber());
-        winlib::KernelHandle file = calls.createTemporary(candidate);
-        if (!file) {
-            const DWORD error = GetLastError();
-            if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) {
-                continue;
-            }
-            return std::string();
-        }
-        bool whole = WriteAll(file.Get(), bytes, WriteToFile) && SetEndOfFile(file.Get()) != FALSE &&
-                     FlushFileBuffers(file.Get()) != FALSE;
-        whole = file.Close() && whole;
-        if (!whole) {
-            const cLastErrorKept error;
-            DeleteFileA(candidate.c_str());
-            return std::string();
-        }
-        return candidate;
+    std::string path;
+    winlib::KernelHandle file = CreateScratchFile(folderPrefix, targetNameLength, calls, path);
+    if (!file) {
+        return std::string();
     }
-    return std::string();
+    bool whole = WriteAll(file.Get(), bytes, WriteToFile) && SetEndOfFile(file.Get()) != FALSE &&
+                 FlushFileBuffers(file.Get()) != FALSE;
+    whole = file.Close() && whole;
+    if (!whole) {
+        const cLastErrorKept error;
+        DeleteFileA(path.c_str());
+        return std::string();
+    }
+    return path;
 }
 
 // Asks the file system to write the folder's entries out. MoveFileExA's
