@@ -39,6 +39,20 @@ protected:
         WriteFileBytes(listPath_, kOldList);
     }
 
+    // CNO 1.2.7.0 (its settings below Program Files) on DVB-C, its list and
+    // the per-user VirtualStore copy of it both holding `old`; returns the copy's path.
+    std::string SetUpCno1270WithVirtualStoreCopy(const std::string& old)
+    {
+        InstallCnoWith(
+            CnoCopy::V1270, CnoConfigInProgramFiles(),
+            "[CNO]\nBroadcast-System=DVBC\nDVBC-TPList=.\\Lists\\KABEL.TPL\nDVBT-TPList=.\\Lists\\ANTENNE.TPL\n");
+        listPath_ = CnoListPath("KABEL.TPL");
+        const std::string copy = LocalAppData() + "\\VirtualStore" + listPath_.substr(2);
+        WriteFileBytes(listPath_, old);
+        WriteFileBytes(copy, old);
+        return copy;
+    }
+
     // The same, with the shell window stand-in and CNO running.
     void SetUpRunningCno(const std::string& system)
     {
@@ -157,13 +171,7 @@ TEST_F(Activation, TheVirtualStoreCopyOfTheListThatCno1270ReadsGetsTheNewListToo
     // Kelvarro runs elevated under Wine, as it may on Windows, and writes the
     // real list below Program Files; CNO 1.2.7.0, started again not elevated,
     // reads the per-user VirtualStore copy of a file there first.
-    InstallCnoWith(
-        CnoCopy::V1270, CnoConfigInProgramFiles(),
-        "[CNO]\nBroadcast-System=DVBC\nDVBC-TPList=.\\Lists\\KABEL.TPL\nDVBT-TPList=.\\Lists\\ANTENNE.TPL\n");
-    listPath_ = CnoListPath("KABEL.TPL");
-    const std::string copy = LocalAppData() + "\\VirtualStore" + listPath_.substr(2);
-    WriteFileBytes(listPath_, kOldList);
-    WriteFileBytes(copy, kOldList);
+    const std::string copy = SetUpCno1270WithVirtualStoreCopy(kOldList);
     StartProgmanProcess();
     StartCnoProcess();
     YesWritesTheListAndShows(kActivatedText, Icon::Information);
@@ -321,13 +329,7 @@ TEST_F(Activation, VirtualStoreCopyMappedByCnoIsWrittenInPlaceWithItsCopyBesideI
     // copy of it, which CNO maps: that one is written in place, its copy in
     // the VirtualStore folder beside it (never below Program Files), and both
     // folders hold their list alone afterwards.
-    InstallCnoWith(
-        CnoCopy::V1270, CnoConfigInProgramFiles(),
-        "[CNO]\nBroadcast-System=DVBC\nDVBC-TPList=.\\Lists\\KABEL.TPL\nDVBT-TPList=.\\Lists\\ANTENNE.TPL\n");
-    listPath_ = CnoListPath("KABEL.TPL");
-    const std::string copy = LocalAppData() + "\\VirtualStore" + listPath_.substr(2);
-    WriteFileBytes(listPath_, kShortOldList);
-    WriteFileBytes(copy, kShortOldList);
+    const std::string copy = SetUpCno1270WithVirtualStoreCopy(kShortOldList);
     const auto identity = FileIndexOf(copy);
     ASSERT_TRUE(identity);
     StartProgmanProcess();
