@@ -246,14 +246,18 @@ bool ReadBackAgrees(const std::string& path, const std::string& content, const s
 // or a crash cannot write them back: a whole copy of them stays beside the
 // file until the new bytes are whole and flushed, and without one the file
 // is not written over.
-bool OverwriteInPlace(const std::string& path, const std::string& content, const sFileOutputCalls& calls)
+bool OverwriteInPlace(const std::string& path, const std::string& folderPrefix, std::size_t nameLength,
+                      const std::string& content, const sFileOutputCalls& calls)
 {
     cInPlaceFile file(path);
     if (!file.Open(calls)) {
         return false;
     }
-    cOldCopy copy(path);
-    if (!copy.Keep(file.OldBytes(), calls)) {
+    cOldCopy copy(path, folderPrefix);
+    const auto makeScratchFile = [&](std::string& scratch) {
+        return CreateScratchFile(folderPrefix, nameLength, calls, scratch);
+    };
+    if (!copy.Keep(file.OldBytes(), makeScratchFile, calls.move)) {
         return false;
     }
     switch (file.Write(content, calls)) {
@@ -378,5 +382,5 @@ bool WriteFileReplacing(const std::string& path, const std::string& content)
     }
     // The swap road failed, or the path does not show its result: write over
     // the target in place, as a virtualised file expects, and look again.
-    return OverwriteInPlace(path, content, calls);
+    return OverwriteInPlace(path, folderPrefix, nameLength, content, calls);
 }

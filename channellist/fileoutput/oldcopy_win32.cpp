@@ -1,7 +1,6 @@
 #include "channellist/fileoutput/oldcopy_win32.h"
 
 #include "channellist/fileoutput/inplacefile_win32.h"
-#include "winlib/codepage.h"
 
 namespace {
 
@@ -17,13 +16,12 @@ private:
     DWORD error;
 };
 
-// Writes `bytes` into a new scratch file beside the target and flushes it;
-// its path, or empty (and no file) when it cannot be made whole.
-std::string WriteFlushedScratchFile(const std::string& folderPrefix, std::size_t targetNameLength,
-                                    const std::string& bytes, const sFileOutputCalls& calls)
+// Writes `bytes` into a new scratch file and flushes it; its path, or empty
+// (and no file) when it cannot be made whole.
+std::string WriteFlushedScratchFile(const std::string& bytes, const ScratchFileMaker& makeScratchFile)
 {
     std::string path;
-    winlib::KernelHandle file = CreateScratchFile(folderPrefix, targetNameLength, calls, path);
+    winlib::KernelHandle file = makeScratchFile(path);
     if (!file) {
         return std::string();
     }
@@ -71,10 +69,12 @@ std::string OldCopyPath(const std::string& path)
     return path + kOldCopySuffix;
 }
 
-cOldCopy::cOldCopy(const std::string& target_) : target(target_), path(OldCopyPath(target_))
+cOldCopy::cOldCopy(const std::string& target, const std::string& folderPrefix_)
+    : path(OldCopyPath(target)),
+      folderPrefix(folderPrefix_)
 {}
 
-bool cOldCopy::Keep(const std::string& old, const sFileOutputCalls& calls)
+bool cOldCopy::Keep(const std::string& old, const ScratchFileMaker& makeScratchFile, const FileMover& move)
 {
     if (path.size() >= MAX_PATH) {
         SetLastError(ERROR_FILENAME_EXCED_RANGE);
@@ -92,14 +92,12 @@ bool cOldCopy::Keep(const std::string& old, const sFileOutputCalls& calls)
     if (GetLastError() != ERROR_FILE_NOT_FOUND) {
         return false;
     }
-    const std::size_t nameStart = FileNameStart(target, winlib::ActiveAnsiCodePage());
-    const std::string folderPrefix = target.substr(0, nameStart);
-    const std::string scratch = WriteFlushedScratchFile(folderPrefix, target.size() - nameStart, old, calls);
+    const std::string scratch = WriteFlushedScratchFile(old, makeScratchFile);
     if (scratch.empty()) {
         return false;
     }
     // The copy's name only ever shows a whole copy.
-    if (!calls.move(scratch, path)) {
+    if (!move(scratch, path)) {
         const cLastErrorKept error;
         DeleteFileA(scratch.c_str());
         return false;

@@ -7,8 +7,9 @@
 // over that file removes it.
 #pragma once
 
-#include "channellist/fileoutput/filewriter_win32.h"
+#include "winlib/handles.h"
 
+#include <functional>
 #include <string>
 
 // What follows the file's name in the copy's name. It names the program and
@@ -20,20 +21,27 @@ extern const char* const kOldCopySuffix;
 // The copy's path for the file at `path`.
 std::string OldCopyPath(const std::string& path);
 
-// The copy for one in-place write of the file at `target`.
+// Makes a new scratch file beside the file, its path into `path`; no handle
+// when none can be made.
+using ScratchFileMaker = std::function<winlib::KernelHandle(std::string& path)>;
+// Gives a file a name at which nothing is (MoveFileExA, no replacing).
+using FileMover = std::function<bool(const std::string& from, const std::string& to)>;
+
+// The copy for one in-place write of the file at `target`, whose folder's
+// path (with its separator; empty for the current folder) is `folderPrefix`.
 class cOldCopy {
 public:
-    explicit cOldCopy(const std::string& target);
+    cOldCopy(const std::string& target, const std::string& folderPrefix);
 
     // Sees to it that a whole copy of the old bytes is beside the file before
     // it is written over. A copy that an earlier write left (it was ended
     // before it could remove it) is kept as it is: it is whole, while the file
     // may hold the mix that write left. Otherwise `old` goes into a scratch
-    // file (calls.createTemporary), which is written whole, flushed and then
-    // moved to the copy's name (calls.move), after which the folder is flushed.
-    // False, and no file of its own left, when no whole copy could be made:
-    // the file must then not be written over.
-    bool Keep(const std::string& old, const sFileOutputCalls& calls);
+    // file, which is written whole, flushed and only then moved to the copy's
+    // name, after which the folder is flushed. False, and no file of its own
+    // left, when no whole copy could be made: the file must then not be
+    // written over.
+    bool Keep(const std::string& old, const ScratchFileMaker& makeScratchFile, const FileMover& move);
 
     // The new bytes are whole and flushed: the copy goes, also one left by an
     // earlier write. The last error stays as it was.
@@ -44,8 +52,8 @@ public:
     void RemoveIfMadeHere();
 
 private:
-    std::string target;
     std::string path;
+    std::string folderPrefix;
     bool madeHere = false;
 };
 
