@@ -57,6 +57,13 @@ unsigned long NextScratchNumber();
 // `number`, the lowest digits where the name is too short for all of them.
 std::string ScratchNameFor(std::size_t targetNameLength, unsigned long number);
 
+// Creates a new scratch file next to a target whose own name is
+// `targetNameLength` bytes long (calls.createTemporary), trying names until
+// one is free. Its path goes into `path`; no handle, with the system's error
+// as the last error, when none could be made.
+winlib::KernelHandle CreateScratchFile(const std::string& folderPrefix, std::size_t targetNameLength,
+                                       const sFileOutputCalls& calls, std::string& path);
+
 // Where the file name starts in `path`: after the last "\", "/" or drive
 // colon, walked by character, so that in a double-byte code page (932: 0x81
 // to 0x9F and 0xE0 to 0xFC lead a character) a second byte 0x5C is not taken

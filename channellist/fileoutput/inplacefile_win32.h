@@ -52,7 +52,7 @@ public:
     // true when the path then reads back as before.
     bool Restore(const sFileOutputCalls& calls);
 
-    // What the file held when it was opened.
+    // The old bytes, as Open read them.
     const std::string& OldBytes() const { return old; }
 
 private:

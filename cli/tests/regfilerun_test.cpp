@@ -91,7 +91,9 @@ TEST_F(RegFileRun, AValueOfTheWrongKindGivesTheWindowsErrorAndWritesNothing)
 {
     const std::string csv = folder.File("x.csv");
     EXPECT_EQ(Run({"--reg", Fixture("regedit-wrongkind.reg"), "export", "csv", "-o", csv}), kExitFailure);
-    EXPECT_EQ(messages, "kelvarro-cli: Import failed: Invalid data type for 'FREQUENCY'\n");
+    EXPECT_EQ(messages, "kelvarro-cli: Import failed: " + Fixture("regedit-wrongkind.reg") +
+                            ", key [HKEY_LOCAL_MACHINE\\SOFTWARE\\anysee\\anysee-T\\CHANNEL_TV\\001]: Invalid data "
+                            "type for 'FREQUENCY'\n");
     EXPECT_FALSE(testsupport::PathExists(csv));
 }
 
