@@ -32,10 +32,12 @@ constexpr int kScratchNameAttempts = 100;
 // The longest scratch name: "~" and eleven base-36 digits.
 constexpr std::size_t kLongestScratchName = 12;
 
+// Read and delete access too: the batch of files reads it back through the
+// handle and has it removed when it closes until it is moved into place.
 winlib::KernelHandle CreateTemporaryFile(const std::string& path)
 {
-    return winlib::KernelHandle(
-        CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    return winlib::KernelHandle(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                                            FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 // ReplaceFileA opens the target for reading, writing and deletion. A program

@@ -14,7 +14,7 @@
 #include <string>
 
 struct sFileOutputCalls {
-    // Creates a new file for writing (CREATE_NEW), not shared.
+    // Creates a new file for reading and writing (CREATE_NEW), with delete access, not shared.
     std::function<winlib::KernelHandle(const std::string& path)> createTemporary;
     // Opens the target as the swap will (read, write and delete access).
     std::function<winlib::KernelHandle(const std::string& path)> openForSwap;
