@@ -130,7 +130,10 @@ sCliEnvironment SystemEnvironment()
     environment.today = GetLocalDate;
     environment.readRegFile = ReadRegistryFile;
     environment.openInput = OpenInput;
-    environment.writeFiles = WriteFilesAllOrNothing;
+    environment.writeFiles = [](const std::vector<sFileToWrite>& files, std::vector<sFileBatchNote>& notes) {
+        return WriteFilesAllOrNothing(files, notes);
+    };
+    environment.interruption = FileBatchStopRequested;
     environment.identifyFile = IdentifyFile;
     environment.pathExists = PathExists;
     environment.makeFolders = MakeFolders;

@@ -54,10 +54,11 @@ protected:
         environment.standardOutputFailure = [] { return std::string("the pipe was closed"); };
         // All or nothing, as the program's batch: a path holding "unwritable"
         // fails the whole run.
-        environment.writeFiles = [this](const std::vector<sFileToWrite>& batch) -> std::optional<sFileWriteFailure> {
+        environment.writeFiles = [this](const std::vector<sFileToWrite>& batch,
+                                        std::vector<sFileBatchNote>&) -> std::optional<sFileWriteFailure> {
             for (const sFileToWrite& file : batch) {
                 if (file.path.find("unwritable") != std::string::npos) {
-                    return sFileWriteFailure{file.path, "Permission denied", {}};
+                    return sFileWriteFailure{file.path, "Permission denied", {}, false};
                 }
             }
             for (const sFileToWrite& file : batch) {
@@ -435,6 +436,55 @@ TEST_F(CliRun, AFailedWriteWritesNoFileAndSaysWhy)
     EXPECT_EQ(standardOutput, ""); // standard output comes after the files
 }
 
+// A signal (the environment's interruption) ends the run with its code and
+// one line on the files: before the batch, within it before any file changed
+// (it reports `interrupted`), or once every file is in place. Notes of the
+// batch (what it put back for a run cut short) come first, naming the file.
+TEST_F(CliRun, AnInterruptedRunSaysWhatStateTheFilesAreIn)
+{
+    AddKabelNet();
+    struct sCase {
+        const char* name;
+        bool beforeTheBatch; // the request was there before the files were begun
+        bool batchInterrupted;
+        const char* messages;
+        std::size_t filesWritten;
+    } cases[] = {
+        {"before the batch", true, false, "kelvarro-cli: the run was interrupted: no file was changed.\n", 0},
+        {"in the batch, before any move", false, true,
+         "kelvarro-cli: old.csv: its old content was put back.\n"
+         "kelvarro-cli: the run was interrupted: no file was changed.\n",
+         0},
+        {"in the batch, once the moves had begun", false, false,
+         "kelvarro-cli: old.csv: its old content was put back.\n"
+         "kelvarro-cli: the run was interrupted: every file was written.\n",
+         2},
+    };
+    for (const sCase& c : cases) {
+        messages.clear();
+        standardOutput.clear();
+        files.clear();
+        int stop = c.beforeTheBatch ? 143 : 0;
+        environment.interruption = [&stop] { return stop; };
+        environment.writeFiles = [&](const std::vector<sFileToWrite>& batch,
+                                     std::vector<sFileBatchNote>& notes) -> std::optional<sFileWriteFailure> {
+            stop = 143;
+            notes.push_back({"old.csv", "its old content was put back"});
+            if (c.batchInterrupted) {
+                return sFileWriteFailure{batch[0].path, "the run was interrupted", {}, true};
+            }
+            for (const sFileToWrite& file : batch) {
+                files[file.path] = file.content;
+            }
+            return std::nullopt;
+        };
+        EXPECT_EQ(Run({"export", "-O", "csv", "-o", "k.csv", "-O", "tpl", "-o", "k.tpl", "-O", "ini"}), 143) << c.name;
+        EXPECT_EQ(messages, c.messages) << c.name;
+        EXPECT_EQ(files.size(), c.filesWritten) << c.name;
+        EXPECT_EQ(standardOutput, "") << c.name; // what standard output would get waits no more
+    }
+}
+
 TEST_F(CliRun, EveryFailureOfStandardOutputSaysSo)
 {
     AddKabelNet();
@@ -786,11 +836,12 @@ TEST_F(CliRun, AFailedRunLeavesNoNewFolder)
     // Someone else's file that comes into a folder while the run writes.
     const char* theirs = "";
     const auto writeBatch = environment.writeFiles;
-    environment.writeFiles = [this, writeBatch, &theirs](const std::vector<sFileToWrite>& batch) {
+    environment.writeFiles = [this, writeBatch, &theirs](const std::vector<sFileToWrite>& batch,
+                                                         std::vector<sFileBatchNote>& notes) {
         if (*theirs != '\0') {
             files[theirs] = "not the run's";
         }
-        return writeBatch(batch);
+        return writeBatch(batch, notes);
     };
     std::vector<std::string> removals;
     environment.removeEmptyFolder = [this, &removals, holdsSomething](const std::string& path) {

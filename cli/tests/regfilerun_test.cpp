@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "cli/stopsignals.h"
 #include "cli/systemenvironment.h"
 #include "cli/systemfolders.h"
 #ifndef _WIN32
@@ -403,3 +404,24 @@ TEST_F(RegFileRun, AnExportIsReadFromStandardInput)
 }
 
 } // namespace
+
+// The console's events that end a run of kelvarro-cli.exe between two steps,
+// and the exit codes they give (as SIGINT and SIGHUP do on Linux).
+TEST(StopHandlers, ConsoleEventsAndTheirExitCodes)
+{
+    const struct {
+        unsigned long event;
+        int code;
+    } cases[] = {
+        {0, 130}, // CTRL_C_EVENT
+        {1, 130}, // CTRL_BREAK_EVENT
+        {2, 129}, // CTRL_CLOSE_EVENT
+        {5, 129}, // CTRL_LOGOFF_EVENT
+        {6, 129}, // CTRL_SHUTDOWN_EVENT
+        {3, 0},   // not an event of the console
+        {7, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ExitCodeForConsoleEvent(c.event), c.code) << c.event;
+    }
+}

@@ -41,7 +41,8 @@ protected:
             reason = "No such file";
             return found == files.end() ? nullptr : std::make_unique<cMemoryByteSource>(found->second, 7);
         };
-        environment.writeFiles = [this](const std::vector<sFileToWrite>& batch) -> std::optional<sFileWriteFailure> {
+        environment.writeFiles = [this](const std::vector<sFileToWrite>& batch,
+                                        std::vector<sFileBatchNote>&) -> std::optional<sFileWriteFailure> {
             for (const sFileToWrite& file : batch) {
                 files[file.path] = file.content;
             }

@@ -57,7 +57,8 @@ sRun RunProgram(std::vector<std::string> args, const std::string& standardInput 
         }
         return openFile(path, reason);
     };
-    environment.writeFiles = [&run](const std::vector<sFileToWrite>& batch) -> std::optional<sFileWriteFailure> {
+    environment.writeFiles = [&run](const std::vector<sFileToWrite>& batch,
+                                    std::vector<sFileBatchNote>&) -> std::optional<sFileWriteFailure> {
         for (const sFileToWrite& file : batch) {
             run.files[file.path] = file.content;
         }
