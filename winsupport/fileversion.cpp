@@ -45,18 +45,33 @@ bool IsVersionFormat(const char* format)
 namespace {
 
 // One %d conversion, as printf writes an int with these flags and width.
-std::string FormattedNumber(int32_t value, bool left, bool plus, bool space, bool zero, std::size_t width)
+void AppendNumber(std::string& text, int32_t value, bool left, bool plus, bool space, bool zero, std::size_t width)
 {
-    const std::string digits = std::to_string(value < 0 ? -static_cast<int64_t>(value) : static_cast<int64_t>(value));
-    const std::string sign = value < 0 ? "-" : plus ? "+" : space ? " " : "";
-    if (sign.size() + digits.size() >= width) {
-        return sign + digits;
+    char digits[10];
+    std::size_t count = 0;
+    uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+    do {
+        digits[count++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    const char sign = value < 0 ? '-' : plus ? '+' : space ? ' ' : '\0';
+    const std::size_t length = count + (sign != '\0' ? 1 : 0);
+    const std::size_t padding = width > length ? width - length : 0;
+    if (!left && !zero) {
+        text.append(padding, ' ');
     }
-    const std::size_t padding = width - sign.size() - digits.size();
+    if (sign != '\0') {
+        text += sign;
+    }
+    if (!left && zero) {
+        text.append(padding, '0');
+    }
+    while (count > 0) {
+        text += digits[--count];
+    }
     if (left) {
-        return sign + digits + std::string(padding, ' ');
+        text.append(padding, ' ');
     }
-    return zero ? sign + std::string(padding, '0') + digits : std::string(padding, ' ') + sign + digits;
 }
 
 } // namespace
@@ -97,7 +112,7 @@ std::string FormatVersionText(const char* format, const tVersionNumbers& numbers
         for (; *c >= '0' && *c <= '9'; ++c) {
             width = width * 10 + static_cast<std::size_t>(*c - '0');
         }
-        text += FormattedNumber(numbers[next++], left, plus, space, zero, width); // *c is the 'd'
+        AppendNumber(text, numbers[next++], left, plus, space, zero, width); // *c is the 'd'
     }
     return text;
 }

@@ -56,15 +56,36 @@ bool ExportOffered(const sExportFormat& format, int8_t airMode)
     return false;
 }
 
+namespace {
+
+// Appends the decimal digits of `value`, with zeros before them up to `width`
+// digits, as printf's "%0*u" writes them.
+void AppendDigits(std::string& text, uint32_t value, std::size_t width)
+{
+    char digits[10];
+    std::size_t count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    text.append(width > count ? width - count : 0, '0');
+    while (count > 0) {
+        text += digits[--count];
+    }
+}
+
+} // namespace
+
 std::string DatedFileName(const std::string& networkName, int32_t networkId, const sLocalDate& date)
 {
-    // yyyymmdd: zero-padded, as printf's "%04u%02u%02u" writes them.
-    const auto padded = [](unsigned value, std::size_t width) {
-        const std::string digits = std::to_string(value);
-        return digits.size() < width ? std::string(width - digits.size(), '0') + digits : digits;
-    };
-    return networkName + "_" + std::to_string(static_cast<uint32_t>(networkId)) + "_" + padded(date.year, 4) +
-           padded(date.month, 2) + padded(date.day, 2);
+    std::string name = networkName;
+    name += '_';
+    AppendDigits(name, static_cast<uint32_t>(networkId), 0);
+    name += '_';
+    AppendDigits(name, date.year, 4);
+    AppendDigits(name, date.month, 2);
+    AppendDigits(name, date.day, 2);
+    return name;
 }
 
 std::string ProposedFileName(const sExportFormat& format, const cNetwork& network, const sLocalDate& date)
