@@ -48,12 +48,13 @@ namespace {
 void AppendNumber(std::string& text, int32_t value, bool left, bool plus, bool space, bool zero, std::size_t width)
 {
     char digits[10];
-    std::size_t count = 0;
+    char* first = digits + sizeof digits;
     uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
     do {
-        digits[count++] = static_cast<char>('0' + magnitude % 10);
+        *--first = static_cast<char>('0' + magnitude % 10);
         magnitude /= 10;
     } while (magnitude != 0);
+    const std::size_t count = static_cast<std::size_t>(digits + sizeof digits - first);
     const char sign = value < 0 ? '-' : plus ? '+' : space ? ' ' : '\0';
     const std::size_t length = count + (sign != '\0' ? 1 : 0);
     const std::size_t padding = width > length ? width - length : 0;
@@ -66,9 +67,7 @@ void AppendNumber(std::string& text, int32_t value, bool left, bool plus, bool s
     if (!left && zero) {
         text.append(padding, '0');
     }
-    while (count > 0) {
-        text += digits[--count];
-    }
+    text.append(first, count);
     if (left) {
         text.append(padding, ' ');
     }

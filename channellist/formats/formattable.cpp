@@ -63,15 +63,14 @@ namespace {
 void AppendDigits(std::string& text, uint32_t value, std::size_t width)
 {
     char digits[10];
-    std::size_t count = 0;
+    char* first = digits + sizeof digits;
     do {
-        digits[count++] = static_cast<char>('0' + value % 10);
+        *--first = static_cast<char>('0' + value % 10);
         value /= 10;
     } while (value != 0);
+    const std::size_t count = static_cast<std::size_t>(digits + sizeof digits - first);
     text.append(width > count ? width - count : 0, '0');
-    while (count > 0) {
-        text += digits[--count];
-    }
+    text.append(first, count);
 }
 
 } // namespace
