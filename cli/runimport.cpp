@@ -8,6 +8,7 @@
 
 #include "channellist/bytesource.h"
 #include "channellist/scantexts.h"
+#include "channellist/formats/exportformats.h"
 #include "channellist/formats/tuningfilereader.h"
 #include "channellist/viewer/viewerimport.h"
 #include "cli/exitcodes.h"
@@ -193,8 +194,8 @@ int ImportFromTuningFile(const sCliArgs& args, const sCliEnvironment& environmen
     };
     std::vector<sTuningReadMessage> warnings;
     sTuningReadMessage error;
-    const bool read = dvbv5 ? ReadDvbv5File(bytes, options, scan, warnings, error)
-                            : ReadInitialTuningFile(bytes, options, scan, warnings, error);
+    const sExportFormat& format = *FormatReadBy(ExportFormats(), dvbv5 ? "--dvbv5" : "--channels");
+    const bool read = format.read(bytes, options, scan, warnings, error);
     // The messages quote the file's UTF-8 text.
     const auto forTerminal = [&texts](const std::string& utf8) {
         return texts.utf8System ? utf8 : Utf8ToNarrow(texts.codec, utf8);
