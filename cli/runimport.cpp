@@ -101,16 +101,13 @@ int ImportFromTuningFile(const sCliArgs& args, const sCliEnvironment& environmen
     const bool read = dvbv5 ? ReadDvbv5File(bytes, options, scan, warnings, error)
                             : ReadInitialTuningFile(bytes, options, scan, warnings, error);
     // The messages quote the file's UTF-8 text.
-    const auto forTerminal = [&texts](const std::string& utf8) {
-        return texts.utf8System ? utf8 : Utf8ToNarrow(texts.codec, utf8);
-    };
     for (const sTuningReadMessage& warning : warnings) {
-        Tell(environment,
-             "warning: " + name + ", line " + std::to_string(warning.line) + ": " + forTerminal(warning.text));
+        TellQuoting(environment, "warning: " + name + ", line " + std::to_string(warning.line) + ": ", warning.text);
     }
     if (!read) {
-        Tell(environment, std::string(kImportFailedTitle) + ": " + name + ", line " + std::to_string(error.line) +
-                              ": " + forTerminal(error.text));
+        TellQuoting(environment,
+                    std::string(kImportFailedTitle) + ": " + name + ", line " + std::to_string(error.line) + ": ",
+                    error.text);
         return kExitFailure;
     }
     if (scan.GetNetworkCount() == 0) {

@@ -67,5 +67,5 @@ int WritePlannedFiles(const sCliArgs& args, const sCliEnvironment& environment, 
         }
     }
     folders.Keep();
-    return toStandardOutput ? WriteResults(environment, contents[*toStandardOutput]) : kExitSuccess;
+    return toStandardOutput ? WriteFileContent(environment, contents[*toStandardOutput]) : kExitSuccess;
 }
