@@ -404,7 +404,8 @@ TEST_F(MainWindowTest, NetworkBoxListsNetworksAndKeepsThePositionWhileItExists)
     FMain.Button6Click(FMain.Button6);
     FMain.Button5Click(FMain.Button5);
     EXPECT_TRUE(answerer.Stop().empty());
-    EXPECT_TRUE(Enabled(kButton6));
+    // (The window is not shown: the button keeps its state without a window.)
+    EXPECT_TRUE(FMain.Button6->IsEnabled());
 
     // Without a selection the next refresh selects the first network.
     FMain.RefreshWindow();
