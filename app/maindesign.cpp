@@ -23,18 +23,15 @@ std::vector<ControlArgs> MainFormDesign()
     const Point96 import{8, 8};
     const Point96 exportBox{8, 80};
     // What an empty list cannot use is made disabled, as the first refresh
-    // leaves it, so that the refresh has nothing to change. Only the group
-    // boxes, the panel and the buttons that can have the focus or the default
-    // frame are made before the window shows; the others are made right after
-    // it shows, before its first paint, so that it shows sooner: the right-hand
-    // column (outside the narrow window that opens), the network box (a
-    // drop-down list costs as much to make as all the other controls together,
-    // its list being a window of its own) and the export box's disabled
-    // label and buttons (each window made costs about half a millisecond under
-    // Wine at start, before the system's code is warm).
+    // leaves it, so that the refresh has nothing to change. Only the three
+    // buttons that can have the focus or the default frame at start are made
+    // before the window shows; every other control is made right after it
+    // shows, before its first paint, so that it shows sooner: each window
+    // made costs about half a millisecond or more under Wine at start (a
+    // drop-down list, whose list is a window of its own, ten times that).
     return {
-        GroupBoxArgs(kGroupBox1, {8, 8, 217, 65}, "Import"),
-        GroupBoxArgs(kGroupBox2, {8, 80, 217, 177}, "Export"),
+        GroupBoxArgs(kGroupBox1, {8, 8, 217, 65}, "Import").WindowWhenShown(),
+        GroupBoxArgs(kGroupBox2, {8, 80, 217, 177}, "Export").WindowWhenShown(),
         ButtonArgs(kButton1, Inside(import, {24, 24, 169, 25}), "Import from Anysee Viewer").Default(),
         LabelArgs(kLabel1, Inside(exportBox, {16, 24, 43, 13}), "Network:").Disabled().WindowWhenShown(),
         ComboBoxArgs(kComboBox1, Inside(exportBox, {16, 40, 185, 21})).Disabled().WindowWhenShown(),
@@ -54,7 +51,7 @@ std::vector<ControlArgs> MainFormDesign()
         LabelArgs(kLabel3, {240, 96, 63, 13}, "CNO version:").WindowWhenShown(),
         StaticTextArgs(kStaticText2, {240, 112, 153, 17}, "-").Centred().WithBorder(Border::Single).WindowWhenShown(),
         ButtonArgs(kButton5, {296, 144, 41, 25}, ".csv").NoTabStop().Disabled().WindowWhenShown(),
-        PanelArgs(kPanel1, {0, 288, 9, 9}),
+        PanelArgs(kPanel1, {0, 288, 9, 9}).WindowWhenShown(),
     };
 }
 

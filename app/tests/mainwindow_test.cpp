@@ -414,6 +414,8 @@ TEST_F(MainWindowTest, NetworkBoxListsNetworksAndKeepsThePositionWhileItExists)
 
 TEST_F(MainWindowTest, DoubleClickInTheCornerTogglesTheWidth)
 {
+    // The corner's panel has its window once the window shows.
+    FMain.Show();
     HWND panel = Item(kPanel1);
     SendMessageA(panel, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(3, 3));
     EXPECT_EQ(FMain.Width(), FMain.GetFullWidth());
