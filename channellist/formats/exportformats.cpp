@@ -1,0 +1,189 @@
+// The rows of the formats for Linux DVB programs and Kaffeine, and the table
+// of every format.
+#include "channellist/formats/exportformats.h"
+
+#include "channellist/formats/kaffeinescanfile.h"
+#include "channellist/formats/tunablecopy.h"
+#include "channellist/formats/tuningfilereader.h"
+#include "channellist/formats/tuningfilewriter.h"
+#include "channellist/scantexts.h"
+
+namespace {
+
+// A tuning file (and Kaffeine's section) holds only transponders a program
+// can tune to: it is made from a copy of the network without the others, so
+// that its header counts what it holds, with its names in UTF-8.
+sExportResult TunableCopyExport(const sExportFormat& format, const cChannelList& scan, const cNetwork& network,
+                                const sExportSettings& settings)
+{
+    const bool convert = format.utf8 && settings.toUtf8;
+    const auto toUtf8 = [&settings, convert](const std::string& text) {
+        return convert ? settings.toUtf8(text) : text;
+    };
+    cChannelList tunable;
+    sExportResult result;
+    result.leftOut = CopyTunableChannels(scan, tunable, network.GetNetworkId(), toUtf8);
+    if (tunable.GetNetworkCount() == 0) {
+        result.refusal =
+            "the network " + std::to_string(network.GetNetworkId()) + " has no transponder that can be tuned to.";
+        return result;
+    }
+    sExportSettings written = settings;
+    written.version = toUtf8(settings.version);
+    written.sectionName = toUtf8(settings.sectionName);
+    written.source = toUtf8(settings.source);
+    // UTF-8 is walked byte by byte: no byte of a longer character is one of
+    // the characters the names replace, and none is a lead byte.
+    if (convert) {
+        written.codePage = sAnsiCodePage{};
+    }
+    result.content = format.write(format, tunable, tunable.GetNetwork(0), written);
+    return result;
+}
+
+std::string TuningText(const sTuningFormat& tuning, cChannelList& scan, cNetwork& network,
+                       const sExportSettings& settings)
+{
+    const sListDescription list = settings.Describing(network);
+    std::vector<const cTransportStream*> none; // the copy holds tunable transponders only
+    return *TuningFileText(network, scan.GetAirMode(), tuning, list, settings.date, settings.filter, none);
+}
+
+std::string WriteDvbv5Scan(const sExportFormat&, cChannelList& scan, cNetwork* network, const sExportSettings& settings)
+{
+    return TuningText(kDvbv5ScanFormat, scan, *network, settings);
+}
+
+std::string WriteDvbv5Channels(const sExportFormat&, cChannelList& scan, cNetwork* network,
+                               const sExportSettings& settings)
+{
+    return TuningText(kDvbv5ChannelFormat, scan, *network, settings);
+}
+
+std::string WriteInitialTuning(const sExportFormat&, cChannelList& scan, cNetwork* network,
+                               const sExportSettings& settings)
+{
+    return TuningText(kInitialTuningFormat, scan, *network, settings);
+}
+
+std::string WriteKaffeineSection(const sExportFormat&, cChannelList& scan, cNetwork* network,
+                                 const sExportSettings& settings)
+{
+    return *KaffeineSectionsText({{settings.sectionName, network}}, scan.GetAirMode());
+}
+
+const sExportFormat& Dvbv5ScanRow()
+{
+    static const sExportFormat row =
+        sExportFormat(kDvbv5ScanFormat.name)
+            .Describe("dvbv5 scan file: one [CHANNEL] per transponder (tvheadend, dvbv5-scan)")
+            .OfferedFor(eAirModes::CableAndAntenna)
+            .TunableOnly(TunableCopyExport)
+            .Utf8()
+            .Files(nullptr, eDirNaming::Collection)
+            .Carries({eValue::Frequency, eValue::SymbolRate, eValue::Modulation, eValue::Bandwidth})
+            .Writes(WriteDvbv5Scan)
+            .Reads(ReadDvbv5File, "--dvbv5");
+    return row;
+}
+
+const sExportFormat& Dvbv5ChannelRow()
+{
+    static const sExportFormat row =
+        sExportFormat(kDvbv5ChannelFormat.name)
+            .Describe("dvbv5 channel file: one entry per channel (dvbv5-zap, GStreamer)")
+            .OfferedFor(eAirModes::CableAndAntenna)
+            .TunableOnly(TunableCopyExport)
+            .Utf8()
+            .TakesChannelFilter()
+            .Files("conf", eDirNaming::NetworkAndId)
+            .Carries({eValue::NetworkId, eValue::Frequency, eValue::SymbolRate, eValue::Modulation, eValue::Bandwidth,
+                      eValue::ChannelName, eValue::ChannelNumber})
+            .Writes(WriteDvbv5Channels)
+            .Reads(ReadDvbv5File, "--dvbv5");
+    return row;
+}
+
+const sExportFormat& InitialTuningRow()
+{
+    static const sExportFormat row =
+        sExportFormat(kInitialTuningFormat.name)
+            .Alias("channel")
+            .Describe("initial-tuning lines (w_scan -I, tvheadend, dvb-format-convert -I channel)")
+            .OfferedFor(eAirModes::CableAndAntenna)
+            .TunableOnly(TunableCopyExport)
+            .Utf8()
+            .Files(nullptr, eDirNaming::Collection)
+            .Carries({eValue::Frequency, eValue::SymbolRate, eValue::Modulation, eValue::Bandwidth})
+            .Writes(WriteInitialTuning)
+            .Reads(ReadInitialTuningFile, "--channels");
+    return row;
+}
+
+const sExportFormat& KaffeineRow()
+{
+    static const sExportFormat row = sExportFormat("kaffeine")
+                                         .Describe("a [dvb-c/CC-NAME] section of Kaffeine's scanfile.dvb")
+                                         .OfferedFor(eAirModes::CableAndAntenna)
+                                         .Scope(eFileScope::Sections)
+                                         .TunableOnly(TunableCopyExport)
+                                         .Utf8()
+                                         .Files("dvb", eDirNaming::NetworkAndId)
+                                         .Carries({eValue::NetworkName, eValue::Frequency, eValue::SymbolRate,
+                                                   eValue::Modulation, eValue::Bandwidth})
+                                         .Writes(WriteKaffeineSection)
+                                         .Merges(MergedKaffeineScanFile);
+    return row;
+}
+
+} // namespace
+
+const FormatList& ExportFormats()
+{
+    static const FormatList formats = [] {
+        FormatList all = WindowFormats();
+        all.insert(all.end(), {Dvbv5ScanRow(), Dvbv5ChannelRow(), InitialTuningRow(), KaffeineRow()});
+        return all;
+    }();
+    return formats;
+}
+
+const sExportFormat* FindExportFormat(const std::string& name)
+{
+    return FindFormat(ExportFormats(), name);
+}
+
+const sExportFormat& ExportFormat(const char* name)
+{
+    return FormatNamed(ExportFormats(), name);
+}
+
+std::string ExportFormatNames()
+{
+    return FormatNames(ExportFormats());
+}
+
+std::string ChannelFilterFormatNames()
+{
+    return FormatNames(
+        ExportFormats(), [](const sExportFormat& format) { return format.takesChannelFilter; }, " and ");
+}
+
+std::string CarriedValuesTable(const FormatList& formats)
+{
+    std::string header = "| format |";
+    std::string rule = "|---|";
+    for (eValue value : CarriedValues()) {
+        header += std::string(" ") + ValueName(value) + " |";
+        rule += ":-:|";
+    }
+    std::string table = header + "\n" + rule + "\n";
+    for (const sExportFormat& format : formats) {
+        table += std::string("| `") + format.name + "` |";
+        for (eValue value : CarriedValues()) {
+            table += format.CarriesValue(value) ? " yes |" : " |";
+        }
+        table += "\n";
+    }
+    return table;
+}
