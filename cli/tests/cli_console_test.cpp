@@ -223,7 +223,7 @@ TEST_F(CliOnAConsole, MessagesShowNamesOfTheScanAndQuotesOfATuningFile)
     EXPECT_NE(tuning.screen[0].find(L", line 1: the entry [NHK\x7DCF\x5408] is left out: its DELIVERY_SYSTEM ISDBT"),
               std::wstring::npos)
         << Utf8(tuning.screen[0]);
-    EXPECT_EQ(tuning.redirected, "0\tnhk.conf\tDVB-C\t1\t0\n");
+    EXPECT_EQ(tuning.redirected, "0\tnhk\tDVB-C\t1\t0\n");
 }
 
 } // namespace
