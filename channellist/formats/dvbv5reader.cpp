@@ -1,5 +1,5 @@
 // Reads a dvbv5 file: "[NAME]" entries of "KEY = value" lines, keys in any
-// case, '#' starting a comment anywhere in a line. An entry with a
+// case, '#' starting a comment anywhere in a line but in an entry's name. An entry with a
 // SERVICE_ID or a VCHANNEL is a channel of its transponder (a channel file);
 // any other is a transponder alone (a scan file, "[CHANNEL]").
 #include <map>
@@ -154,7 +154,12 @@ bool cDvbv5Reader::Read(const std::string& bytes)
 {
     std::optional<sDvbv5Entry> entry;
     for (const sTextLine& line : SplitLines(bytes)) {
-        const std::string text = TrimBlanks(line.text.substr(0, line.text.find('#')));
+        // An entry's name ends at ']' and keeps a '#' before it, as libdvbv5
+        // reads it (and writes "[362.00MHz#13]" for a service of no name).
+        const std::string whole = TrimBlanks(line.text);
+        const std::size_t named = !whole.empty() && whole[0] == '[' ? whole.find(']') : std::string::npos;
+        const std::string text =
+            named != std::string::npos ? whole : TrimBlanks(line.text.substr(0, line.text.find('#')));
         if (text.empty()) {
             continue;
         }

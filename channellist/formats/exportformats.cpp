@@ -82,6 +82,8 @@ const sExportFormat& Dvbv5ScanRow()
             .Utf8()
             .Files(nullptr, eDirNaming::Collection)
             .Carries({eValue::Frequency, eValue::SymbolRate, eValue::Modulation, eValue::Bandwidth})
+            .OnlyFor(kAirModeCable, {eValue::SymbolRate, eValue::Modulation})
+            .OnlyFor(kAirModeAntenna, {eValue::Bandwidth})
             .Writes(WriteDvbv5Scan)
             .Reads(ReadDvbv5File, "--dvbv5");
     return row;
@@ -99,6 +101,8 @@ const sExportFormat& Dvbv5ChannelRow()
             .Files("conf", eDirNaming::NetworkAndId)
             .Carries({eValue::NetworkId, eValue::Frequency, eValue::SymbolRate, eValue::Modulation, eValue::Bandwidth,
                       eValue::ChannelName, eValue::ChannelNumber})
+            .OnlyFor(kAirModeCable, {eValue::SymbolRate, eValue::Modulation})
+            .OnlyFor(kAirModeAntenna, {eValue::Bandwidth})
             .Writes(WriteDvbv5Channels)
             .Reads(ReadDvbv5File, "--dvbv5");
     return row;
@@ -115,6 +119,8 @@ const sExportFormat& InitialTuningRow()
             .Utf8()
             .Files(nullptr, eDirNaming::Collection)
             .Carries({eValue::Frequency, eValue::SymbolRate, eValue::Modulation, eValue::Bandwidth})
+            .OnlyFor(kAirModeCable, {eValue::SymbolRate, eValue::Modulation})
+            .OnlyFor(kAirModeAntenna, {eValue::Bandwidth})
             .Writes(WriteInitialTuning)
             .Reads(ReadInitialTuningFile, "--channels");
     return row;
@@ -131,6 +137,8 @@ const sExportFormat& KaffeineRow()
                                          .Files("dvb", eDirNaming::NetworkAndId)
                                          .Carries({eValue::NetworkName, eValue::Frequency, eValue::SymbolRate,
                                                    eValue::Modulation, eValue::Bandwidth})
+                                         .OnlyFor(kAirModeCable, {eValue::SymbolRate, eValue::Modulation})
+                                         .OnlyFor(kAirModeAntenna, {eValue::Bandwidth})
                                          .Writes(WriteKaffeineSection)
                                          .Merges(MergedKaffeineScanFile)
                                          .Reads(ReadKaffeineScanFile, nullptr);
