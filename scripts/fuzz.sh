@@ -13,7 +13,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root" || exit 1
 seconds=${1:-180}
 shift || true
-all_targets=(cnoconfig launchcommand writers valuedecode import regfile dvbv5reader channelsreader)
+all_targets=(cnoconfig launchcommand writers valuedecode import regfile dvbv5reader channelsreader formatreaders)
 targets=("${@:-${all_targets[@]}}")
 build=build/fuzz
 
@@ -47,6 +47,10 @@ make_seeds() {  # <target> <folder>
       for f in /usr/share/dvb/dvb-legacy/dvb-c/de-Kabel_BW /usr/share/dvb/dvb-legacy/dvb-t/de-Berlin; do
         [ -f "$f" ] && cp "$f" "$2/legacy-${f##*/}"
       done ;;
+    formatreaders)  # each fixture of a format with a reader, behind the byte of its row
+      local fixtures
+      mapfile -t fixtures < <(find channellist/tests/testdata testing/e2e/testdata/golden -type f | sort)
+      "$seedmaker" formatreaders "$2" "${fixtures[@]}" ;;
   esac
 }
 max_len() {  # long enough for names of thousands of characters and runs of channels
