@@ -75,9 +75,8 @@ std::string NetworkNameOfId(int32_t networkId)
     return "Network " + std::to_string(networkId);
 }
 
-std::string TuningFileSource(bool dvbv5, const std::string& path, const sAnsiCodePage& codePage)
+std::string TuningFileSource(const std::string& kind, const std::string& path, const sAnsiCodePage& codePage)
 {
-    const std::string kind = dvbv5 ? "dvbv5 file" : "initial-tuning file";
     return path == "-" ? kind + " on standard input" : kind + " " + LastPart(path, codePage);
 }
 
@@ -122,16 +121,4 @@ std::vector<std::string> CountedWarnings(const std::vector<sTuningReadMessage>& 
                         Plural(kinds.size() - shown, "other kind", "other kinds") + " left out");
     }
     return lines;
-}
-
-std::optional<std::size_t> NotTextAt(const std::string& bytes)
-{
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(bytes[i]);
-        const bool text = c >= 0x20 || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == 0x1A;
-        if (!text) {
-            return i;
-        }
-    }
-    return std::nullopt;
 }

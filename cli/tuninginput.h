@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,9 +22,10 @@ std::string NetworkNameOfFile(const std::string& path, const sAnsiCodePage& code
 std::string NetworkNameOfId(int32_t networkId);
 constexpr const char* kStandardInputNetworkName = "standard input";
 
-// The source the headers name: "dvbv5 file de-Kabel_BW", "initial-tuning
-// file cable-riviere.initial", "dvbv5 file on standard input".
-std::string TuningFileSource(bool dvbv5, const std::string& path, const sAnsiCodePage& codePage);
+// The source the headers name: the kind of file its format's row says, then
+// its name: "dvbv5 file de-Kabel_BW", "initial-tuning file
+// cable-riviere.initial", "dvbv5 file on standard input".
+std::string TuningFileSource(const std::string& kind, const std::string& path, const sAnsiCodePage& codePage);
 
 // The warnings of a read for the terminal, each what follows the file's
 // name, at most `maxLines` of them: a kind met once as its own warning
@@ -33,8 +33,3 @@ std::string TuningFileSource(bool dvbv5, const std::string& path, const sAnsiCod
 // entries left out (lines 3 to 211)"), in the order the kinds first appear;
 // the kinds beyond the last line counted together.
 std::vector<std::string> CountedWarnings(const std::vector<sTuningReadMessage>& warnings, std::size_t maxLines = 4);
-
-// Where bytes show the file is no text: the offset of its first NUL or other
-// control character that no text file holds (tab, line ends, form feed and
-// Ctrl-Z are text); none for text.
-std::optional<std::size_t> NotTextAt(const std::string& bytes);
