@@ -124,15 +124,6 @@ int LineHolding(const std::string& bytes, const std::string& text)
     return line;
 }
 
-// Networks the file's name names nothing of get a name of their own.
-void NameUnnamedNetworks(cChannelList& scan, bool standardInput)
-{
-    for (unsigned i = 0; i < scan.GetNetworkCount(); ++i) {
-        cNetwork& network = *scan.GetNetwork(i);
-        network.SetName(standardInput ? kStandardInputNetworkName : NetworkNameOfId(network.GetNetworkId()));
-    }
-}
-
 // The format the option names, the option as a refusal names it, and the
 // file: --reg, --dvbv5 and --channels read their own format alone, --input
 // any (-I: the one named).
