@@ -86,7 +86,7 @@ bool ReadScanFile(const std::string& path, const sAnsiCodePage& codePage, cChann
         refusal = name + " holds no cable (DVB-C) or antenna (DVB-T) transponder.";
         return false;
     }
-    if (request.options.networkName.empty()) {
+    if (request.options.networkName.empty() && !result.row->namesNetworks) {
         NameUnnamedNetworks(scan, false);
     }
     return true;

@@ -7,7 +7,6 @@
 #include "buildsettings.h"
 #include "channellist/bytesource.h"
 #include "channellist/formats/detect.h"
-#include "channellist/formats/kaffeinescanfile.h"
 #include "cli/outputpaths.h"
 #include "cli/runmessages.h"
 #include "cli/terminaltext.h"
@@ -180,7 +179,7 @@ bool MakeContents(const std::vector<sExportFile>& files, const sCliEnvironment& 
                 refused = true;
                 continue;
             }
-            contents[i] = MergedKaffeineScanFile(old, parts, settings.date);
+            contents[i] = format.merge(old, parts, settings.date);
             continue;
         }
         for (const std::string& part : parts) {
@@ -190,7 +189,7 @@ bool MakeContents(const std::vector<sExportFile>& files, const sCliEnvironment& 
             Tell(environment, "warning: " + std::string(format.name) + ": " +
                                   (file.path && *file.path != "-" ? texts.Shown(*file.path) : "standard output") +
                                   " gets no channel, only " +
-                                  (format.family == eExportFamily::ChannelTable ? "its heading" : "its header") + ": " +
+                                  (format.scope == eFileScope::Scan ? "its heading" : "its header") + ": " +
                                   (ChannelsWritten(scan, file.networks, sChannelFilter()) == 0
                                        ? "the scan holds transponders only (a dvbv5 scan file; dvbv5-scan FILE finds "
                                          "their channels)."

@@ -171,7 +171,7 @@ int FinishBytesRead(const sCliArgs& args, const sCliEnvironment& environment, co
              std::string(kImportFailedTitle) + ": " + name + " holds no cable (DVB-C) or antenna (DVB-T) transponder.");
         return kExitFailure;
     }
-    if (!args.networkName && !namedAfterFile) {
+    if (!args.networkName && !namedAfterFile && !result.row->namesNetworks) {
         NameUnnamedNetworks(scan, args.InputPath() == std::string("-"));
     }
     if (replaced.count > 0) {

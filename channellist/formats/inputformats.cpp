@@ -1,5 +1,7 @@
 #include "channellist/formats/inputformats.h"
 
+#include "channellist/formats/kaffeinescanfile.h"
+
 namespace {
 
 bool SameNameIgnoringCase(const std::string& text, const char* name)
@@ -22,6 +24,7 @@ const std::vector<sInputFormat>& InputFormats()
         {"dvbv5", ReadDvbv5File, "--dvbv5", "a dvbv5 file", "dvbv5 file"},
         {"dvbv5-channels", ReadDvbv5File, "--dvbv5", "a dvbv5 file", "dvbv5 file"},
         {"channels", ReadInitialTuningFile, "--channels", "initial-tuning lines", "initial-tuning file"},
+        {"kaffeine", ReadKaffeineScanFile, nullptr, "a Kaffeine scan file", "Kaffeine scan file", true},
     };
     return formats;
 }

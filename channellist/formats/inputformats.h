@@ -23,6 +23,9 @@ struct sInputFormat {
     const char* optionReads;
     // The headers' source names the file after this ("dvbv5 file de-Kabel_BW").
     const char* sourceKind;
+    // The file names its networks itself (Kaffeine's sections), or they are
+    // named after the file (NetworkNameOfFile, networknames.h).
+    bool namesNetworks = false;
 };
 
 // The name of the Viewer's registry export among the formats read: it has no

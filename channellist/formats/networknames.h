@@ -24,5 +24,6 @@ constexpr const char* kStandardInputNetworkName = "standard input";
 // The last part of a path, its extension kept ("de-Kabel_BW", "LIST.TPL").
 std::string LastPathPart(const std::string& path, const sAnsiCodePage& codePage);
 
-// Every network of the scan named NetworkNameOfId, or the standard input's name.
+// Every network of the scan named NetworkNameOfId, or the standard input's
+// name (for a format whose networks are named after the file).
 void NameUnnamedNetworks(cChannelList& scan, bool standardInput);

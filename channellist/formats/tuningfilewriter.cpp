@@ -6,14 +6,6 @@
 #include "buildsettings.h"
 #include "channellist/formats/dvbv5names.h"
 
-bool IsTunable(const cTransportStream& stream, int8_t airMode)
-{
-    if (stream.GetFrequency() <= 0) {
-        return false;
-    }
-    return airMode != kAirModeCable || stream.GetSymbolRate() > 0;
-}
-
 std::string IsoDate(const sLocalDate& date)
 {
     char text[32];

@@ -95,13 +95,14 @@ TEST_F(ReadInputTest, EveryRefusalNamesTheFileAndWhatItIs)
     } cases[] = {
         {"empty", "", "",
          "x is not a file of any format kelvarro-cli reads (it is an empty file); it reads viewer, "
-         "dvbv5, dvbv5-channels and channels."},
+         "dvbv5, dvbv5-channels, channels and kaffeine."},
         {"a picture", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), "",
-         "x is not a file of any format kelvarro-cli reads (it is a PNG image); it reads viewer, dvbv5, dvbv5-channels "
-         "and channels."},
+         "x is not a file of any format kelvarro-cli reads (it is a PNG image); it reads viewer, dvbv5, "
+         "dvbv5-channels, "
+         "channels and kaffeine."},
         {"prose", "Dear reader,\nthis is a letter.\n", "",
          "x is not a file of any format kelvarro-cli reads (it is a text file of no known format); it reads viewer, "
-         "dvbv5, dvbv5-channels and channels."},
+         "dvbv5, dvbv5-channels, channels and kaffeine."},
         {"a format without a reader", "[TPTable]\r\n\r\nFrequencyUnit: 1000\r\n", "",
          "x is a CNO transponder list (.TPL), which kelvarro-cli does not read."},
         {"text that ends as no text", "C 113000000 6900000 NONE QAM64\n" + std::string(20000, 'C') + "\x01", "",
@@ -121,7 +122,8 @@ TEST_F(ReadInputTest, EveryRefusalNamesTheFileAndWhatItIs)
         {"named: a picture for the Viewer's export", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), "viewer",
          "x is a PNG image, not text: --channels reads a registry export of the Viewer's scan."},
         {"named: empty", " \n", "dvbv5", "x is an empty file: --channels reads a dvbv5 file."},
-        {"named: no reader", kInitialLines, "kaffeine", "--channels: kelvarro-cli does not read a Kaffeine scan file."},
+        {"named: no reader", kInitialLines, "tpl",
+         "--channels: kelvarro-cli does not read a CNO transponder list (.TPL)."},
     };
     for (const auto& c : cases) {
         request.format = c.format;

@@ -97,7 +97,7 @@ TEST_F(DroppedFile, AFileOfNoFormatReadLeavesTheListAsItWas)
     const sRefused refused[] = {
         {"picture.png", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16),
          "picture.png is not a file of any format Kelvarro reads (it is a PNG image); it reads viewer, dvbv5, "
-         "dvbv5-channels and channels."},
+         "dvbv5-channels, channels and kaffeine."},
         {"LIST.TPL", "[TPTable]\r\n\r\nFrequencyUnit: 1000\r\n\r\n330000\r\n",
          "LIST.TPL is a CNO transponder list (.TPL), which Kelvarro does not read."},
         {"scan.reg",

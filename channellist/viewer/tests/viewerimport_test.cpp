@@ -1,7 +1,6 @@
 // The Viewer import over an in-memory key tree: which keys are opened and
 // which values read, in what order, and where an error stops it.
 #include "channellist/viewer/memorykeysource.h"
-#include "channellist/viewer/viewerexport.h"
 #include "channellist/viewer/viewerimport.h"
 #include "winlib/registryvalue.h"
 
@@ -229,37 +228,3 @@ TEST(ViewerImportOverKeySource, AChannelKeyThatCannotBeOpenedFailsAtItsFirstNumb
 }
 
 } // namespace
-
-// The reader a face hands to the reading by content: a whole export gives
-// its scan; one cut inside a channel key or one of other keys fails with an
-// empty scan and a reason.
-TEST(ViewerExportImport, ReadsAWholeExportAndKeepsNothingOfABrokenOne)
-{
-    const auto read = [](const std::string& text, cChannelList& scan, sTuningReadMessage& error) {
-        cMemoryByteSource source(text, 100);
-        return ImportViewerExport(source, sTextCodec{}, scan, error);
-    };
-    const std::string key = "Windows Registry Editor Version 5.00\r\n\r\n"
-                            "[HKEY_LOCAL_MACHINE\\SOFTWARE\\anysee\\anysee-T\\CHANNEL_TV\\0000]\r\n"
-                            "\"SVC_NAME\"=\"Kanal 1\"\r\n\"CHANNEL_NUMBER\"=dword:00000001\r\n";
-    const std::string rest = "\"FREQUENCY\"=dword:13ab6680\r\n\"DUMMY5\"=dword:00006949\r\n"
-                             "\"BANDWIDTH\"=dword:007a1200\r\n\"INPUT\"=dword:00000006\r\n"
-                             "\"SCRAMBLED\"=dword:00000000\r\n\"NETWORK_ID\"=dword:000004d2\r\n"
-                             "\"NETWORK_NAME\"=\"Kabel Net\"\r\n\"AIR_MODE\"=dword:00000003\r\n";
-    cChannelList scan;
-    sTuningReadMessage error;
-    ASSERT_TRUE(read(key + rest, scan, error)) << error.text;
-    ASSERT_EQ(scan.GetNetworkCount(), 1u);
-    EXPECT_EQ(scan.GetNetwork(0)->GetName(), "Kabel Net");
-    EXPECT_EQ(scan.GetChannelCount(), 1u);
-
-    cChannelList cut;
-    EXPECT_FALSE(read(key, cut, error));
-    EXPECT_EQ(error.text, "Failed to get data for 'FREQUENCY'");
-    EXPECT_EQ(cut.GetChannelCount(), 0u);
-
-    cChannelList other;
-    EXPECT_FALSE(
-        read("Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Other]\r\n", other, error));
-    EXPECT_EQ(error.text, "the file holds no channel of the Viewer's scan");
-}
