@@ -154,16 +154,14 @@ int FinishBytesRead(const sCliArgs& args, const sCliEnvironment& environment, co
                     const std::string& name, bool namedAfterFile, const sInputResult& result,
                     const sReplacedNames& replaced, cChannelList& scan)
 {
-    // The messages quote the file's UTF-8 text.
-    const auto forTerminal = [&texts](const std::string& utf8) {
-        return texts.utf8System ? utf8 : Utf8ToNarrow(texts.codec, utf8);
-    };
     for (const std::string& warning : CountedWarnings(result.warnings)) {
-        Tell(environment, "warning: " + name + forTerminal(warning));
+        TellQuoting(environment, "warning: " + name, warning);
     }
     if (result.outcome != eInputOutcome::Read) {
-        Tell(environment, std::string(kImportFailedTitle) + ": " + name + ", line " +
-                              std::to_string(result.error.line) + ": " + forTerminal(result.error.text));
+        TellQuoting(environment,
+                    std::string(kImportFailedTitle) + ": " + name + ", line " + std::to_string(result.error.line) +
+                        ": ",
+                    result.error.text);
         return kExitFailure;
     }
     if (scan.GetNetworkCount() == 0) {
@@ -175,6 +173,10 @@ int FinishBytesRead(const sCliArgs& args, const sCliEnvironment& environment, co
         NameUnnamedNetworks(scan, args.InputPath() == std::string("-"));
     }
     if (replaced.count > 0) {
+        // The messages quote the file's UTF-8 text.
+        const auto forTerminal = [&texts](const std::string& utf8) {
+            return texts.utf8System ? utf8 : Utf8ToNarrow(texts.codec, utf8);
+        };
         const int line = LineHolding(result.bytes, replaced.first);
         Tell(environment, "warning: " + name + (line > 0 ? ", line " + std::to_string(line) : std::string()) +
                               ": the name \"" + texts.Shown(forTerminal(replaced.first)) + "\" is read as \"" +
