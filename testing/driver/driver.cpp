@@ -325,6 +325,10 @@ bool App::ClickAndWaitForCommand(int id, unsigned timeoutMs) const
 
 void App::DropFiles(const std::vector<std::string>& windowsPaths) const
 {
+    // The shell drops files only on a window that takes them (DragAcceptFiles).
+    if ((GetWindowLongW(mainWindow_, GWL_EXSTYLE) & WS_EX_ACCEPTFILES) == 0) {
+        throw DriverError("DropFiles: the main window does not take dropped files (no WS_EX_ACCEPTFILES)");
+    }
     // DROPFILES, then each path with its NUL, then the NUL that ends the list.
     DROPFILES header{};
     header.pFiles = sizeof header;

@@ -40,7 +40,45 @@ std::string ListBody(const std::string& tpl)
     return at == std::string::npos ? std::string() : tpl.substr(at);
 }
 
+// Kaffeine's scan file: a network per section, named after it.
+const char* const kKaffeineScanFile = "[date]\n2016-11-28\n[dvb-c/at-Innsbruck]\nC 113000000 6900000 NONE QAM64\n"
+                                      "[dvb-c/de-Kabel_BW]\nC 114000000 6900000 NONE QAM256\n"
+                                      "C 122000000 6900000 NONE QAM256\n";
+
 using DroppedFile = KelvarroE2E;
+
+TEST_F(DroppedFile, KaffeinesScanFileReplacesTheListAndIsExported)
+{
+    auto& app = StartApp();
+    ImportFixture("cable-two-networks.reg");
+    const std::string file = OnDesktop("scanfile.dvb");
+    WriteFileBytes(file, kKaffeineScanFile);
+
+    app.DropFiles({file});
+    const auto box = app.WaitForMessageBox();
+    EXPECT_EQ(box.title, "Import successful");
+    EXPECT_EQ(box.text, "2 Network(s) found (DVB-C) in scanfile.dvb\r\r1: Innsbruck, 0 channel(s) on 1 "
+                        "transponder(s)\r2: Kabel BW, 0 channel(s) on 2 transponder(s)");
+    app.Answer(box, ids::IdOk);
+    app.WaitIdle();
+    EXPECT_EQ(app.NetworkItems(), (std::vector<std::string>{"Innsbruck (1)", "Kabel BW (2)"}));
+    app.SelectNetwork(1);
+
+    app.Click(ids::Button3);
+    app.Save(app.WaitForSaveDialog(), OnDesktop("kabel-bw.tpl"));
+    const auto written = app.WaitForMessageBox();
+    EXPECT_EQ(written.text, kWrittenText);
+    app.Answer(written, ids::IdOk);
+    app.WaitForCommandEnd(ids::Button3);
+
+    const std::string cliTpl = OnDesktop("cli.tpl");
+    const std::string command =
+        Quoted(KelvarroCliExe()) + " --input " + Quoted(file) + " export tpl --network 2 -o " + Quoted(cliTpl);
+    ASSERT_EQ(testsupport::RunAndWait(command), 0) << command;
+    const std::string windowList = ReadFileBytes(Desktop() + "\\kabel-bw.tpl");
+    EXPECT_NE(windowList.find("\r\n114000\r\n122000\r\n"), std::string::npos) << windowList;
+    EXPECT_EQ(ListBody(windowList), ListBody(ReadFileBytes(cliTpl)));
+}
 
 TEST_F(DroppedFile, ADvbv5FileIsImportedAndExportedAsTheCommandLineReadsIt)
 {
