@@ -86,10 +86,13 @@ std::optional<std::string> NamedFormatRefusal(const sInputRequest& request, cons
     const std::string reads = request.namedBy + " reads " + NamedFormatReads(row);
     if (!guess.text) {
         const std::optional<std::size_t> at = NotTextAt(head);
-        if (row != nullptr && at) {
-            return request.name + " is not a text file (" + NotTextDetail(head, *at) + "): " + reads + ", UTF-8 text.";
+        const std::string detail = at ? " (" + NotTextDetail(head, *at) + ")" : std::string();
+        if (row != nullptr) {
+            return request.name + " is not a text file" + detail + ": " + reads + ", UTF-8 text.";
         }
-        return request.name + " is " + guess.what + ", not text: " + reads + ".";
+        const bool named = guess.what != "a file that is not text";
+        return request.name + (named ? " is " + guess.what + ", not text" : std::string(" is not a text file")) +
+               detail + ": " + reads + ".";
     }
     if (guess.format.empty()) {
         // An empty file; any other text is the reader's to judge, line by line.
