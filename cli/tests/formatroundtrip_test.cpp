@@ -34,6 +34,8 @@
 
 #include "channellist/formats/detect.h"
 #include "channellist/formats/exportformats.h"
+#include "channellist/formats/inputformats.h"
+#include "channellist/formats/readinput.h"
 #include "channellist/formats/tuningfilereader.h"
 #include "channellist/viewer/memorykeysource.h"
 #include "channellist/viewer/regfile.h"
@@ -54,38 +56,39 @@ struct sScanFixture {
     std::unique_ptr<cChannelList> scan;
 };
 
-std::unique_ptr<cChannelList> ReadScan(const std::string& bytes, std::string& why)
+// The scan of a file read by its content, as kelvarro-cli --input reads it
+// (the Viewer's registry export as --reg reads it); nullptr with `why` for
+// a file that is no cable or antenna scan.
+std::unique_ptr<cChannelList> ReadScan(const std::string& bytes, const std::string& name, std::string& why)
 {
     auto scan = std::make_unique<cChannelList>();
-    const std::string format =
-        GuessFormat(std::string_view(bytes).substr(0, kFormatGuessHeadBytes), bytes.size() <= kFormatGuessHeadBytes)
-            .format;
-    if (format == "viewer") {
-        cMemoryKeySource keys;
+    sInputRequest request;
+    request.name = name;
+    request.program = "the test";
+    request.options.nameFromUtf8 = [](const std::string& utf8) { return Utf8ToNarrow(kCodec, utf8); };
+    request.readViewerExport = [&why](cByteSource& file, cChannelList& list, sTuningReadMessage&) {
+        cRegFileKeys keys;
+        sRegFileReport report;
         sRegFileError error;
         try {
-            if (!ReadRegFile(bytes, kCodec, keys, error) || !ImportViewerScan(*scan, keys)) {
-                why = "no scan of the Viewer";
-                return nullptr;
+            if (!ReadRegFile(file, sRegFileOptions{kCodec, eRegistryView::kEither}, keys, report, error) ||
+                !ImportViewerScan(list, keys)) {
+                why = "no scan of the Viewer " + error.text;
+                return false;
             }
         } catch (const std::exception& failure) {
             why = failure.what();
-            return nullptr;
+            return false;
         }
-    } else {
-        const sExportFormat* row = FindExportFormat(format);
-        if (row == nullptr || row->read == nullptr) {
-            why = "a format without a reader (\"" + format + "\")";
-            return nullptr;
+        return true;
+    };
+    cMemoryByteSource source(bytes);
+    const sInputResult result = ReadInput(source, request, *scan);
+    if (result.outcome != eInputOutcome::Read) {
+        if (why.empty()) {
+            why = result.outcome == eInputOutcome::Refused ? result.refusal : result.error.text;
         }
-        sReadOptions options;
-        options.nameFromUtf8 = [](const std::string& utf8) { return Utf8ToNarrow(kCodec, utf8); };
-        std::vector<sReadMessage> warnings;
-        sReadMessage error;
-        if (!row->read(bytes, options, *scan, warnings, error)) {
-            why = "read as " + format + ": line " + std::to_string(error.line) + ": " + error.text;
-            return nullptr;
-        }
+        return nullptr;
     }
     if (scan->GetAirMode() != kAirModeCable && scan->GetAirMode() != kAirModeAntenna) {
         why = "neither a cable nor an antenna scan";
@@ -94,29 +97,56 @@ std::unique_ptr<cChannelList> ReadScan(const std::string& bytes, std::string& wh
     return scan;
 }
 
-// Every scan fixture of the folders, by file name.
-std::vector<sScanFixture> ScanFixtures()
+// The scans of the files, by file name (the path's last `parts` parts).
+std::vector<sScanFixture> ScansOf(std::vector<std::string> paths, int parts, bool tell)
 {
-    std::vector<std::string> paths;
-    for (const char* folder : {VIEWER_TESTDATA_DIR, E2E_TESTDATA_DIR, DEMO_DIR, CHANNELLIST_TESTDATA_DIR}) {
-        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-            if (entry.is_regular_file()) {
-                paths.push_back(entry.path().generic_string());
-            }
-        }
-    }
     std::sort(paths.begin(), paths.end());
     std::vector<sScanFixture> fixtures;
     for (const std::string& path : paths) {
         std::string why;
-        std::unique_ptr<cChannelList> scan = ReadScan(ReadWholeFile(path).value_or(""), why);
+        std::size_t cut = path.size();
+        for (int part = 0; part < parts && cut != std::string::npos && cut > 0; ++part) {
+            cut = path.rfind('/', cut - 1);
+        }
+        const std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
+        std::unique_ptr<cChannelList> scan = ReadScan(ReadWholeFile(path).value_or(""), name, why);
         if (scan) {
-            fixtures.push_back({path.substr(path.rfind('/') + 1), std::move(scan)});
-        } else {
+            fixtures.push_back({name, std::move(scan)});
+        } else if (tell) {
             std::cout << "not a scan fixture: " << path << " (" << why << ")\n";
         }
     }
     return fixtures;
+}
+
+// The regular files of the folders (and their sub-folders with `deep`).
+std::vector<std::string> FilesOf(const std::vector<std::string>& folders, bool deep)
+{
+    std::vector<std::string> paths;
+    for (const std::string& folder : folders) {
+        const auto add = [&paths](const std::filesystem::directory_entry& entry) {
+            if (entry.is_regular_file()) {
+                paths.push_back(entry.path().generic_string());
+            }
+        };
+        if (deep) {
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+                add(entry);
+            }
+        } else {
+            for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+                add(entry);
+            }
+        }
+    }
+    return paths;
+}
+
+// Every scan fixture of the folders, by file name.
+std::vector<sScanFixture> ScanFixtures()
+{
+    return ScansOf(FilesOf({VIEWER_TESTDATA_DIR, E2E_TESTDATA_DIR, DEMO_DIR, CHANNELLIST_TESTDATA_DIR}, false), 1,
+                   true);
 }
 
 // The settings of a run of the command line; `again` those of a later run
@@ -393,108 +423,160 @@ std::vector<const sExportFormat*> RowsBothWays()
     return rows;
 }
 
+// What a row's walk over the scans counted.
+struct sRowCounts {
+    int files = 0;   // written and read back
+    int refused = 0; // by the row's policy
+    int empty = 0;   // a network of no channel in a row of channels
+    int namesSpelled = 0;
+};
+
+// The round trips of one row over one scan: each network it is offered for
+// (the whole scan for a format of the scan).
+void CheckRow(const sExportFormat& format, const sScanFixture& fixture, sRowCounts& counts)
+{
+    cChannelList& scan = *fixture.scan;
+    // A format of the whole scan writes it once; the others once per network.
+    std::vector<cNetwork*> written;
+    if (format.scope == eFileScope::Scan) {
+        written.push_back(nullptr);
+    } else {
+        for (unsigned n = 0; n < scan.GetNetworkCount(); ++n) {
+            written.push_back(scan.GetNetwork(n));
+        }
+    }
+    for (cNetwork* network : written) {
+        const std::string where = std::string("row ") + format.name + ", fixture " + fixture.name +
+                                  (network ? ", network " + std::to_string(network->GetNetworkId()) : "");
+        if (ExportRefusal(format, scan, network)) {
+            ++counts.refused;
+            continue;
+        }
+        const sExportResult file = Write(format, scan, network, false);
+        if (!file.content) {
+            ++counts.refused;
+            continue;
+        }
+        // What the row does not carry of a network is given as
+        // --network-id and --network-name give it.
+        sReadOptions given;
+        if (network != nullptr && !format.CarriesValue(eValue::NetworkId)) {
+            given.networkId = network->GetNetworkId();
+        }
+        if (network != nullptr && !format.CarriesValue(eValue::NetworkName)) {
+            given.networkName = network->GetName();
+        }
+        std::unique_ptr<cChannelList> back = ReadBack(format, *file.content, where, given);
+        if (!back) {
+            continue;
+        }
+        // A row of channels may hold a network of transponders alone as no entry.
+        const bool ofChannels = format.CarriesValue(eValue::ChannelName, scan.GetAirMode());
+        if (ofChannels && network != nullptr && network->GetChannelCount() == 0 && back->GetNetworkCount() == 0) {
+            EXPECT_EQ(back->GetNetworkCount(), 0u) << where << ": a network of no channel";
+            ++counts.empty;
+            continue;
+        }
+        // Written again from what was read: the same entries; and
+        // that file, which this program wrote from a file of the
+        // format, read and written once more: its own bytes.
+        const std::string again = WriteAgain(format, *back, network != nullptr, where);
+        const bool bytesAgree = WithoutMadeLines(again) == WithoutMadeLines(*file.content);
+        EXPECT_TRUE(bytesAgree) << where << ": written again, the file is not the same:\n--- written\n"
+                                << *file.content << "--- written again\n"
+                                << again;
+        if (std::unique_ptr<cChannelList> twice = ReadBack(format, again, where + ", written again", given)) {
+            const std::string third = WriteAgain(format, *twice, network != nullptr, where);
+            EXPECT_EQ(third, again) << where << ": a file this program wrote, read and written, is not itself";
+        }
+        EXPECT_EQ(back->GetAirMode() == -1 || back->GetAirMode() == scan.GetAirMode(), true)
+            << where << ": air mode " << int(back->GetAirMode());
+
+        sNetworkCheck check{format, fixture.name, scan.GetAirMode(), back->GetAirMode(), bytesAgree, format.scope};
+        const unsigned networksWritten = network != nullptr ? 1u : scan.GetNetworkCount();
+        if (back->GetNetworkCount() != networksWritten) {
+            ADD_FAILURE() << where << ": " << networksWritten << " networks written, " << back->GetNetworkCount()
+                          << " read";
+            continue;
+        }
+        if (network != nullptr) {
+            check.Network(*network, file.leftOut, *back->GetNetwork(0), 0);
+        } else {
+            for (unsigned n = 0; n < scan.GetNetworkCount(); ++n) {
+                const cNetwork& mine = *scan.GetNetwork(n);
+                const cNetwork* read = back->GetNetwork(n);
+                for (unsigned r = 0; format.CarriesValue(eValue::NetworkId) && r < back->GetNetworkCount(); ++r) {
+                    if (back->GetNetwork(r)->GetNetworkId() == mine.GetNetworkId()) {
+                        read = back->GetNetwork(r);
+                    }
+                }
+                check.Network(mine, file.leftOut, *read, n);
+            }
+        }
+        counts.namesSpelled += check.namesSpelled;
+        ++counts.files;
+    }
+}
+
+// Every row with a writer and a reader over the scans.
+void CheckEveryRow(const std::vector<sScanFixture>& fixtures)
+{
+    const std::vector<const sExportFormat*> rows = RowsBothWays();
+    ASSERT_FALSE(rows.empty());
+    for (const sExportFormat* row : rows) {
+        sRowCounts counts;
+        for (const sScanFixture& fixture : fixtures) {
+            CheckRow(*row, fixture, counts);
+        }
+        std::cout << "row " << row->name << ": " << counts.files << " files written and read back, " << counts.refused
+                  << " refused by the row, " << counts.empty << " of no channel in a row of channels, "
+                  << counts.namesSpelled << " names spelled by the writer\n";
+        EXPECT_GT(counts.files, 0) << "row " << row->name << ": no scan was written";
+    }
+}
+
 TEST(FormatRoundTrip, EveryRowGivesBackWhatItCarriesAndItsOwnBytes)
 {
     const std::vector<sScanFixture> fixtures = ScanFixtures();
     EXPECT_GE(fixtures.size(), 10u);
-    const std::vector<const sExportFormat*> rows = RowsBothWays();
-    ASSERT_FALSE(rows.empty());
-    for (const sExportFormat* row : rows) {
-        const sExportFormat& format = *row;
-        int networks = 0;
-        int refused = 0;
-        int empty = 0;
-        int namesSpelled = 0;
-        for (const sScanFixture& fixture : fixtures) {
-            cChannelList& scan = *fixture.scan;
-            // A format of the whole scan writes it once; the others once per network.
-            std::vector<cNetwork*> written;
-            if (format.scope == eFileScope::Scan) {
-                written.push_back(nullptr);
-            } else {
-                for (unsigned n = 0; n < scan.GetNetworkCount(); ++n) {
-                    written.push_back(scan.GetNetwork(n));
-                }
-            }
-            for (cNetwork* network : written) {
-                const std::string where = std::string("row ") + format.name + ", fixture " + fixture.name +
-                                          (network ? ", network " + std::to_string(network->GetNetworkId()) : "");
-                if (ExportRefusal(format, scan, network)) {
-                    ++refused;
-                    continue;
-                }
-                const sExportResult file = Write(format, scan, network, false);
-                if (!file.content) {
-                    ++refused;
-                    continue;
-                }
-                // What the row does not carry of a network is given as
-                // --network-id and --network-name give it.
-                sReadOptions given;
-                if (network != nullptr && !format.CarriesValue(eValue::NetworkId)) {
-                    given.networkId = network->GetNetworkId();
-                }
-                if (network != nullptr && !format.CarriesValue(eValue::NetworkName)) {
-                    given.networkName = network->GetName();
-                }
-                std::unique_ptr<cChannelList> back = ReadBack(format, *file.content, where, given);
-                if (!back) {
-                    continue;
-                }
-                // A row of channels may hold a network of transponders alone as no entry.
-                const bool ofChannels = format.CarriesValue(eValue::ChannelName, scan.GetAirMode());
-                if (ofChannels && network != nullptr && network->GetChannelCount() == 0 &&
-                    back->GetNetworkCount() == 0) {
-                    EXPECT_EQ(back->GetNetworkCount(), 0u) << where << ": a network of no channel";
-                    ++empty;
-                    continue;
-                }
-                // Written again from what was read: the same entries; and
-                // that file, which this program wrote from a file of the
-                // format, read and written once more: its own bytes.
-                const std::string again = WriteAgain(format, *back, network != nullptr, where);
-                const bool bytesAgree = WithoutMadeLines(again) == WithoutMadeLines(*file.content);
-                EXPECT_TRUE(bytesAgree) << where << ": written again, the file is not the same:\n--- written\n"
-                                        << *file.content << "--- written again\n"
-                                        << again;
-                if (std::unique_ptr<cChannelList> twice = ReadBack(format, again, where + ", written again", given)) {
-                    const std::string third = WriteAgain(format, *twice, network != nullptr, where);
-                    EXPECT_EQ(third, again) << where << ": a file this program wrote, read and written, is not itself";
-                }
-                EXPECT_EQ(back->GetAirMode() == -1 || back->GetAirMode() == scan.GetAirMode(), true)
-                    << where << ": air mode " << int(back->GetAirMode());
+    CheckEveryRow(fixtures);
+}
 
-                sNetworkCheck check{format,     fixture.name, scan.GetAirMode(), back->GetAirMode(),
-                                    bytesAgree, format.scope};
-                const unsigned networksWritten = network != nullptr ? 1u : scan.GetNetworkCount();
-                if (back->GetNetworkCount() != networksWritten) {
-                    ADD_FAILURE() << where << ": " << networksWritten << " networks written, "
-                                  << back->GetNetworkCount() << " read";
-                    continue;
-                }
-                if (network != nullptr) {
-                    check.Network(*network, file.leftOut, *back->GetNetwork(0), 0);
-                } else {
-                    for (unsigned n = 0; n < scan.GetNetworkCount(); ++n) {
-                        const cNetwork& mine = *scan.GetNetwork(n);
-                        const cNetwork* read = back->GetNetwork(n);
-                        for (unsigned r = 0; format.CarriesValue(eValue::NetworkId) && r < back->GetNetworkCount();
-                             ++r) {
-                            if (back->GetNetwork(r)->GetNetworkId() == mine.GetNetworkId()) {
-                                read = back->GetNetwork(r);
-                            }
-                        }
-                        check.Network(mine, file.leftOut, *read, n);
-                    }
-                }
-                namesSpelled += check.namesSpelled;
-                ++networks;
-            }
+#ifndef _WIN32
+// The community's collection (Debian's dtv-scan-tables, /usr/share/dvb): each
+// cable and antenna file, dvbv5 and initial-tuning lines alike, read by its
+// content and taken as a scan through every row. (kelvarro_cli_collection_test
+// compares the command line's outputs of them with dvb-format-convert's reading.)
+TEST(FormatRoundTrip, EveryFileOfTheCollectionThroughEveryRow)
+{
+    const std::vector<std::string> folders = {"/usr/share/dvb/dvb-c", "/usr/share/dvb/dvb-t",
+                                              "/usr/share/dvb/dvb-legacy/dvb-c", "/usr/share/dvb/dvb-legacy/dvb-t"};
+    for (const std::string& folder : folders) {
+        ASSERT_TRUE(std::filesystem::is_directory(folder)) << folder << " (dtv-scan-tables: scripts/install-deps.sh)";
+    }
+    const std::vector<std::string> paths = FilesOf(folders, true);
+    const std::vector<sScanFixture> scans = ScansOf(paths, 2, false);
+    std::cout << scans.size() << " of the collection's " << paths.size() << " files read as scans\n";
+    EXPECT_GT(scans.size(), 1000u);
+    CheckEveryRow(scans);
+}
+#endif
+
+// The readers of the table of formats are those that the reading by content
+// runs (inputformats.h), row for row.
+TEST(FormatTables, EveryRowsReaderIsTheReadingByContents)
+{
+    for (const sExportFormat& format : ExportFormats()) {
+        const sInputFormat* input = FindInputFormat(format.name);
+        if (format.read == nullptr) {
+            EXPECT_EQ(input, nullptr) << format.name << " is read by content but its row has no reader";
+            continue;
         }
-        std::cout << "row " << format.name << ": " << networks << " files written and read back, " << refused
-                  << " refused by the row, " << empty << " of no channel in a row of channels, " << namesSpelled
-                  << " names spelled by the writer\n";
-        EXPECT_GT(networks, 0) << "row " << format.name << ": no fixture was written";
+        ASSERT_NE(input, nullptr) << format.name << " has a reader the reading by content does not run";
+        EXPECT_EQ(input->read, format.read) << format.name;
+    }
+    for (const sInputFormat& input : InputFormats()) {
+        EXPECT_NE(FindExportFormat(input.name), nullptr) << input.name << " is read but has no row";
     }
 }
 
