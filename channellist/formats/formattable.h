@@ -134,6 +134,14 @@ struct sExportFormat {
     // entry of a Linux file has no bandwidth, a DVB-T entry no symbol rate.
     uint32_t cableOnly = 0;
     uint32_t antennaOnly = 0;
+    // The units a file of the format writes carried values in, where they
+    // are not the model's (the lists' kHz, kS/s, MHz): a whole number of them.
+    struct sUnit {
+        eValue value;
+        int32_t unit;
+    };
+    sUnit units[4] = {}; // a row names at most four
+    unsigned unitCount = 0;
     FormatWriter write = nullptr;
     // Adds the sections to a file that is there (--merge); nullptr: none.
     SectionMerger merge = nullptr;
@@ -180,6 +188,14 @@ struct sExportFormat {
         }
         return *this;
     }
+    // The value is written as a whole number of `unit`s of the model's (1000: kHz of Hz).
+    sExportFormat& InUnitsOf(eValue value, int32_t unit)
+    {
+        if (unitCount < sizeof(units) / sizeof(units[0])) {
+            units[unitCount++] = {value, unit};
+        }
+        return *this;
+    }
     sExportFormat& Writes(FormatWriter writer) { return Set(write, writer); }
     sExportFormat& Merges(SectionMerger merger) { return Set(merge, merger); }
     sExportFormat& Reads(FormatReader reader, const char* option)
@@ -195,6 +211,16 @@ struct sExportFormat {
     {
         const uint32_t elsewhere = airMode == kAirModeCable ? antennaOnly : airMode == kAirModeAntenna ? cableOnly : 0;
         return CarriesValue(value) && (elsewhere & ValueBit(value)) == 0;
+    }
+    // The unit a file of the format writes the value in; 1: the model's own.
+    int64_t UnitOf(eValue value) const
+    {
+        for (unsigned i = 0; i < unitCount; ++i) {
+            if (units[i].value == value) {
+                return units[i].unit;
+            }
+        }
+        return 1;
     }
     // False when the network has more transponders than the format holds.
     bool Holds(const cNetwork& network) const;

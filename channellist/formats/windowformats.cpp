@@ -48,6 +48,9 @@ const sExportFormat& TplRow()
             .OfferedFor(eAirModes::Cable)
             .Window("Anysee CNO Transponderlist (*.TPL)|*.TPL", "TPL", eProposedName::CnoList)
             .Files("TPL", eDirNaming::NetworkAndId)
+            .InUnitsOf(eValue::Frequency, 1000)
+            .InUnitsOf(eValue::SymbolRate, 1000)
+            .InUnitsOf(eValue::Bandwidth, 1000000)
             .Carries({eValue::NetworkName, eValue::NetworkId, eValue::Frequency, eValue::SymbolRate, eValue::Modulation,
                       eValue::Bandwidth, eValue::ChannelName, eValue::ChannelNumber, eValue::Radio, eValue::Encrypted})
             .Writes(WriteTpl);
@@ -63,6 +66,8 @@ const sExportFormat& RegRow()
             .AtMostTransponders(kFireDtvValueNameCount)
             .Window("D.E. FireDTV MCE Plugin Transponderlist (*.reg)|*.reg", "reg", eProposedName::Dated)
             .Files("reg", eDirNaming::NetworkAndId)
+            .InUnitsOf(eValue::Frequency, 1000)
+            .InUnitsOf(eValue::SymbolRate, 1000)
             .Carries({eValue::NetworkName, eValue::NetworkId, eValue::Frequency, eValue::SymbolRate,
                       eValue::ChannelName, eValue::ChannelNumber, eValue::Radio, eValue::Encrypted})
             .Writes(WriteReg);
@@ -77,6 +82,8 @@ const sExportFormat& IniRow()
             .OfferedFor(eAirModes::Cable)
             .Window("DVBLogic transponder list (*.ini)|*.ini", "ini", eProposedName::DvbLogic)
             .Files("ini", eDirNaming::NetworkAndId)
+            .InUnitsOf(eValue::Frequency, 1000)
+            .InUnitsOf(eValue::SymbolRate, 1000)
             .Carries({eValue::NetworkName, eValue::NetworkId, eValue::Frequency, eValue::SymbolRate, eValue::Modulation,
                       eValue::ChannelName, eValue::ChannelNumber, eValue::Radio, eValue::Encrypted})
             .Writes(WriteIni);

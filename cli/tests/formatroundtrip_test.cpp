@@ -290,6 +290,16 @@ struct sNetworkCheck {
         if (*read == *written) {
             return;
         }
+        // A value the file writes in units of its own comes back as a whole
+        // number of them: within one unit of the scan's (a quotient of the
+        // 32 bits read as unsigned, as the lists write them, wraps alike).
+        const int64_t unit = format.UnitOf(value);
+        if (unit > 1 && bytesAgree) {
+            const int64_t apart = std::stoll(*written) - std::stoll(*read);
+            if (apart > -unit && apart < unit) {
+                return;
+            }
+        }
         if (NameValue(value) && bytesAgree) {
             ++namesSpelled;
             return;
