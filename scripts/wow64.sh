@@ -17,8 +17,8 @@
 #            value that climbs out of CNO's folder
 #     full   every Windows test program of the win32 lane, every test in it
 #          The guest is built once and cached (scripts/wow64-guest.sh).
-# Results and logs: build/wow64/<mode>/ (guest: results/<program>.log and .xml,
-# console.log, job.log; host: ctest.log).
+# Results and logs: build/wow64/<mode>/ (results/<program>.log and .xml,
+# console.log, job.log) for the guest, build/wow64/host/ctest.log for the host.
 # KELVARRO_WOW64_LIMIT sets the time limit of the guest in seconds;
 # KELVARRO_WOW64_ZIP names a release zip to use instead of building one;
 # KELVARRO_WOW64_BUILD=0 uses build/win32 as it stands.
