@@ -9,9 +9,9 @@
 #include <sstream>
 #include <tuple>
 
-#include "channellist/dvbv5names.h"
+#include "channellist/formats/dvbv5names.h"
 #include "channellist/tests/testsupport.h"
-#include "channellist/tuningfilewriter.h"
+#include "channellist/formats/tuningfilewriter.h"
 
 namespace {
 

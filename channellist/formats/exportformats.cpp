@@ -1,11 +1,11 @@
 // The table of formats and the one policy of what each writes.
-#include "channellist/exportformats.h"
+#include "channellist/formats/exportformats.h"
 
 #include <cstdio>
 #include <stdexcept>
 
-#include "channellist/csvwriter.h"
-#include "channellist/kaffeinescanfile.h"
+#include "channellist/formats/csvwriter.h"
+#include "channellist/formats/kaffeinescanfile.h"
 #include "channellist/scantexts.h"
 
 namespace {

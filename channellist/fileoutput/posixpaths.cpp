@@ -1,4 +1,4 @@
-#include "channellist/posixpaths.h"
+#include "channellist/fileoutput/posixpaths.h"
 
 #include <cerrno>
 #include <cstring>

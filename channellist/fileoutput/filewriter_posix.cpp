@@ -1,6 +1,6 @@
 // WriteFileReplacing for POSIX systems: a batch of one file.
-#include "channellist/filebatch.h"
-#include "channellist/filewriter.h"
+#include "channellist/fileoutput/filebatch.h"
+#include "channellist/fileoutput/filewriter.h"
 
 bool WriteFileReplacing(const std::string& path, const std::string& content)
 {

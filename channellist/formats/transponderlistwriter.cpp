@@ -1,9 +1,9 @@
 // Writes one network as a transponder list in one of the table's formats.
-#include "channellist/transponderlistwriter.h"
+#include "channellist/formats/transponderlistwriter.h"
 
 #include <optional>
 
-#include "channellist/filewriter.h"
+#include "channellist/fileoutput/filewriter.h"
 #include "channellist/localdate.h"
 
 std::optional<std::string> TransponderListText(cNetwork& network, const sListFormat& format, const std::string& path,

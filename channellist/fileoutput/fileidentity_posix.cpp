@@ -1,5 +1,5 @@
-#include "channellist/fileidentity.h"
-#include "channellist/posixpaths.h"
+#include "channellist/fileoutput/fileidentity.h"
+#include "channellist/fileoutput/posixpaths.h"
 
 #include <cerrno>
 

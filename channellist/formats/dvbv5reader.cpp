@@ -5,8 +5,8 @@
 #include <map>
 #include <utility>
 
-#include "channellist/tuningfilewriter.h"
-#include "channellist/tuningreadsupport.h"
+#include "channellist/formats/tuningfilewriter.h"
+#include "channellist/formats/tuningreadsupport.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "channellist/dvbv5names.h"
+#include "channellist/formats/dvbv5names.h"
 
 #include <set>
 #include <unordered_map>

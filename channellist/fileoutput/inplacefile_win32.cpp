@@ -1,4 +1,4 @@
-#include "channellist/inplacefile_win32.h"
+#include "channellist/fileoutput/inplacefile_win32.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "channellist/fileidentity.h"
+#include "channellist/fileoutput/fileidentity.h"
 
 std::optional<sFileClash> FindFileClash(const std::vector<sFileUse>& uses, const FileIdentifier& identify)
 {

@@ -4,7 +4,7 @@
 // one that cannot be swapped.
 #pragma once
 
-#include "channellist/filewriter_win32.h"
+#include "channellist/fileoutput/filewriter_win32.h"
 
 #include <functional>
 #include <optional>

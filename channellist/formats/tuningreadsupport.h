@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "channellist/tuningfilereader.h"
+#include "channellist/formats/tuningfilereader.h"
 
 // One line of a file, without its line end (LF or CR LF).
 struct sTextLine {

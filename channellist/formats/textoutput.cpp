@@ -1,5 +1,5 @@
 // Decimal number formatting of the exported files.
-#include "channellist/textoutput.h"
+#include "channellist/formats/textoutput.h"
 
 cTextOutput& cTextOutput::Unsigned(uint32_t value)
 {

@@ -1,10 +1,10 @@
 // Copies a scan transponder by transponder and channel by channel, leaving
 // out untunable transponders.
-#include "channellist/tunablecopy.h"
+#include "channellist/formats/tunablecopy.h"
 
 #include <unordered_map>
 
-#include "channellist/tuningfilewriter.h"
+#include "channellist/formats/tuningfilewriter.h"
 
 std::vector<sLeftOutTransponder> CopyTunableChannels(const cChannelList& from, cChannelList& to,
                                                      std::optional<int32_t> onlyNetwork,

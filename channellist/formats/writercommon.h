@@ -8,7 +8,7 @@
 
 #include "channellist/channellist.h"
 #include "channellist/localdate.h"
-#include "channellist/textoutput.h"
+#include "channellist/formats/textoutput.h"
 #include "winlib/ansitext.h" // GetBaseName, shared with the window library
 
 // What the caller tells a writer about the list it writes.

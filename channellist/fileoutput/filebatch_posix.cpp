@@ -12,10 +12,10 @@
 // Every temporary file is written, flushed and read back before anything is
 // put in place. In-place files go first (the likeliest to fail when the disk
 // is full), then the renames, then the devices.
-#include "channellist/filebatch.h"
-#include "channellist/filebatch_posix.h"
-#include "channellist/fileidentity.h"
-#include "channellist/posixpaths.h"
+#include "channellist/fileoutput/filebatch.h"
+#include "channellist/fileoutput/filebatch_posix.h"
+#include "channellist/fileoutput/fileidentity.h"
+#include "channellist/fileoutput/posixpaths.h"
 
 #include <cerrno>
 #include <set>

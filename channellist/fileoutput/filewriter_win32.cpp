@@ -10,9 +10,9 @@
 // there only through UAC file virtualisation, which is built for the plain
 // open-and-write of an existing file: a new file (the temporary one) may be
 // refused there, and a swap may land where reading the path does not look.
-#include "channellist/filewriter.h"
-#include "channellist/filewriter_win32.h"
-#include "channellist/inplacefile_win32.h"
+#include "channellist/fileoutput/filewriter.h"
+#include "channellist/fileoutput/filewriter_win32.h"
+#include "channellist/fileoutput/inplacefile_win32.h"
 #include "winlib/codepage.h"
 
 #include <algorithm>

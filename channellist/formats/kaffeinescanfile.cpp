@@ -1,7 +1,7 @@
-#include "channellist/kaffeinescanfile.h"
+#include "channellist/formats/kaffeinescanfile.h"
 
-#include "channellist/textoutput.h"
-#include "channellist/tuningfilewriter.h"
+#include "channellist/formats/textoutput.h"
+#include "channellist/formats/tuningfilewriter.h"
 
 namespace {
 

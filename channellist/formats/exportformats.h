@@ -13,9 +13,9 @@
 #include "channellist/channelfilter.h"
 #include "channellist/channellist.h"
 #include "channellist/localdate.h"
-#include "channellist/transponderlistwriter.h"
-#include "channellist/tunablecopy.h"
-#include "channellist/tuningfilewriter.h"
+#include "channellist/formats/transponderlistwriter.h"
+#include "channellist/formats/tunablecopy.h"
+#include "channellist/formats/tuningfilewriter.h"
 #include "winlib/ansitext.h"
 
 enum class eExportFamily {

@@ -1,6 +1,6 @@
 // The three tuning file formats of Linux DVB programs: what each writes for
 // one transponder or one channel.
-#include "channellist/tuningfilewriter.h"
+#include "channellist/formats/tuningfilewriter.h"
 
 namespace {
 

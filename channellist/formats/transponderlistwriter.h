@@ -7,8 +7,8 @@
 #include <string>
 
 #include "channellist/channellist.h"
-#include "channellist/textoutput.h"
-#include "channellist/writercommon.h"
+#include "channellist/formats/textoutput.h"
+#include "channellist/formats/writercommon.h"
 
 // The settings a ".TPL" list writes only when they change between entries.
 struct sEntrySettings {

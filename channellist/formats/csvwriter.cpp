@@ -1,8 +1,8 @@
 // Writes every channel of the list as a comma-separated table.
 #include "channellist/channellist.h"
-#include "channellist/csvwriter.h"
-#include "channellist/filewriter.h"
-#include "channellist/textoutput.h"
+#include "channellist/formats/csvwriter.h"
+#include "channellist/fileoutput/filewriter.h"
+#include "channellist/formats/textoutput.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The lines, numbers and model filling of the tuning file readers.
-#include "channellist/tuningreadsupport.h"
+#include "channellist/formats/tuningreadsupport.h"
 
-#include "channellist/tuningfilewriter.h"
+#include "channellist/formats/tuningfilewriter.h"
 
 std::vector<sTextLine> SplitLines(const std::string& bytes)
 {

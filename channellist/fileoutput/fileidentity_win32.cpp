@@ -1,5 +1,5 @@
-#include "channellist/fileidentity.h"
-#include "channellist/filewriter_win32.h"
+#include "channellist/fileoutput/fileidentity.h"
+#include "channellist/fileoutput/filewriter_win32.h"
 #include "winlib/codepage.h"
 
 namespace {

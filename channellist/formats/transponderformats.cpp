@@ -1,6 +1,6 @@
 // The three transponder list formats: what each writes around the shared
 // header block and channel comment lines.
-#include "channellist/transponderlistwriter.h"
+#include "channellist/formats/transponderlistwriter.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "channellist/channelfilter.h"
 #include "channellist/channellist.h"
 #include "channellist/localdate.h"
-#include "channellist/textoutput.h"
-#include "channellist/writercommon.h"
+#include "channellist/formats/textoutput.h"
+#include "channellist/formats/writercommon.h"
 
 // The list's air modes these files can describe.
 constexpr int8_t kAirModeAntenna = 0; // DVB-T

@@ -1,5 +1,5 @@
 // The header block, channel comment line and lookup tables of the writers.
-#include "channellist/writercommon.h"
+#include "channellist/formats/writercommon.h"
 
 #include "buildsettings.h"
 

@@ -1,10 +1,10 @@
 // Writes one network as a tuning file in one of the table's formats.
-#include "channellist/tuningfilewriter.h"
+#include "channellist/formats/tuningfilewriter.h"
 
 #include <cstdio>
 
 #include "buildsettings.h"
-#include "channellist/dvbv5names.h"
+#include "channellist/formats/dvbv5names.h"
 
 bool IsTunable(const cTransportStream& stream, int8_t airMode)
 {

@@ -3,8 +3,8 @@
 // <hierarchy>", fields between blanks, '#' starting a comment. Fields after
 // the modulation are not needed and may be missing; other kinds of line
 // ("S", "A", "T2", ...) are left out.
-#include "channellist/tuningfilewriter.h"
-#include "channellist/tuningreadsupport.h"
+#include "channellist/formats/tuningfilewriter.h"
+#include "channellist/formats/tuningreadsupport.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 // devices; every target is read back through its path once placed. When any
 // step fails, the files already placed get their old content back and the new
 // ones are removed.
-#include "channellist/filebatch.h"
-#include "channellist/filewriter_win32.h"
-#include "channellist/inplacefile_win32.h"
+#include "channellist/fileoutput/filebatch.h"
+#include "channellist/fileoutput/filewriter_win32.h"
+#include "channellist/fileoutput/inplacefile_win32.h"
 #include "winlib/codepage.h"
 
 #include <algorithm>
