@@ -12,6 +12,7 @@
 
 #include "testing/support/placedfiles.h"
 #include "testing/support/prefixlock.h"
+#include "testing/support/processes.h"
 #include "testing/support/registryfixture.h"
 #include "winlib/handles.h"
 
@@ -27,15 +28,6 @@ int ExpectedWow64()
         return -1;
     }
     return std::string(expected) == "1" ? 1 : 0;
-}
-
-bool IsWow64()
-{
-    using IsWow64ProcessFn = BOOL(WINAPI*)(HANDLE, PBOOL);
-    const auto isWow64Process = reinterpret_cast<IsWow64ProcessFn>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "IsWow64Process")));
-    BOOL wow64 = FALSE;
-    return isWow64Process != nullptr && isWow64Process(GetCurrentProcess(), &wow64) && wow64;
 }
 
 std::string Environment(const char* name)
@@ -57,7 +49,7 @@ TEST(TestWorld, IsA32BitProcessOn64BitWindowsExactlyWhereTheTestCommandSaidSo)
         GTEST_SKIP() << "KELVARRO_EXPECTED_WOW64 is not set: not run by the test command";
     }
     const std::string programFiles = testsupport::ShellFolder(CSIDL_PROGRAM_FILES);
-    ASSERT_EQ(IsWow64() ? 1 : 0, expected) << "program files: " << programFiles;
+    ASSERT_EQ(testsupport::RunsUnderWow64(GetCurrentProcess()) ? 1 : 0, expected) << "program files: " << programFiles;
     if (expected == 0) {
         EXPECT_TRUE(EndsWith(programFiles, "\\Program Files")) << programFiles;
         EXPECT_EQ(Environment("PROCESSOR_ARCHITEW6432"), "");
