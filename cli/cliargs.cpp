@@ -379,6 +379,9 @@ bool cArgReader::CheckExport()
     if (countryGiven && !parsed.outputDir && !sectionFormat) {
         return Fail("--country names the files of --output-dir and the kaffeine sections");
     }
+    if (parsed.tv && parsed.radio) {
+        return Fail("--tv and --radio exclude each other: give neither for every channel");
+    }
     if ((parsed.tv || parsed.radio || parsed.freeToAirOnly) && !channelFormat) {
         return Fail("--tv, --radio and --free choose channels for " + ChannelFilterFormatNames() + " only");
     }

@@ -82,15 +82,18 @@ bool cDvbv5Reader::Finish(const sDvbv5Entry& entry)
     const std::string where = "the entry [" + entry.name + "]";
     const auto* system = entry.Find("DELIVERY_SYSTEM");
     if (system == nullptr) {
-        warnings.push_back({entry.line, where + " names no DELIVERY_SYSTEM and is left out"});
+        warnings.push_back(
+            {entry.line, where + " names no DELIVERY_SYSTEM and is left out", "entries without DELIVERY_SYSTEM"});
         return true;
     }
     sReadEntry read;
     read.line = entry.line;
     read.cable = EqualsIgnoringCase(system->first, "DVBC/ANNEX_A");
     if (!read.cable && !EqualsIgnoringCase(system->first, "DVBT")) {
-        warnings.push_back({entry.line, where + " is left out: its DELIVERY_SYSTEM " + system->first +
-                                            " is neither DVBC/ANNEX_A nor DVBT"});
+        warnings.push_back(
+            {entry.line,
+             where + " is left out: its DELIVERY_SYSTEM " + system->first + " is neither DVBC/ANNEX_A nor DVBT",
+             system->first + " entries"});
         return true;
     }
 

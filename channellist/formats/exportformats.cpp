@@ -28,7 +28,13 @@ const char* const kTuningAirModesText =
 
 sListDescription Description(const cNetwork& network, const sExportSettings& settings)
 {
-    return {kListSourceText, settings.version, network.GetName(), network.GetNetworkId(), settings.codePage};
+    const bool viewerScan = settings.source.empty();
+    return {viewerScan ? kListSourceText : settings.source,
+            settings.version,
+            network.GetName(),
+            network.GetNetworkId(),
+            settings.codePage,
+            viewerScan};
 }
 
 sExportResult Refused(std::string why)
@@ -56,6 +62,7 @@ sExportResult TuningFileContent(const sExportFormat& format, const cChannelList&
     cNetwork& written = *tunable.GetNetwork(0);
     sListDescription list = Description(written, settings);
     list.version = toUtf8(list.version);
+    list.source = toUtf8(list.source);
     // UTF-8 is walked byte by byte: no byte of a longer character is one of
     // the characters the names replace, and none is a lead byte.
     if (settings.toUtf8) {

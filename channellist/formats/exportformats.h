@@ -92,6 +92,9 @@ struct sExportSettings {
     // The tuning files are UTF-8: their names and version text, in the code
     // page, go through this conversion (none: kept as they are).
     std::function<std::string(const std::string& text)> toUtf8;
+    // Where the scan came from, for the headers (in the code page): empty
+    // for the Viewer's scan, else as "dvbv5 file de-Kabel_BW".
+    std::string source;
 };
 
 struct sExportResult {

@@ -60,7 +60,8 @@ bool ReadInitialTuningFile(const std::string& bytes, const sTuningReadOptions& o
         entry.line = line.number;
         entry.cable = fields[0] == "C";
         if (!entry.cable && fields[0] != "T") {
-            warnings.push_back({line.number, "a line of kind " + fields[0] + " is left out: only C and T are read"});
+            warnings.push_back({line.number, "a line of kind " + fields[0] + " is left out: only C and T are read",
+                                "lines of kind " + fields[0]});
             continue;
         }
         if (fields.size() < 2) {

@@ -28,6 +28,9 @@ struct sTuningReadOptions {
 struct sTuningReadMessage {
     int line = 0;
     std::string text;
+    // A warning's kind, for a count of many: what it leaves out, in the
+    // plural ("ATSC entries", "lines of kind S").
+    std::string kind;
 };
 
 // Read into the empty list `list`. False with `error` set when the file
