@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <string>
 
@@ -63,8 +64,11 @@ TEST(TestWorld, IsA32BitProcessOn64BitWindowsExactlyWhereTheTestCommandSaidSo)
     EXPECT_EQ(Environment("PROCESSOR_ARCHITEW6432"), "AMD64");
     char wow64System[MAX_PATH] = {};
     const UINT length = GetSystemWow64DirectoryA(wow64System, MAX_PATH);
-    EXPECT_TRUE(length > 0 && EndsWith(std::string(wow64System, length), "\\syswow64"))
-        << std::string(wow64System, length);
+    std::string folder(wow64System, length < MAX_PATH ? length : 0);
+    for (char& c : folder) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    EXPECT_TRUE(EndsWith(folder, "\\syswow64")) << folder; // "SysWOW64" on Windows
     EXPECT_TRUE(registry::ViewsAreSeparate());
 }
 
