@@ -35,8 +35,9 @@ if [ -z "$total" ] || [ "$total" = 0 ]; then
   echo "wow64: no test ran." >&2
   status=1
 fi
+# ctest counts a test that skipped itself among the passed ones.
 skipped=$(grep -c '\*\*\*Skipped' "$run/ctest.log")
-echo "WoW64 suite (host, 64-bit prefix): $((${total:-0} - ${failed:-0})) tests passed, ${failed:-0} failed" \
-  "of ${total:-0} ($skipped of the passed skipped themselves) in $((SECONDS - started)) s," \
+echo "WoW64 suite (host, 64-bit prefix): $((${total:-0} - ${failed:-0} - skipped)) tests passed," \
+  "${failed:-0} failed, $skipped skipped, of ${total:-0}, in $((SECONDS - started)) s;" \
   "scenarios on the release zip's Kelvarro.exe ($(sha256sum < "$KELVARRO_E2E_EXE" | cut -c1-16))."
 exit $status
