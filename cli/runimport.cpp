@@ -209,8 +209,8 @@ int ImportFromTuningFile(const sCliArgs& args, const sCliEnvironment& environmen
         return kExitFailure;
     }
     if (scan.GetNetworkCount() == 0) {
-        Tell(environment,
-             std::string(kImportFailedTitle) + ": " + name + " holds no cable (DVB-C) or antenna (DVB-T) transponder.");
+        Tell(environment, std::string(kImportFailedTitle) + ": " + name +
+                              " holds no cable (DVB-C) or antenna (DVB-T, DVB-T2) transponder.");
         return kExitFailure;
     }
     if (!args.networkName && fileNetworkName.empty()) {
