@@ -89,9 +89,10 @@ bool cDvbv5Reader::Finish(const sDvbv5Entry& entry)
     const std::vector<sFieldTable>& systems = Dvbv5SystemFields();
     const sFieldTable* table = nullptr;
     std::string known;
-    for (const sFieldTable& candidate : systems) {
+    for (std::size_t i = 0; i < systems.size(); ++i) {
+        const sFieldTable& candidate = systems[i];
         table = table == nullptr && EqualsIgnoringCase(system->first, candidate.system) ? &candidate : table;
-        known += std::string(known.empty() ? "neither " : " nor ") + candidate.system;
+        known += std::string(i == 0 ? "none of " : i + 1 == systems.size() ? " and " : ", ") + candidate.system;
     }
     if (table == nullptr) {
         warnings.push_back({entry.line, where + " is left out: its DELIVERY_SYSTEM " + system->first + " is " + known,

@@ -198,10 +198,10 @@ TEST_F(TuningFileRun, WarningsQuoteTheFileAsItIsOnAWindowsConsole)
     EXPECT_EQ(messages, "kelvarro-cli: warning: C\xE2"
                         "ble.conf, line 1: the entry [NHK??]" +
                             left +
-                            "ISDBT is neither DVBC/ANNEX_A nor DVBT\n"
+                            "ISDBT is none of DVBC/ANNEX_A, DVBT and DVBT2\n"
                             "kelvarro-cli: warning: C\xE2"
                             "ble.conf, line 3: the entry [Caf\xE9]" +
-                            left + "DVBS is neither DVBC/ANNEX_A nor DVBT\n");
+                            left + "DVBS is none of DVBC/ANNEX_A, DVBT and DVBT2\n");
     EXPECT_EQ(console, "");
 
     environment.errorIsConsole = true;
@@ -214,10 +214,10 @@ TEST_F(TuningFileRun, WarningsQuoteTheFileAsItIsOnAWindowsConsole)
     EXPECT_EQ(console, "kelvarro-cli: warning: C\xC3\xA2"
                        "ble.conf, line 1: the entry [NHK\xE7\xB7\x8F\xE5\x90\x88]" +
                            left +
-                           "ISDBT is neither DVBC/ANNEX_A nor DVBT\n"
+                           "ISDBT is none of DVBC/ANNEX_A, DVBT and DVBT2\n"
                            "kelvarro-cli: warning: C\xC3\xA2"
                            "ble.conf, line 3: the entry [Caf\xC3\xA9]" +
-                           left + "DVBS is neither DVBC/ANNEX_A nor DVBT\n");
+                           left + "DVBS is none of DVBC/ANNEX_A, DVBT and DVBT2\n");
     EXPECT_EQ(messages, "");
     // Results redirected: the network named after the file, in 1252.
     EXPECT_EQ(standardOutput, "0\tC\xE2"
