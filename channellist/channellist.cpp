@@ -107,8 +107,13 @@ cTransportStream* cNetwork::AddTransportStream(int32_t frequency, uint8_t modula
                                                int32_t bandwidth, int32_t channelNumber)
 {
     const auto found = streamByFrequency.find(frequency);
-    cTransportStream* stream =
-        found != streamByFrequency.end() ? found->second : AddTransponder(frequency, modulation, symbolRate, bandwidth);
+    // The Viewer's scans, channel by channel, name no antenna parameter: the
+    // receiver tuned without a hierarchy, as the Linux files always said of them.
+    sAntennaParameters viewerScan;
+    viewerScan.hierarchy = eHierarchy::None;
+    cTransportStream* stream = found != streamByFrequency.end()
+                                   ? found->second
+                                   : AddTransponder(frequency, modulation, symbolRate, bandwidth, viewerScan);
     CountChannel(*stream, channelNumber);
     return stream;
 }

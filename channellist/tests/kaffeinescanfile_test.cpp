@@ -37,8 +37,8 @@ TEST_F(KaffeineScanFile, SectionsOfInitialTuningLines)
                                                    "[dvb-c/xx-Regio]\n"
                                                    "C 410000000 6875000 NONE QAM256\n");
     EXPECT_EQ(KaffeineSectionsText({{"dvb-t/xx-Example", list.GetNetwork(0)}}, 0),
-              "[dvb-t/xx-Example]\nT 362000000 8MHz AUTO AUTO AUTO AUTO AUTO AUTO\n"
-              "T 370000000 8MHz AUTO AUTO AUTO AUTO AUTO AUTO\n");
+              "[dvb-t/xx-Example]\nT 362000000 8MHz AUTO AUTO AUTO AUTO AUTO NONE\n"
+              "T 370000000 8MHz AUTO AUTO AUTO AUTO AUTO NONE\n");
     EXPECT_FALSE(KaffeineSectionsText(Sections(), 1)); // satellite: no such section
 }
 

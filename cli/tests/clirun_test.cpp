@@ -266,7 +266,7 @@ TEST_F(CliRun, AntennaScansGiveTuningFilesButNoTransponderLists)
                         "This type of transponderlist is not suported by this tool.\n");
     EXPECT_TRUE(files.empty());
     ASSERT_EQ(Run({"export", "channels"}), kExitSuccess);
-    EXPECT_NE(standardOutput.find("\nT 362000000 8MHz AUTO AUTO AUTO AUTO AUTO AUTO\n"), std::string::npos);
+    EXPECT_NE(standardOutput.find("\nT 362000000 8MHz AUTO AUTO AUTO AUTO AUTO NONE\n"), std::string::npos);
 }
 
 TEST_F(CliRun, TheWindowsFormatsWriteUntunableTranspondersAsTheWindowDoes)
