@@ -5,6 +5,7 @@
 #include <map>
 #include <utility>
 
+#include "channellist/formats/antennanames.h"
 #include "channellist/formats/tuningfilewriter.h"
 #include "channellist/formats/tuningreadsupport.h"
 
@@ -88,9 +89,10 @@ bool cDvbv5Reader::Finish(const sDvbv5Entry& entry)
     const std::vector<sFieldTable>& systems = Dvbv5SystemFields();
     const sFieldTable* table = nullptr;
     std::string known;
-    for (const sFieldTable& candidate : systems) {
+    for (std::size_t i = 0; i < systems.size(); ++i) {
+        const sFieldTable& candidate = systems[i];
         table = table == nullptr && EqualsIgnoringCase(system->first, candidate.system) ? &candidate : table;
-        known += std::string(known.empty() ? "neither " : " nor ") + candidate.system;
+        known += std::string(i == 0 ? "none of " : i + 1 == systems.size() ? " and " : ", ") + candidate.system;
     }
     if (table == nullptr) {
         warnings.push_back({entry.line, where + " is left out: its DELIVERY_SYSTEM " + system->first + " is " + known,
@@ -103,17 +105,28 @@ bool cDvbv5Reader::Finish(const sDvbv5Entry& entry)
 
     // Every number the system's keys and the channel keys hold, in range;
     // then the keys an entry of the system must have.
-    std::optional<int64_t> values[static_cast<std::size_t>(eValue::ServiceId) + 1];
+    std::optional<int64_t> values[kValueCount];
     const auto value = [&values](eValue which) -> std::optional<int64_t>& {
         return values[static_cast<std::size_t>(which)];
     };
     for (const sFieldTable* fields : {table, &Dvbv5ChannelFields()}) {
         for (const sField& field : fields->fields) {
-            if (field.Read() && field.value != eValue::Modulation && !Number(entry, field, value(field.value))) {
+            if (field.Read() && field.value != eValue::Modulation && !IsAntennaWord(field.value) &&
+                !Number(entry, field, value(field.value))) {
                 return false;
             }
         }
     }
+    // The antenna parameters' words; a key the entry lacks stays automatic.
+    read.antenna.system = table->secondGeneration ? eAntennaSystem::DvbT2 : eAntennaSystem::DvbT;
+    for (const sField& field : table->fields) {
+        const auto* word = IsAntennaWord(field.value) ? entry.Find(field.key) : nullptr;
+        if (word != nullptr && !SetAntennaWord(read.antenna, field.value, word->first, eSpelling::Dvbv5)) {
+            return Fail(word->second, std::string(field.key) + " \"" + word->first + "\" is not a " +
+                                          ValueName(field.value) + " of a " + table->system + " entry");
+        }
+    }
+    read.antenna.streamId = static_cast<uint32_t>(value(eValue::StreamId).value_or(0));
     for (const sField& field : table->fields) {
         if (!field.required || value(field.value)) {
             continue;

@@ -34,9 +34,10 @@ std::vector<sLeftOutTransponder> CopyTunableChannels(const cChannelList& from, c
                 continue;
             }
             // The air mode's 8 bits: -1 goes in as 255, which leaves it unknown.
-            cTransportStream* copy = to.AddTransponder(
-                network.GetNetworkId(), converted(network.GetName()), static_cast<uint8_t>(airMode),
-                stream->GetFrequency(), stream->GetModulation(), stream->GetSymbolRate(), stream->GetBandwidth());
+            cTransportStream* copy =
+                to.AddTransponder(network.GetNetworkId(), converted(network.GetName()), static_cast<uint8_t>(airMode),
+                                  stream->GetFrequency(), stream->GetModulation(), stream->GetSymbolRate(),
+                                  stream->GetBandwidth(), stream->GetAntennaParameters());
             for (unsigned i = 0; i < stream->GetChannelCount(); ++i) {
                 copiedStream[stream->GetChannel(i)] = copy;
             }

@@ -80,11 +80,14 @@ void cModelFiller::Add(const sReadEntry& entry)
     const int32_t networkId = options.networkId
                                   ? *options.networkId
                                   : static_cast<int32_t>(static_cast<uint32_t>(entry.networkId.value_or(0)));
-    // The antenna formats tune with an automatic modulation: entries that differ
-    // only in it are one transponder for every writer.
+    // An antenna entry's modulation is one of its antenna parameters; the
+    // model's modulation code is the cable one's. Antenna entries of one
+    // frequency that differ in their system or a parameter (a DVB-T and a
+    // DVB-T2 one, two PLPs) are alternatives, each a transponder.
     const uint8_t modulation = entry.cable ? entry.modulation : kUnknownModulation;
-    cTransportStream* stream = list.AddTransponder(networkId, options.networkName, static_cast<uint8_t>(airMode),
-                                                   entry.frequency, modulation, entry.symbolRate, entry.bandwidth);
+    cTransportStream* stream =
+        list.AddTransponder(networkId, options.networkName, static_cast<uint8_t>(airMode), entry.frequency, modulation,
+                            entry.symbolRate, entry.bandwidth, entry.cable ? sAntennaParameters() : entry.antenna);
     if (entry.channel) {
         const std::string name = options.nameFromUtf8 ? options.nameFromUtf8(entry.channel->name) : entry.channel->name;
         list.AddChannelTo(networkId, *stream, name, entry.channel->number, false, entry.channel->radio);

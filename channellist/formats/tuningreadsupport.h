@@ -34,6 +34,7 @@ struct sReadEntry {
     int32_t symbolRate = 0;
     int32_t bandwidth = 0;
     std::optional<int64_t> networkId; // the file's, 0 to kMaxNetworkId
+    sAntennaParameters antenna;       // of an antenna entry
     // A channel carried by the transponder.
     struct sChannel {
         std::string name; // UTF-8

@@ -214,6 +214,16 @@ bool ChannelValue(eValue value)
            value == eValue::Encrypted || value == eValue::ServiceId;
 }
 
+// "T2 hp 3 lp 1 m 3 t 4 g 3 h 1 plp 0": the system and the codes of the parameters.
+std::string AntennaText(const sAntennaParameters& antenna)
+{
+    const auto code = [](auto value) { return std::to_string(static_cast<unsigned>(value)); };
+    return std::string(antenna.system == eAntennaSystem::DvbT2 ? "T2" : "T") + " hp " + code(antenna.codeRateHigh) +
+           " lp " + code(antenna.codeRateLow) + " m " + code(antenna.modulation) + " t " +
+           code(antenna.transmissionMode) + " g " + code(antenna.guardInterval) + " h " + code(antenna.hierarchy) +
+           " plp " + std::to_string(antenna.streamId);
+}
+
 ValueText TransponderValue(eValue value, const cTransportStream& stream)
 {
     switch (value) {
@@ -221,6 +231,7 @@ ValueText TransponderValue(eValue value, const cTransportStream& stream)
     case eValue::SymbolRate: return std::to_string(stream.GetSymbolRate());
     case eValue::Modulation: return std::to_string(stream.GetModulation());
     case eValue::Bandwidth: return std::to_string(stream.GetBandwidth());
+    case eValue::AntennaParameters: return AntennaText(stream.GetAntennaParameters());
     default: break;
     }
     ADD_FAILURE() << "the test knows no transponder value \"" << ValueName(value) << "\" of the model";
@@ -251,6 +262,7 @@ bool IsUnknown(eValue value, const std::string& read, int8_t readAirMode)
     // A cable entry of no bandwidth has the 8 MHz raster of DVB-C (kCableBandwidth).
     case eValue::Bandwidth:
         return read == "0" || (readAirMode == kAirModeCable && read == std::to_string(kCableBandwidth));
+    case eValue::AntennaParameters: return read == AntennaText(sAntennaParameters{});
     default: return read == "0";
     }
 }
