@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <utility>
 
 #include "buildsettings.h"
 #include "channellist/bytesource.h"
@@ -138,6 +139,12 @@ bool MakeContents(const std::vector<sExportFile>& files, const sCliEnvironment& 
                 continue;
             }
             contents[i] = MergedKaffeineScanFile(old, parts, settings.date);
+            continue;
+        }
+        // One part (a network, or the channel table) is moved, not copied: a
+        // second copy of a large file's text would double the run's peak memory.
+        if (parts.size() == 1) {
+            contents[i] = std::move(parts.front());
             continue;
         }
         for (const std::string& part : parts) {

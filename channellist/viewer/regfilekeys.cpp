@@ -87,8 +87,7 @@ void cRegFileKeys::EnterKey(const std::u16string& path, const std::u16string& fo
     std::size_t nameBegin = 0;
     sKey* key = nullptr;
     if (IsChannelKey(folded, viewerKey, nameBegin)) {
-        lookedUp.assign(folded, nameBegin, std::u16string::npos);
-        key = &channelKeys[viewerKey][lookedUp];
+        key = &channelKeys[viewerKey].Enter(std::u16string_view(folded).substr(nameBegin));
         if (key->created == 0) {
             key->channelName.assign(path, nameBegin, std::u16string::npos);
             key->values.reserve(std::min(valuesPerKey, kMaxReservedValues));
@@ -108,6 +107,7 @@ void cRegFileKeys::EnterKey(const std::u16string& path, const std::u16string& fo
         key->created = ++keysCreated;
     }
     current = key;
+    expectedNameId = firstNameId;
 }
 
 void cRegFileKeys::LeaveKey()
@@ -124,13 +124,12 @@ void cRegFileKeys::DeleteKey(const std::u16string& folded)
     std::size_t viewerKey = 0;
     std::size_t nameBegin = 0;
     if (IsChannelKey(folded, viewerKey, nameBegin)) {
-        lookedUp.assign(folded, nameBegin, std::u16string::npos);
-        channelKeys[viewerKey].erase(lookedUp);
+        channelKeys[viewerKey].Erase(std::u16string_view(folded).substr(nameBegin));
         return;
     }
     for (std::size_t index = 0; index < kViewerKeys; ++index) {
         if (AtOrBelow(kViewerKeyPaths[index].substr(0, kViewerKeyPaths[index].size() - 1), folded)) {
-            channelKeys[index].clear(); // the Viewer key or a key above it
+            channelKeys[index].Clear(); // the Viewer key or a key above it
         }
     }
 }
@@ -140,13 +139,23 @@ void cRegFileKeys::SetValue(const std::u16string& foldedName, uint32_t type, std
     if (current == nullptr) {
         return;
     }
-    auto id = valueNameIds.find(foldedName); // looked up first: emplace would make a node each time
-    if (id == valueNameIds.end()) {
-        id = valueNameIds.emplace(foldedName, static_cast<uint32_t>(valueNames.size())).first;
-        valueNames.push_back(foldedName);
+    // An export writes every channel key's values in the same order: the
+    // name that followed the last one is compared first, before hashing.
+    uint32_t id = expectedNameId;
+    if (id >= valueNames.size() || valueNames[id] != foldedName) {
+        auto found = valueNameIds.find(foldedName); // looked up first: emplace would make a node each time
+        if (found == valueNameIds.end()) {
+            found = valueNameIds.emplace(foldedName, static_cast<uint32_t>(valueNames.size())).first;
+            valueNames.push_back(foldedName);
+        }
+        id = found->second;
     }
-    sValue value{id->second, type, std::move(data)};
+    expectedNameId = id + 1;
     std::vector<sValue>& values = current->values;
+    if (values.empty()) {
+        firstNameId = id;
+    }
+    sValue value{id, type, std::move(data)};
     if (!values.empty() && values.back().NameId() == value.NameId()) {
         values.back() = std::move(value);
         return;
@@ -204,7 +213,7 @@ bool cRegFileKeys::Exists(const std::u16string& folded) const
         return true;
     }
     for (std::size_t index = 0; index < kViewerKeys; ++index) {
-        if (!channelKeys[index].empty() && StartsWith(kViewerKeyPaths[index], folded) &&
+        if (!channelKeys[index].Empty() && StartsWith(kViewerKeyPaths[index], folded) &&
             kViewerKeyPaths[index][folded.size()] == u'\\') {
             return true;
         }
@@ -218,7 +227,7 @@ bool cRegFileKeys::HoldsChannels(const std::u16string& base) const
     for (std::size_t index = first; index < first + 2; ++index) {
         const std::u16string& prefix = kViewerKeyPaths[index];
         const auto found = keys.lower_bound(prefix);
-        if (!channelKeys[index].empty() || (found != keys.end() && StartsWith(found->first, prefix))) {
+        if (!channelKeys[index].Empty() || (found != keys.end() && StartsWith(found->first, prefix))) {
             return true;
         }
     }
@@ -260,11 +269,10 @@ void cRegFileKeys::Gather(std::size_t viewerKey, sViewerKey& gathered)
     const std::u16string& below = kViewerKeyPaths[viewerKey];
     const std::u16string path = below.substr(0, below.size() - 1);
     gathered = sViewerKey();
-    gathered.exists = keys.count(path) != 0 || !channelKeys[viewerKey].empty();
-    found.reserve(channelKeys[viewerKey].size());
-    for (auto& channelKey : channelKeys[viewerKey]) {
-        found.push_back({&channelKey.first, &channelKey.second, true});
-    }
+    gathered.exists = keys.count(path) != 0 || !channelKeys[viewerKey].Empty();
+    found.reserve(channelKeys[viewerKey].Size());
+    channelKeys[viewerKey].ForEach(
+        [&found](const std::u16string& name, sKey& key) { found.push_back({&name, &key, true}); });
     for (auto it = keys.lower_bound(below); it != keys.end() && StartsWith(it->first, below); ++it) {
         gathered.exists = true;
         const std::size_t end = it->first.find(u'\\', below.size());

@@ -3,11 +3,12 @@
 // import as a key source. Kept lean and quick, as an export may hold a
 // hundred thousand channel keys: value names are held once, values in one
 // small vector per key, and the channel keys (the bulk of any export) in a
-// hash table of their own per Viewer key, by their name alone.
+// table of their own per Viewer key, by their name alone (nametable.h).
 #pragma once
 
 #include "channellist/viewer/keysource.h"
 #include "channellist/viewer/memorykeysource.h"
+#include "channellist/viewer/nametable.h"
 #include "channellist/viewer/textcodec.h"
 
 #include <cstdint>
@@ -102,7 +103,7 @@ private:
 
     // The channel keys of one Viewer key (the TV or the radio key of one
     // view), by folded name; keys below them are among the other keys.
-    using cChannelKeys = std::unordered_map<std::u16string, sKey>;
+    using cChannelKeys = cNameTable<sKey>;
     // The Viewer keys, in the order of kViewerKeyPaths (regfilekeys.cpp).
     static constexpr std::size_t kViewerKeys = 4;
 
@@ -119,13 +120,14 @@ private:
 
     std::map<std::u16string, sKey> keys; // by folded path: all but the channel keys
     cChannelKeys channelKeys[kViewerKeys];
-    std::u16string lookedUp; // the channel key name being looked up, kept for its buffer
     uint64_t keysCreated = 0;
     sKey* current = nullptr;
     // The values per key that the last channel key held, reserved for the next one.
     std::size_t valuesPerKey = 0;
     std::unordered_map<std::u16string, uint32_t> valueNameIds;
     std::vector<std::u16string> valueNames; // folded, by id
+    uint32_t firstNameId = 0;    // of the first value the last key with values held
+    uint32_t expectedNameId = 0; // of the value likely to come next
     // The ids of value names as the import asks for them (kNoName: none).
     std::unordered_map<std::string, uint32_t> askedNameIds;
     std::u16string askedName; // kept for its buffer
