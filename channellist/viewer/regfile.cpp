@@ -27,12 +27,30 @@ constexpr std::size_t kMaxValueNameLength = 16383;
 
 // The registry compares names by their upper case. Folded here for ASCII and
 // Latin-1 letters, which is what a channel key's name holds.
-char16_t Fold(char16_t unit)
+constexpr char16_t FoldLatin1(char16_t unit)
 {
     if ((unit >= u'a' && unit <= u'z') || (unit >= 0xE0 && unit <= 0xFE && unit != 0xF7)) {
         return static_cast<char16_t>(unit - 0x20);
     }
     return unit == 0xFF ? char16_t(0x178) : unit;
+}
+
+// Every name and path of the file is folded: looked up in a table.
+struct sFoldTable {
+    char16_t folded[0x100] = {};
+    constexpr sFoldTable()
+    {
+        for (char16_t unit = 0; unit < 0x100; ++unit) {
+            folded[unit] = FoldLatin1(unit);
+        }
+    }
+};
+
+constexpr sFoldTable kFoldTable;
+
+char16_t Fold(char16_t unit)
+{
+    return unit < 0x100 ? kFoldTable.folded[unit] : unit;
 }
 
 std::u16string Fold(const std::u16string& text)
@@ -320,6 +338,16 @@ bool cRegFileParser::ParseQuoted(const sLine& line, std::size_t& at, std::u16str
     // character the backslash is dropped, as Wine's reg does.
     result.clear();
     for (; at < line.end; ++at) {
+        // The run up to the next quote or backslash, taken in at once.
+        std::size_t runEnd = at;
+        while (runEnd < line.end && text[runEnd] != u'"' && text[runEnd] != u'\\') {
+            ++runEnd;
+        }
+        result.append(text, at, runEnd - at);
+        at = runEnd;
+        if (at == line.end) {
+            break;
+        }
         char16_t unit = text[at];
         if (unit == u'"') {
             ++at;

@@ -24,6 +24,9 @@ const std::u16string kViewerKeyPaths[] = {kBase64 + kTvBelowBase + u'\\', kBase6
                                           kBase32 + kTvBelowBase + u'\\', kBase32 + kRadioBelowBase + u'\\'};
 constexpr std::size_t kFirstViewerKeyOf32 = 2;
 
+// The names asked of a channel key kept in the order asked, up to this many.
+constexpr std::size_t kMaxAskedInOrder = 64;
+
 // A new channel key reserves room for as many values as the last one held,
 // up to this many (an export writes every channel key alike).
 constexpr std::size_t kMaxReservedValues = 32;
@@ -347,6 +350,7 @@ bool cRegFileKeys::OpenKeyReadOnly(const std::string& path)
             return false;
         }
         nextChannel = at + 1;
+        nextAsked = 0;
         static const sKey kNoValues;
         openChannel = channels[at].key != nullptr ? channels[at].key : &kNoValues;
         return true;
@@ -370,12 +374,23 @@ const cRegFileKeys::sValue* cRegFileKeys::Find(const std::string& name)
     if (openChannel == nullptr) {
         return nullptr;
     }
-    auto asked = askedNameIds.find(name);
-    if (asked == askedNameIds.end()) {
-        const auto id = FoldAscii(name, askedName) ? valueNameIds.find(askedName) : valueNameIds.end();
-        asked = askedNameIds.emplace(name, id != valueNameIds.end() ? id->second : sValue::kNoName).first;
+    // The import asks every channel key for the same names in the same
+    // order: the name expected next is compared before hashing.
+    uint32_t nameId = sValue::kNoName;
+    if (nextAsked < askedInOrder.size() && askedInOrder[nextAsked].first == name) {
+        nameId = askedInOrder[nextAsked].second;
+    } else {
+        auto asked = askedNameIds.find(name);
+        if (asked == askedNameIds.end()) {
+            const auto id = FoldAscii(name, askedName) ? valueNameIds.find(askedName) : valueNameIds.end();
+            asked = askedNameIds.emplace(name, id != valueNameIds.end() ? id->second : sValue::kNoName).first;
+        }
+        nameId = asked->second;
+        if (nextAsked == askedInOrder.size() && askedInOrder.size() < kMaxAskedInOrder) {
+            askedInOrder.emplace_back(name, nameId);
+        }
     }
-    const uint32_t nameId = asked->second;
+    ++nextAsked;
     if (nameId == sValue::kNoName) {
         return nullptr;
     }

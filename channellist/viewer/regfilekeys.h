@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 // Which of the registry's views an export's Viewer keys are read from.
@@ -131,6 +132,10 @@ private:
     // The ids of value names as the import asks for them (kNoName: none).
     std::unordered_map<std::string, uint32_t> askedNameIds;
     std::u16string askedName; // kept for its buffer
+    // The names asked of the first channel key opened, in the order asked, and
+    // the place of the next one asked of the open key.
+    std::vector<std::pair<std::string, uint32_t>> askedInOrder;
+    std::size_t nextAsked = 0;
     sTextCodec textCodec;     // of the names Choose gives
 
     sViewerKey tv;

@@ -1,6 +1,7 @@
 #include "channellist/viewer/regfilelines.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -49,6 +50,13 @@ bool IsValidUtf8(const std::string& bytes)
         at += length;
     }
     return true;
+}
+
+// Whether one of the four 16-bit units of `word` is zero (an exact answer:
+// a wrong lane is only ever flagged above a zero one).
+bool HasZeroUnit(uint64_t word)
+{
+    return ((word - 0x0001000100010001u) & ~word & 0x8000800080008000u) != 0;
 }
 
 std::string LineTooLongText()
@@ -163,6 +171,18 @@ bool cRegFileLines::Next(std::u16string& line)
     // The byte of each unit that holds its high bits, in UTF-16.
     const std::size_t high = encoding == eRegFileEncoding::kUtf16BigEndian ? 0 : 1;
     const std::size_t unitSize = utf16 ? 2 : 1;
+    if (utf16 && lineFeeds == 0) {
+        // Four line feeds and four carriage returns as the file's bytes hold them.
+        const char lf[] = {'\n', '\0', '\n', '\0', '\n', '\0', '\n', '\0'};
+        const char cr[] = {'\r', '\0', '\r', '\0', '\r', '\0', '\r', '\0'};
+        const std::size_t shift = high == 0 ? 1 : 0; // big-endian: the zero byte first
+        char lfBytes[sizeof lf] = {};
+        char crBytes[sizeof cr] = {};
+        std::memcpy(lfBytes + shift, lf, sizeof lf - shift);
+        std::memcpy(crBytes + shift, cr, sizeof cr - shift);
+        std::memcpy(&lineFeeds, lfBytes, sizeof lineFeeds);
+        std::memcpy(&carriageReturns, crBytes, sizeof carriageReturns);
+    }
     line.clear();
     raw.clear();
     bool any = false;
@@ -188,6 +208,15 @@ bool cRegFileLines::Next(std::u16string& line)
         char16_t unit = 0;
         if (utf16) {
             const std::size_t end = position + (filled - position) / 2 * 2;
+            // Four units at a time up to the word that holds a line end, then
+            // unit by unit.
+            for (; end - position >= sizeof(uint64_t); position += sizeof(uint64_t)) {
+                uint64_t word = 0;
+                std::memcpy(&word, buffer.data() + position, sizeof word);
+                if (HasZeroUnit(word ^ lineFeeds) || HasZeroUnit(word ^ carriageReturns)) {
+                    break;
+                }
+            }
             for (; position < end; position += 2) {
                 if (buffer[position + high] == '\0' &&
                     (buffer[position + 1 - high] == '\r' || buffer[position + 1 - high] == '\n')) {

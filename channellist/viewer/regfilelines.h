@@ -6,6 +6,7 @@
 #include "channellist/viewer/textcodec.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,10 @@ private:
     std::size_t filled = 0;
     std::string raw; // the single-byte line being read
     bool afterCarriageReturn = false;
+    // Four UTF-16 line feeds, and carriage returns, as eight bytes of the
+    // file read into a word (0 until the encoding is known).
+    uint64_t lineFeeds = 0;
+    uint64_t carriageReturns = 0;
     int lineNumber = 0;
     bool lineEnded = true;
     int firstUtf8Line = 0;
