@@ -2,8 +2,9 @@
 // hold: the items lie in pieces of a fixed size, in the order first entered
 // (an item never moves, so a reference to it stays good until it is erased),
 // found through an index of their positions with open addressing. A name
-// costs no node of its own to make or to free, and growing the index reads
-// the items' kept hashes, not the items.
+// costs no node of its own to make or to free; the index keeps a part of each
+// name's hash beside its position, so that neither a probe past another name
+// nor growing the index reads the items.
 #pragma once
 
 #include <cstddef>
@@ -20,10 +21,10 @@ public:
     // The item of `name`; a new one (Item{}) when the name is not in the table.
     Item& Enter(std::u16string_view name)
     {
-        const std::size_t hash = std::hash<std::u16string_view>{}(name);
-        uint32_t* slot = SlotOf(name, hash);
-        if (*slot != 0) {
-            sEntry& entry = At(*slot - 1);
+        const uint32_t hash = HashOf(name);
+        sSlot* slot = SlotOf(name, hash);
+        if (slot->position != 0) {
+            sEntry& entry = At(slot->position - 1);
             if (entry.erased) {
                 entry.erased = false;
                 entry.item = Item{};
@@ -40,8 +41,7 @@ public:
         }
         sEntry& entry = At(count);
         entry.name.assign(name.data(), name.size());
-        entry.hash = hash;
-        *slot = static_cast<uint32_t>(++count);
+        *slot = sSlot{hash, static_cast<uint32_t>(++count)};
         ++live;
         return entry.item;
     }
@@ -51,9 +51,9 @@ public:
         if (slots.empty()) {
             return;
         }
-        const uint32_t slot = *SlotOf(name, std::hash<std::u16string_view>{}(name));
-        if (slot != 0 && !At(slot - 1).erased) {
-            sEntry& entry = At(slot - 1);
+        const uint32_t position = SlotOf(name, HashOf(name))->position;
+        if (position != 0 && !At(position - 1).erased) {
+            sEntry& entry = At(position - 1);
             entry.erased = true; // the name keeps its place: entered again, the item is made afresh
             entry.item = Item{};
             --live;
@@ -86,29 +86,35 @@ public:
 private:
     struct sEntry {
         std::u16string name;
-        std::size_t hash = 0;
         bool erased = false;
         Item item{};
     };
     static constexpr std::size_t kPieceItems = 256;
     static constexpr std::size_t kFirstSlots = 1024;
 
+    struct sSlot {
+        uint32_t hash = 0;     // the low bits of the name's hash
+        uint32_t position = 0; // the item's index + 1; 0: free
+    };
+
     sEntry& At(std::size_t index) { return pieces[index / kPieceItems][index % kPieceItems]; }
 
+    static uint32_t HashOf(std::u16string_view name)
+    {
+        return static_cast<uint32_t>(std::hash<std::u16string_view>{}(name));
+    }
+
     // The slot that holds `name`, or the empty slot where it would go.
-    uint32_t* SlotOf(std::u16string_view name, std::size_t hash)
+    sSlot* SlotOf(std::u16string_view name, uint32_t hash)
     {
         if (slots.empty()) {
-            slots.assign(kFirstSlots, 0);
+            slots.resize(kFirstSlots);
         }
         const std::size_t mask = slots.size() - 1;
         for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-            uint32_t& slot = slots[at];
-            if (slot == 0) {
-                return &slot;
-            }
-            const sEntry& entry = At(slot - 1);
-            if (entry.hash == hash && std::u16string_view(entry.name) == name) {
+            sSlot& slot = slots[at];
+            if (slot.position == 0 ||
+                (slot.hash == hash && std::u16string_view(At(slot.position - 1).name) == name)) {
                 return &slot;
             }
         }
@@ -117,20 +123,23 @@ private:
     // Twice the slots; at most half of them are ever taken.
     void Grow()
     {
-        std::vector<uint32_t> grown(slots.size() * 2, 0);
+        std::vector<sSlot> grown(slots.size() * 2);
         const std::size_t mask = grown.size() - 1;
-        for (std::size_t index = 0; index < count; ++index) {
-            std::size_t at = At(index).hash & mask;
-            while (grown[at] != 0) {
+        for (const sSlot& slot : slots) {
+            if (slot.position == 0) {
+                continue;
+            }
+            std::size_t at = slot.hash & mask;
+            while (grown[at].position != 0) {
                 at = (at + 1) & mask;
             }
-            grown[at] = static_cast<uint32_t>(index + 1);
+            grown[at] = slot;
         }
         slots.swap(grown);
     }
 
     std::vector<std::unique_ptr<sEntry[]>> pieces;
-    std::vector<uint32_t> slots; // an item's index + 1; 0: free
+    std::vector<sSlot> slots;
     std::size_t count = 0;       // items made, erased ones among them
     std::size_t live = 0;        // items not erased
 };

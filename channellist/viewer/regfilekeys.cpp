@@ -56,6 +56,18 @@ bool FoldAscii(const std::string& name, std::u16string& folded)
     return true;
 }
 
+// The first four units of a name in one number that orders as the names do
+// (a shorter name filled with zeros): names are sorted by it first, touching
+// their text only where it is the same.
+uint64_t SortingHead(const std::u16string& name)
+{
+    uint64_t head = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        head = head << 16 | (i < name.size() ? name[i] : 0u);
+    }
+    return head;
+}
+
 } // namespace
 
 void cRegFileKeys::TidyCurrent()
@@ -266,6 +278,7 @@ void cRegFileKeys::Gather(std::size_t viewerKey, sViewerKey& gathered)
         const std::u16string* folded; // the channel key's name
         sKey* key;
         bool isChannelKey; // the channel key itself, not a key below it
+        uint64_t head;     // the name's first units, ordered as the name (SortingHead)
     };
     std::vector<sFound> found;
     std::deque<std::u16string> namesOfKeysBelow; // of channel keys not written themselves
@@ -275,19 +288,25 @@ void cRegFileKeys::Gather(std::size_t viewerKey, sViewerKey& gathered)
     gathered.exists = keys.count(path) != 0 || !channelKeys[viewerKey].Empty();
     found.reserve(channelKeys[viewerKey].Size());
     channelKeys[viewerKey].ForEach(
-        [&found](const std::u16string& name, sKey& key) { found.push_back({&name, &key, true}); });
+        [&found](const std::u16string& name, sKey& key) { found.push_back({&name, &key, true, SortingHead(name)}); });
     for (auto it = keys.lower_bound(below); it != keys.end() && StartsWith(it->first, below); ++it) {
         gathered.exists = true;
         const std::size_t end = it->first.find(u'\\', below.size());
         namesOfKeysBelow.push_back(it->first.substr(below.size(), end - below.size()));
-        found.push_back({&namesOfKeysBelow.back(), &it->second, false});
+        found.push_back({&namesOfKeysBelow.back(), &it->second, false, SortingHead(namesOfKeysBelow.back())});
     }
     // In the registry's order, by upper-cased name; a channel key takes the
     // spelling of the first key written at or below it.
-    std::sort(found.begin(), found.end(), [](const sFound& a, const sFound& b) {
+    const auto before = [](const sFound& a, const sFound& b) {
+        if (a.head != b.head) {
+            return a.head < b.head;
+        }
         const int order = a.folded->compare(*b.folded);
         return order != 0 ? order < 0 : a.key->created < b.key->created;
-    });
+    };
+    if (!std::is_sorted(found.begin(), found.end(), before)) { // an export writes them in this order
+        std::sort(found.begin(), found.end(), before);
+    }
     gathered.channels.reserve(found.size());
     for (std::size_t first = 0; first < found.size();) {
         const sKey* earliest = found[first].key;

@@ -119,27 +119,41 @@ bool ConvertCharacter(unsigned codePage, const char16_t* units, std::size_t coun
     return ok;
 }
 
+// The converter from the last code page asked for to UTF-16, kept like the
+// one above: the tuning files' writers convert every channel's name.
+cIconv& WideConverter(unsigned codePage)
+{
+    static thread_local unsigned openFor = 0;
+    static thread_local std::unique_ptr<cIconv> converter;
+    if (!converter || openFor != codePage) {
+        converter = std::make_unique<cIconv>("UTF-16LE", IconvName(codePage).c_str());
+        openFor = codePage;
+    }
+    return *converter;
+}
+
 } // namespace
 
 bool AnsiToUtf16(const sTextCodec& codec, const std::string& bytes, std::u16string& text)
 {
-    cIconv converter("UTF-16LE", IconvName(CodePageOf(codec)).c_str());
+    cIconv& converter = WideConverter(CodePageOf(codec));
     if (!converter.IsOpen()) {
         return false;
     }
+    iconv(converter.Get(), nullptr, nullptr, nullptr, nullptr); // from the initial state
     text.clear();
     text.reserve(bytes.size());
     // Converted in pieces through a fixed buffer; an undefined or cut sequence
     // becomes U+FFFD and the conversion goes on after its first byte.
-    std::vector<char> buffer(8192);
+    char buffer[8192];
     char* in = const_cast<char*>(bytes.data());
     std::size_t inLeft = bytes.size();
     while (inLeft > 0) {
-        char* out = buffer.data();
-        std::size_t outLeft = buffer.size();
+        char* out = buffer;
+        std::size_t outLeft = sizeof buffer;
         const std::size_t result = iconv(converter.Get(), &in, &inLeft, &out, &outLeft);
         const int error = errno;
-        for (const char* unit = buffer.data(); unit + 1 < out; unit += 2) {
+        for (const char* unit = buffer; unit + 1 < out; unit += 2) {
             text +=
                 static_cast<char16_t>(static_cast<unsigned char>(unit[0]) | static_cast<unsigned char>(unit[1]) << 8);
         }
