@@ -43,7 +43,7 @@ std::string CsvFileText(cChannelList& list, const sChannelFilter& filter)
         out.Text(channel->IsScrambled() ? "yes" : "no").Char(',');
         out.Text(channel->IsRadio() ? "radio" : "TV").EndLine();
     }
-    return out.GetContent();
+    return out.TakeContent();
 }
 
 bool cChannelList::WriteCsvFile(const std::string& path)

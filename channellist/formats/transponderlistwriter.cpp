@@ -32,7 +32,7 @@ std::optional<std::string> TransponderListText(cNetwork& network, const sListFor
             out.EndLine();
         }
     }
-    return out.GetContent();
+    return out.TakeContent();
 }
 
 bool WriteTransponderList(cNetwork& network, const sListFormat& format, const std::string& path,
