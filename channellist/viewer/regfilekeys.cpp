@@ -149,7 +149,7 @@ void cRegFileKeys::DeleteKey(const std::u16string& folded)
     }
 }
 
-void cRegFileKeys::SetValue(const std::u16string& foldedName, uint32_t type, std::string data)
+void cRegFileKeys::SetValue(const std::u16string& foldedName, uint32_t type, const std::string& data)
 {
     if (current == nullptr) {
         return;
@@ -170,7 +170,7 @@ void cRegFileKeys::SetValue(const std::u16string& foldedName, uint32_t type, std
     if (values.empty()) {
         firstNameId = id;
     }
-    sValue value{id, type, std::move(data)};
+    sValue value{id, type, cValueBytes(data)};
     if (!values.empty() && values.back().NameId() == value.NameId()) {
         values.back() = std::move(value);
         return;
@@ -189,7 +189,7 @@ void cRegFileKeys::DeleteValue(const std::u16string& foldedName)
     if (current == nullptr || id == valueNameIds.end()) {
         return; // a name never written has no value to delete
     }
-    current->values.push_back(sValue{id->second | sValue::kDeletion, 0, std::string()});
+    current->values.push_back(sValue{id->second | sValue::kDeletion, 0, cValueBytes()});
 }
 
 void cRegFileKeys::Tidy(sKey& key)
@@ -336,7 +336,8 @@ void cRegFileKeys::CopyTo(cMemoryKeySource& target) const
                 continue;
             }
             for (const sValue& value : channel.key->values) {
-                target.SetValue(path, Utf16ToNarrow(valueNames[value.NameId()], textCodec), value.type, value.data);
+                target.SetValue(path, Utf16ToNarrow(valueNames[value.NameId()], textCodec), value.type,
+                                std::string(value.data.data(), value.data.size()));
             }
         }
     }
@@ -420,7 +421,7 @@ const cRegFileKeys::sValue* cRegFileKeys::Find(const std::string& name)
 
 namespace {
 
-winlib::RegistryValueView ViewOf(const std::string& data, uint32_t type)
+winlib::RegistryValueView ViewOf(const cValueBytes& data, uint32_t type)
 {
     return winlib::RegistryValueView{true, type, reinterpret_cast<const unsigned char*>(data.data()), data.size()};
 }

@@ -10,6 +10,7 @@
 #include "channellist/viewer/memorykeysource.h"
 #include "channellist/viewer/nametable.h"
 #include "channellist/viewer/textcodec.h"
+#include "channellist/viewer/valuebytes.h"
 
 #include <cstdint>
 #include <map>
@@ -53,7 +54,7 @@ public:
     void DeleteKey(const std::u16string& folded);
     // A value of the current key; `data` as the registry's A-functions give
     // it (string kinds in the program's narrow text).
-    void SetValue(const std::u16string& foldedName, uint32_t type, std::string data);
+    void SetValue(const std::u16string& foldedName, uint32_t type, const std::string& data);
     void DeleteValue(const std::u16string& foldedName);
 
     // Once the file is read: chooses the view whose keys the import reads;
@@ -76,7 +77,7 @@ private:
     struct sValue {
         uint32_t name = 0; // the id of its folded name
         uint32_t type = 0;
-        std::string data;
+        cValueBytes data;
 
         static constexpr uint32_t kDeletion = 0x80000000u;
         static constexpr uint32_t kNoName = 0xFFFFFFFFu;
