@@ -162,6 +162,7 @@ private:
     cRegFileKeys& keys;
     std::u16string text; // the current line
     // Kept for their buffers, used afresh for each line.
+    std::u16string root;
     std::u16string path;
     std::u16string folded;
     std::u16string name;
@@ -289,7 +290,7 @@ bool cRegFileParser::ParseKeyLine(const sLine& line)
     }
     const std::size_t slashAt = text.find(u'\\', at);
     const std::size_t slash = slashAt < close ? slashAt - at : std::u16string::npos;
-    const std::u16string root = Fold(text.substr(at, std::min(slashAt, close) - at));
+    FoldInto(text, at, std::min(slashAt, close) - at, root);
     const bool localMachine = root == u"HKEY_LOCAL_MACHINE" || root == u"HKLM";
     if (!localMachine && root != u"HKEY_CURRENT_USER" && root != u"HKCU" && root != u"HKEY_CLASSES_ROOT" &&
         root != u"HKCR" && root != u"HKEY_USERS" && root != u"HKU" && root != u"HKEY_CURRENT_CONFIG" &&

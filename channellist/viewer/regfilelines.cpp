@@ -52,6 +52,14 @@ bool IsValidUtf8(const std::string& bytes)
     return true;
 }
 
+// Which byte of a char16_t in memory holds its high bits on this machine.
+const std::size_t kHostHighByte = [] {
+    const char16_t unit = 0x0100;
+    unsigned char bytes[2] = {};
+    std::memcpy(bytes, &unit, sizeof bytes);
+    return bytes[1] == 1 ? std::size_t(1) : std::size_t(0);
+}();
+
 // Whether one of the four 16-bit units of `word` is zero (an exact answer:
 // a wrong lane is only ever flagged above a zero one).
 bool HasZeroUnit(uint64_t word)
@@ -240,8 +248,12 @@ bool cRegFileLines::Next(std::u16string& line)
             line.resize(old + units);
             const unsigned char* const bytes = reinterpret_cast<const unsigned char*>(buffer.data() + begin);
             char16_t* const out = &line[old];
-            for (std::size_t i = 0; i < units; ++i) {
-                out[i] = static_cast<char16_t>(bytes[2 * i + 1 - high] | bytes[2 * i + high] << 8);
+            if (high == kHostHighByte) {
+                std::memcpy(out, bytes, units * 2); // the file's byte order is this machine's
+            } else {
+                for (std::size_t i = 0; i < units; ++i) {
+                    out[i] = static_cast<char16_t>(bytes[2 * i + 1 - high] | bytes[2 * i + high] << 8);
+                }
             }
         } else {
             raw.append(buffer.data() + begin, position - begin);
