@@ -79,6 +79,9 @@ std::vector<std::string> Dvbv5ChannelNames(const std::vector<const cChannel*>& c
         names.push_back(Dvbv5ChannelName(*channel, codePage));
         own.insert(Folded(names.back(), codePage));
     }
+    if (own.size() == names.size()) {
+        return names; // no two alike: none is numbered
+    }
     std::unordered_set<std::string> taken;
     taken.reserve(channels.size());
     std::unordered_map<std::string, unsigned> nextNumber; // per folded name
