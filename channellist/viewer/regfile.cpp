@@ -150,7 +150,7 @@ private:
     bool ParseValueLine(const sLine& line);
     // A quoted text from `at` (just after its opening quote) to its closing
     // quote, escapes read; `at` ends after the closing quote.
-    bool ParseQuoted(const sLine& line, std::size_t& at, std::u16string& result, const std::string& what);
+    bool ParseQuoted(const sLine& line, std::size_t& at, std::u16string& result, const char* what);
     // Nothing but blanks or a comment from `at` to the end of the line.
     bool RestIsEmpty(const sLine& line, std::size_t at) const;
     bool ParseDword(const sLine& line, std::size_t at, std::string& data);
@@ -332,7 +332,7 @@ bool cRegFileParser::ParseKeyLine(const sLine& line)
     return true;
 }
 
-bool cRegFileParser::ParseQuoted(const sLine& line, std::size_t& at, std::u16string& result, const std::string& what)
+bool cRegFileParser::ParseQuoted(const sLine& line, std::size_t& at, std::u16string& result, const char* what)
 {
     // Escapes as regedit reads them: \\ and \" (which it writes itself), \n and
     // \r (which Wine's regedit writes for line breaks); before any other
@@ -360,7 +360,7 @@ bool cRegFileParser::ParseQuoted(const sLine& line, std::size_t& at, std::u16str
         }
         result += unit;
     }
-    return Fail(line.number, what + " has no closing quote");
+    return Fail(line.number, std::string(what) + " has no closing quote");
 }
 
 bool cRegFileParser::ParseValueLine(const sLine& line)
