@@ -271,6 +271,13 @@ bool cRegFileLines::Next(std::u16string& line)
             continue;
         }
         afterCarriageReturn = unit == u'\r';
+        // The LF of a CR LF taken at once when it is at hand.
+        if (afterCarriageReturn && filled - position >= unitSize &&
+            (utf16 ? buffer[position + high] == '\0' && buffer[position + 1 - high] == '\n'
+                   : buffer[position] == '\n')) {
+            position += unitSize;
+            afterCarriageReturn = false;
+        }
         lineEnded = true;
         ++lineNumber;
         if ((utf16 ? line.size() * 2 : raw.size()) > kMaxRegFileLineBytes) {
