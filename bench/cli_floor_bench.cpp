@@ -127,11 +127,8 @@ int main(int argc, char** argv)
                           "/dev/null",
                           scanSize,
                           {}};
-        sConversion csv{".reg -> csv",
-                        {cli, "--reg", scan, "export", "csv", "-o", dir + "/out.csv"},
-                        "/dev/null",
-                        scanSize,
-                        {}};
+        sConversion csv{
+            ".reg -> csv", {cli, "--reg", scan, "export", "csv", "-o", dir + "/out.csv"}, "/dev/null", scanSize, {}};
         sConversion channelsOut{".reg -> dvbv5-channels",
                                 {cli, "--reg", scan, "export", "dvbv5-channels", "-o", dir + "/out.conf"},
                                 "/dev/null",

@@ -156,8 +156,7 @@ TEST(Dvbv5ReaderKeys, LastValueCountsAndEntriesKeepTheirOwnKeys)
         const sReadResult result = Read(ReadDvbv5File, text);
         ASSERT_TRUE(result.ok) << extraKeys << ": " << result.error.line << ": " << result.error.text;
         // Had "second" kept the first's VIDEO_PID, it would not be a radio channel.
-        EXPECT_EQ(result.model, "DVB-C | 0 'Unknown' 2/0/1/8000000 (9 first) 3/0/1/8000000 (4 second R)")
-            << extraKeys;
+        EXPECT_EQ(result.model, "DVB-C | 0 'Unknown' 2/0/1/8000000 (9 first) 3/0/1/8000000 (4 second R)") << extraKeys;
     }
 }
 

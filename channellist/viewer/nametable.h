@@ -113,8 +113,7 @@ private:
         const std::size_t mask = slots.size() - 1;
         for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
             sSlot& slot = slots[at];
-            if (slot.position == 0 ||
-                (slot.hash == hash && std::u16string_view(At(slot.position - 1).name) == name)) {
+            if (slot.position == 0 || (slot.hash == hash && std::u16string_view(At(slot.position - 1).name) == name)) {
                 return &slot;
             }
         }
@@ -140,6 +139,6 @@ private:
 
     std::vector<std::unique_ptr<sEntry[]>> pieces;
     std::vector<sSlot> slots;
-    std::size_t count = 0;       // items made, erased ones among them
-    std::size_t live = 0;        // items not erased
+    std::size_t count = 0; // items made, erased ones among them
+    std::size_t live = 0;  // items not erased
 };

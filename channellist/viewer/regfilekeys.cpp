@@ -287,8 +287,9 @@ void cRegFileKeys::Gather(std::size_t viewerKey, sViewerKey& gathered)
     gathered = sViewerKey();
     gathered.exists = keys.count(path) != 0 || !channelKeys[viewerKey].Empty();
     found.reserve(channelKeys[viewerKey].Size());
-    channelKeys[viewerKey].ForEach(
-        [&found](const std::u16string& name, sKey& key) { found.push_back({&name, &key, true, SortingHead(name)}); });
+    channelKeys[viewerKey].ForEach([&found](const std::u16string& name, sKey& key) {
+        found.push_back({&name, &key, true, SortingHead(name)});
+    });
     for (auto it = keys.lower_bound(below); it != keys.end() && StartsWith(it->first, below); ++it) {
         gathered.exists = true;
         const std::size_t end = it->first.find(u'\\', below.size());

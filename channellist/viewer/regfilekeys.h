@@ -128,8 +128,8 @@ private:
     std::size_t valuesPerKey = 0;
     std::unordered_map<std::u16string, uint32_t> valueNameIds;
     std::vector<std::u16string> valueNames; // folded, by id
-    uint32_t firstNameId = 0;    // of the first value the last key with values held
-    uint32_t expectedNameId = 0; // of the value likely to come next
+    uint32_t firstNameId = 0;               // of the first value the last key with values held
+    uint32_t expectedNameId = 0;            // of the value likely to come next
     // The ids of value names as the import asks for them (kNoName: none).
     std::unordered_map<std::string, uint32_t> askedNameIds;
     std::u16string askedName; // kept for its buffer
@@ -137,7 +137,7 @@ private:
     // the place of the next one asked of the open key.
     std::vector<std::pair<std::string, uint32_t>> askedInOrder;
     std::size_t nextAsked = 0;
-    sTextCodec textCodec;     // of the names Choose gives
+    sTextCodec textCodec; // of the names Choose gives
 
     sViewerKey tv;
     sViewerKey radio;
