@@ -5,6 +5,7 @@
 #include "winlib/registryvalue.h"
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <utility>
 
@@ -34,6 +35,12 @@ constexpr std::size_t kMaxReservedValues = 32;
 bool StartsWith(const std::u16string& text, const std::u16string& prefix)
 {
     return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// Two texts alike, compared as memory (char_traits compares unit by unit).
+bool SameUnits(const std::u16string& a, const std::u16string& b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
 }
 
 // Whether `folded` is `key` or lies below it.
@@ -157,7 +164,7 @@ void cRegFileKeys::SetValue(const std::u16string& foldedName, uint32_t type, con
     // An export writes every channel key's values in the same order: the
     // name that followed the last one is compared first, before hashing.
     uint32_t id = expectedNameId;
-    if (id >= valueNames.size() || valueNames[id] != foldedName) {
+    if (id >= valueNames.size() || !SameUnits(valueNames[id], foldedName)) {
         auto found = valueNameIds.find(foldedName); // looked up first: emplace would make a node each time
         if (found == valueNameIds.end()) {
             found = valueNameIds.emplace(foldedName, static_cast<uint32_t>(valueNames.size())).first;
@@ -415,9 +422,15 @@ const cRegFileKeys::sValue* cRegFileKeys::Find(const std::string& name)
     if (nameId == sValue::kNoName) {
         return nullptr;
     }
-    const auto found = std::lower_bound(openChannel->values.begin(), openChannel->values.end(), nameId,
+    // A key's values lie in the order of their names' ids: where the keys are
+    // written alike, a value's id is its place.
+    const std::vector<sValue>& values = openChannel->values;
+    if (nameId < values.size() && values[nameId].NameId() == nameId) {
+        return &values[nameId];
+    }
+    const auto found = std::lower_bound(values.begin(), values.end(), nameId,
                                         [](const sValue& value, uint32_t id) { return value.NameId() < id; });
-    return found != openChannel->values.end() && found->NameId() == nameId ? &*found : nullptr;
+    return found != values.end() && found->NameId() == nameId ? &*found : nullptr;
 }
 
 namespace {

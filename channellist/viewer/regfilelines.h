@@ -55,7 +55,7 @@ public:
 
 private:
     bool Fail(int line, const std::string& text);
-    // More bytes in `buffer` from `position`; false at the end or on a fault.
+    // More bytes in the piece from `position`; false at the end or on a fault.
     bool Refill();
     bool Start();
     bool Decode(std::u16string& line);
@@ -66,7 +66,11 @@ private:
     bool started = false;
     bool atEnd = false;
     bool oddByte = false;
-    std::vector<char> buffer; // a piece of input: [position, filled) not yet read
+    // A piece of input, its bytes [position, filled) not yet read; held as
+    // UTF-16 units, so that a line in this machine's byte order is taken
+    // from it as it is.
+    std::vector<char16_t> units;
+    char* Bytes() { return reinterpret_cast<char*>(units.data()); }
     std::size_t position = 0;
     std::size_t filled = 0;
     std::string raw; // the single-byte line being read
