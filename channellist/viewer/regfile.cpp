@@ -10,7 +10,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -82,6 +85,14 @@ bool HasFoldedAt(const std::u16string& text, std::size_t at, std::size_t end, co
     return true;
 }
 
+// Whether one of the four UTF-16 units held in `word` (as they lie in
+// memory) is `unit`.
+bool HasUnit(uint64_t word, char16_t unit)
+{
+    const uint64_t units = word ^ (uint64_t{unit} * 0x0001000100010001u);
+    return ((units - 0x0001000100010001u) & ~units & 0x8000800080008000u) != 0;
+}
+
 bool IsBlank(char16_t unit)
 {
     return unit == u' ' || unit == u'\t';
@@ -148,6 +159,9 @@ private:
 
     bool ParseKeyLine(const sLine& line);
     bool ParseValueLine(const sLine& line);
+    // A value name folded; the names of the key before, in their order, are
+    // compared first as written (an export writes every key's names alike).
+    const std::u16string& FoldedValueName(const std::u16string& written);
     // A quoted text from `at` (just after its opening quote) to its closing
     // quote, escapes read; `at` ends after the closing quote.
     bool ParseQuoted(const sLine& line, std::size_t& at, std::u16string& result, const char* what);
@@ -162,6 +176,10 @@ private:
     cRegFileKeys& keys;
     std::u16string text; // the current line
     // Kept for their buffers, used afresh for each line.
+    // The value names of the keys, as written and folded, in the order of
+    // the last key's; the place of the next one in the current key.
+    std::vector<std::pair<std::u16string, std::u16string>> valueNames;
+    std::size_t nextValueName = 0;
     std::u16string root;
     std::u16string path;
     std::u16string folded;
@@ -321,6 +339,7 @@ bool cRegFileParser::ParseKeyLine(const sLine& line)
     }
 
     inKey = true;
+    nextValueName = 0;
     if (!localMachine || path.empty()) {
         keys.LeaveKey(); // nothing the import reads; a root key itself is neither made nor deleted
     } else if (deletion) {
@@ -332,6 +351,26 @@ bool cRegFileParser::ParseKeyLine(const sLine& line)
     return true;
 }
 
+const std::u16string& cRegFileParser::FoldedValueName(const std::u16string& written)
+{
+    constexpr std::size_t kMaxNamesKept = 64;
+    if (nextValueName < valueNames.size() && valueNames[nextValueName].first.size() == written.size() &&
+        std::equal(written.begin(), written.end(), valueNames[nextValueName].first.begin())) {
+        return valueNames[nextValueName++].second;
+    }
+    if (nextValueName >= kMaxNamesKept) {
+        FoldInto(written, 0, written.size(), folded);
+        return folded;
+    }
+    if (nextValueName == valueNames.size()) {
+        valueNames.emplace_back();
+    }
+    std::pair<std::u16string, std::u16string>& kept = valueNames[nextValueName++];
+    kept.first = written;
+    FoldInto(written, 0, written.size(), kept.second);
+    return kept.second;
+}
+
 bool cRegFileParser::ParseQuoted(const sLine& line, std::size_t& at, std::u16string& result, const char* what)
 {
     // Escapes as regedit reads them: \\ and \" (which it writes itself), \n and
@@ -341,6 +380,13 @@ bool cRegFileParser::ParseQuoted(const sLine& line, std::size_t& at, std::u16str
     for (; at < line.end; ++at) {
         // The run up to the next quote or backslash, taken in at once.
         std::size_t runEnd = at;
+        for (; line.end - runEnd >= 4; runEnd += 4) { // four units at a time while none is either
+            uint64_t word = 0;
+            std::memcpy(&word, text.data() + runEnd, sizeof word);
+            if (HasUnit(word, u'"') || HasUnit(word, u'\\')) {
+                break;
+            }
+        }
         while (runEnd < line.end && text[runEnd] != u'"' && text[runEnd] != u'\\') {
             ++runEnd;
         }
@@ -395,12 +441,12 @@ bool cRegFileParser::ParseValueLine(const sLine& line)
         return false;
     }
 
-    FoldInto(name, 0, name.size(), folded);
+    const std::u16string& foldedName = FoldedValueName(name);
     if (at < line.end && text[at] == u'-') {
         if (!RestIsEmpty(line, at + 1)) {
             return Fail(line.number, "unexpected text after the value");
         }
-        keys.DeleteValue(folded);
+        keys.DeleteValue(foldedName);
         return true;
     }
     if (at < line.end && text[at] == u'"') {
@@ -412,7 +458,7 @@ bool cRegFileParser::ParseValueLine(const sLine& line)
             return Fail(line.number, "unexpected text after the value");
         }
         value += u'\0';
-        keys.SetValue(folded, kString, Utf16ToNarrow(value, codec));
+        keys.SetValue(foldedName, kString, Utf16ToNarrow(value, codec));
         return true;
     }
     if (HasFoldedAt(text, at, line.end, u"DWORD:")) {
@@ -420,7 +466,7 @@ bool cRegFileParser::ParseValueLine(const sLine& line)
         if (!ParseDword(line, at + 6, bytes)) {
             return false;
         }
-        keys.SetValue(folded, winlib::registry_type::kDword, bytes);
+        keys.SetValue(foldedName, winlib::registry_type::kDword, bytes);
         return true;
     }
     const bool hexOfAKind = HasFoldedAt(text, at, line.end, u"HEX(");
@@ -451,7 +497,7 @@ bool cRegFileParser::ParseValueLine(const sLine& line)
         } else if (IsStringKind(type)) {
             bytes = Utf16ToNarrow(Utf16FromLeBytes(bytes), codec);
         }
-        keys.SetValue(folded, type, std::move(bytes));
+        keys.SetValue(foldedName, type, std::move(bytes));
         return true;
     }
     return Fail(line.number, "unknown kind of value: expected a quoted text, dword:, hex:, hex(...): or -");
