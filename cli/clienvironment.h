@@ -16,6 +16,8 @@
 #include "channellist/viewer/regfile.h"
 #include "channellist/viewer/textcodec.h"
 
+enum class eStandardStream { Output, Error };
+
 struct sCliEnvironment {
     // Results; false when they could not be written.
     std::function<bool(const std::string& bytes)> writeStandardOutput;
@@ -39,7 +41,14 @@ struct sCliEnvironment {
         readRegFile;
     // Writes every file or none through the program's safe output (each old
     // file stays when any write fails); the failure names the file and why.
-    std::function<std::optional<sFileWriteFailure>(const std::vector<sFileToWrite>& files)> writeFiles;
+    // `notes` gets what it put back or removed for runs that were cut short.
+    std::function<std::optional<sFileWriteFailure>(const std::vector<sFileToWrite>& files,
+                                                   std::vector<sFileBatchNote>& notes)>
+        writeFiles;
+    // The exit code a signal or a console's Ctrl-C asked the run to end with
+    // (130 for SIGINT); 0 while none came. The batch of files looks at the
+    // same request itself (RequestFileBatchStop).
+    std::function<int()> interruption = [] { return 0; };
     // What tells two paths to one file apart (fileidentity.h).
     FileIdentifier identifyFile;
     // True when something (a file, a folder, a link, dangling or not) has
@@ -56,4 +65,15 @@ struct sCliEnvironment {
     // --codepage chooses it (default 1252), and the terminal, the paths and
     // the command line are UTF-8.
     unsigned systemCodePage = 0;
+    // Whether standard output and standard error are consoles (Windows:
+    // consolestreams.h). The texts for people (the table, --help, the
+    // messages) then go through writeConsole as characters, so that every
+    // console code page shows the names as they are; a file's content on
+    // standard output keeps its bytes. False elsewhere and where a stream is
+    // redirected: its bytes stay what they are.
+    bool outputIsConsole = false;
+    bool errorIsConsole = false;
+    // Writes UTF-8 text to the console of that stream; false when it could
+    // not be written (standardOutputFailure then says why).
+    std::function<bool(eStandardStream stream, const std::string& utf8)> writeConsole;
 };

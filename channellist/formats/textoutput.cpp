@@ -3,8 +3,9 @@
 
 cTextOutput& cTextOutput::Unsigned(uint32_t value)
 {
+    // Written from the last digit back, then appended at once.
     char digits[10];
-    char* first = digits + sizeof digits; // written from the last digit back, then appended at once
+    char* first = digits + sizeof digits;
     do {
         *--first = static_cast<char>('0' + value % 10u);
         value /= 10u;

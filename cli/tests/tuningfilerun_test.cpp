@@ -41,7 +41,8 @@ protected:
             reason = "No such file";
             return found == files.end() ? nullptr : std::make_unique<cMemoryByteSource>(found->second, 7);
         };
-        environment.writeFiles = [this](const std::vector<sFileToWrite>& batch) -> std::optional<sFileWriteFailure> {
+        environment.writeFiles = [this](const std::vector<sFileToWrite>& batch,
+                                        std::vector<sFileBatchNote>&) -> std::optional<sFileWriteFailure> {
             for (const sFileToWrite& file : batch) {
                 files[file.path] = file.content;
             }
@@ -135,7 +136,8 @@ TEST_F(TuningFileRun, ChannelFileNetworksAndNamesInTheScansCodePage)
 {
     files["scan.conf"] = kChannels;
     EXPECT_EQ(Run({"--dvbv5", "scan.conf", "list", "--format", "tsv"}), kExitSuccess);
-    EXPECT_EQ(standardOutput, "1234\tscan.conf\tDVB-C\t2\t2\n99\tscan.conf\tDVB-C\t1\t1\n");
+    // "scan.conf" names no network: each is named after its id.
+    EXPECT_EQ(standardOutput, "1234\tNetwork 1234\tDVB-C\t2\t2\n99\tNetwork 99\tDVB-C\t1\t1\n");
     EXPECT_EQ(Run({"--dvbv5", "scan.conf", "export", "tpl"}), kExitUsage);
     EXPECT_EQ(Run({"--dvbv5", "scan.conf", "export", "csv"}), kExitSuccess);
     EXPECT_EQ(standardOutput, "Network,ID,Name,Frequency,Encrypted,Type\r\n99,7,M\xE4rz,378000000,no,TV\r\n"
@@ -158,6 +160,59 @@ TEST_F(TuningFileRun, FaultsWriteNothing)
     EXPECT_EQ(Run({"--channels", "missing", "list"}), kExitFailure);
     EXPECT_EQ(messages, "kelvarro-cli: Import failed: missing cannot be read: No such file.\n");
     EXPECT_EQ(files.count("out.TPL") + files.count("out.conf"), 0u);
+}
+
+// A warning quotes the file's UTF-8 text: on a Windows console as it is,
+// redirected in the ANSI code page as the rest of the message ('?' for what
+// 1252 cannot hold).
+TEST_F(TuningFileRun, WarningsQuoteTheFileAsItIsOnAWindowsConsole)
+{
+    environment.systemCodePage = 1252;
+    std::string console;
+    environment.writeConsole = [&console](eStandardStream stream, const std::string& utf8) {
+        EXPECT_EQ(stream, eStandardStream::Error);
+        console += utf8;
+        return true;
+    };
+    // "[NHK総合]" and "[Café]", both left out; then a cable entry.
+    files["C\xE2"
+          "ble.conf"] = std::string("[NHK\xE7\xB7\x8F\xE5\x90\x88]\n\tDELIVERY_SYSTEM = ISDBT\n"
+                                    "[Caf\xC3\xA9]\n\tDELIVERY_SYSTEM = DVBS\n") +
+                        kKabelBw;
+    const std::string left = " is left out: its DELIVERY_SYSTEM ";
+    EXPECT_EQ(Run({"--dvbv5",
+                   "C\xE2"
+                   "ble.conf",
+                   "list", "--format", "tsv"}),
+              kExitSuccess)
+        << messages;
+    EXPECT_EQ(messages, "kelvarro-cli: warning: C\xE2"
+                        "ble.conf, line 1: the entry [NHK??]" +
+                            left +
+                            "ISDBT is neither DVBC/ANNEX_A nor DVBT\n"
+                            "kelvarro-cli: warning: C\xE2"
+                            "ble.conf, line 3: the entry [Caf\xE9]" +
+                            left + "DVBS is neither DVBC/ANNEX_A nor DVBT\n");
+    EXPECT_EQ(console, "");
+
+    environment.errorIsConsole = true;
+    EXPECT_EQ(Run({"--dvbv5",
+                   "C\xE2"
+                   "ble.conf",
+                   "list", "--format", "tsv"}),
+              kExitSuccess)
+        << messages;
+    EXPECT_EQ(console, "kelvarro-cli: warning: C\xC3\xA2"
+                       "ble.conf, line 1: the entry [NHK\xE7\xB7\x8F\xE5\x90\x88]" +
+                           left +
+                           "ISDBT is neither DVBC/ANNEX_A nor DVBT\n"
+                           "kelvarro-cli: warning: C\xC3\xA2"
+                           "ble.conf, line 3: the entry [Caf\xC3\xA9]" +
+                           left + "DVBS is neither DVBC/ANNEX_A nor DVBT\n");
+    EXPECT_EQ(messages, "");
+    // Results redirected: the network named after the file, in 1252.
+    EXPECT_EQ(standardOutput, "0\tC\xE2"
+                              "ble\tDVB-C\t1\t0\n");
 }
 
 } // namespace
