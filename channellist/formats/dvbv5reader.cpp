@@ -50,7 +50,8 @@ public:
     {
         if (index.empty()) {
             for (std::size_t i = 0; i < used; ++i) {
-                if (keys[i].first == key) {
+                // The first letter first: no key is empty, and most differ there.
+                if (keys[i].first[0] == key[0] && keys[i].first == key) {
                     return &keys[i].second;
                 }
             }
@@ -142,22 +143,25 @@ bool cDvbv5Reader::Number(const cDvbv5Entry& entry, const sField& field, std::op
 
 bool cDvbv5Reader::Finish(const cDvbv5Entry& entry)
 {
-    const std::string where = "the entry [" + entry.name + "]";
+    // Made for a message only: most entries need none.
+    const auto where = [&entry] { return "the entry [" + entry.name + "]"; };
     const auto* system = entry.Find("DELIVERY_SYSTEM");
     if (system == nullptr) {
         warnings.push_back(
-            {entry.line, where + " names no DELIVERY_SYSTEM and is left out", "entries without DELIVERY_SYSTEM"});
+            {entry.line, where() + " names no DELIVERY_SYSTEM and is left out", "entries without DELIVERY_SYSTEM"});
         return true;
     }
     const std::vector<sFieldTable>& systems = Dvbv5SystemFields();
     const sFieldTable* table = nullptr;
-    std::string known;
     for (const sFieldTable& candidate : systems) {
         table = table == nullptr && EqualsIgnoringCase(system->first, candidate.system) ? &candidate : table;
-        known += std::string(known.empty() ? "neither " : " nor ") + candidate.system;
     }
     if (table == nullptr) {
-        warnings.push_back({entry.line, where + " is left out: its DELIVERY_SYSTEM " + system->first + " is " + known,
+        std::string known;
+        for (const sFieldTable& candidate : systems) {
+            known += std::string(known.empty() ? "neither " : " nor ") + candidate.system;
+        }
+        warnings.push_back({entry.line, where() + " is left out: its DELIVERY_SYSTEM " + system->first + " is " + known,
                             system->first + " entries"});
         return true;
     }
@@ -189,7 +193,7 @@ bool cDvbv5Reader::Finish(const cDvbv5Entry& entry)
             everySystem = everySystem && same != nullptr && same->required;
         }
         return Fail(entry.line,
-                    where +
+                    where() +
                         (everySystem ? " has no "
                                      : std::string(" is a ") + (read.cable ? "cable" : "antenna") + " entry without ") +
                         field.key);

@@ -41,11 +41,16 @@ std::vector<sTextLine> SplitLines(const std::string& bytes)
 
 std::string_view TrimBlanksView(std::string_view text)
 {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) {
-        return std::string_view();
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    std::size_t first = 0;
+    std::size_t end = text.size();
+    while (first < end && blank(text[first])) {
+        ++first;
     }
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    while (end > first && blank(text[end - 1])) {
+        --end;
+    }
+    return text.substr(first, end - first);
 }
 
 std::string TrimBlanks(const std::string& text)
