@@ -2,6 +2,7 @@
 // (help2man), so it keeps that program's form: a "Usage:" line, option lists
 // with entries indented by two blanks, an "Examples:" section.
 #include "channellist/formats/exportformats.h"
+#include "channellist/formats/inputformats.h"
 #include "cli/clirun.h"
 
 namespace {
@@ -39,6 +40,15 @@ std::string CliHelpText()
            "them as transponder lists and channel files.\n"
            "\n"
            "Input:\n"
+           "  -i, --input FILE    a file of any format read, told by its content:\n"
+           "                      " +
+           InputFormatNames() +
+           "\n"
+           "                      (viewer: a registry export of the Viewer's scan; - reads\n"
+           "                      standard input; at most 64 MiB, an export line by line)\n"
+           "  -I, --input-format NAME\n"
+           "                      reads --input's FILE as that format (a name of Formats, or\n"
+           "                      viewer), whatever its content shows\n"
            "  --registry          the Viewer's scan in the registry (Windows only; the default there)\n"
            "  --reg FILE          a registry export of the Viewer's key, as regedit writes it\n"
            "                      (- reads it from standard input)\n"
@@ -48,13 +58,16 @@ std::string CliHelpText()
            "                      - reads standard input; at most 64 MiB)\n"
            "  --channels FILE     initial-tuning lines (its C and T lines; - reads standard input;\n"
            "                      at most 64 MiB)\n"
+           "                      --reg, --dvbv5 and --channels refuse a file of another format\n"
+           "                      and name it, and the option that reads it\n"
            "  --network-name NAME\n"
-           "                      the network's name for --dvbv5 and --channels (default: the\n"
-           "                      file's name without its country prefix and extension:\n"
+           "                      the network's name for --dvbv5, --channels and --input\n"
+           "                      (default: the file's name without its country prefix and\n"
+           "                      extension:\n"
            "                      \"de-Kabel_BW\" gives \"Kabel BW\"; \"Network ID\" for a file\n"
            "                      such as channels.conf, \"standard input\" for -)\n"
-           "  --network-id ID     the network's id for --dvbv5 and --channels (default: the entries'\n"
-           "                      NETWORK_ID, else 0)\n"
+           "  --network-id ID     the network's id for --dvbv5, --channels and --input\n"
+           "                      (default: the entries' NETWORK_ID, else 0)\n"
            "  --codepage N        the Windows ANSI code page of the scan's names (default 1252;\n"
            "                      on Windows the system's, the only one it takes there): the\n"
            "                      window's formats are written in it, as the window writes them;\n"
@@ -84,7 +97,8 @@ std::string CliHelpText()
            "  --merge FILE        kaffeine: adds each section to FILE or puts it in place of the\n"
            "                      section of that name, sets the file's [date] to the header's\n"
            "                      date and keeps every other line; a FILE that is not there\n"
-           "                      is made, in a folder that must be there; usually\n"
+           "                      is made, in a folder that must be there; a FILE of anything\n"
+           "                      but Kaffeine's scan file is refused (exit 1); usually\n"
            "                      ~/.local/share/kaffeine/scanfile.dvb (its folder is there once\n"
            "                      Kaffeine ran; else mkdir -p ~/.local/share/kaffeine)\n"
            "  --network ID|NAME|all\n"
@@ -104,7 +118,8 @@ std::string CliHelpText()
            "An option that takes one value may be given once. Names from the scan and the\n"
            "command line are shown with control characters as \\xNN.\n"
            "Messages go to standard error. Exit status: 0 done (warnings included), 1 the\n"
-           "input could not be read, a format refused the scan or a file could not be\n"
+           "input could not be read (a file of no format read, or of another format than\n"
+           "its option reads, included), a format refused the scan or a file could not be\n"
            "written (nothing was written then), 2 the command line is wrong.\n"
            "\n"
            "Other options:\n"
@@ -133,6 +148,8 @@ std::string CliHelpText()
            "  kelvarro-cli --reg scan.reg export dvbv5-channels --network 1002 --tv --free \\\n"
            "               -o channels.conf\n"
            "  kelvarro-cli --dvbv5 /usr/share/dvb/dvb-c/de-Kabel_BW export tpl -o Kabel_BW.TPL\n"
+           "  kelvarro-cli --input /usr/share/dvb/dvb-c/de-Kabel_BW list\n"
+           "  kelvarro-cli -i scan.reg export csv -o kabel.csv\n"
            "  kelvarro-cli --reg scan.reg export dvbv5 --network all --country de -d ~/tables\n"
            "  kelvarro-cli --reg scan.reg export channels --network 1002 -o kabel.initial\n";
 }
