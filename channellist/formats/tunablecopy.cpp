@@ -22,6 +22,7 @@ std::vector<sLeftOutTransponder> CopyTunableChannels(const cChannelList& from, c
     // Every channel of a tunable transponder: the copy of its transport stream.
     // By stream, not by frequency: a frequency may carry alternatives.
     std::unordered_map<const cChannel*, cTransportStream*> copiedStream;
+    copiedStream.reserve(from.GetChannelCount());
     for (unsigned n = 0; n < from.GetNetworkCount(); ++n) {
         const cNetwork& network = *from.GetNetwork(n);
         if (onlyNetwork && network.GetNetworkId() != *onlyNetwork) {

@@ -3,33 +3,59 @@
 
 #include "channellist/formats/tuningfilewriter.h"
 
+cTextLines::cTextLines(const std::string& bytes_)
+    : bytes(bytes_),
+      start(bytes_.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0)
+{}
+
+bool cTextLines::Next(std::string_view& text, int& number)
+{
+    if (start >= bytes.size()) {
+        return false;
+    }
+    std::size_t end = bytes.find('\n', start);
+    if (end == std::string::npos) {
+        end = bytes.size();
+    }
+    std::size_t textEnd = end;
+    if (textEnd > start && bytes[textEnd - 1] == '\r') {
+        --textEnd;
+    }
+    text = std::string_view(bytes).substr(start, textEnd - start);
+    number = ++lineNumber;
+    start = end + 1;
+    return true;
+}
+
 std::vector<sTextLine> SplitLines(const std::string& bytes)
 {
     std::vector<sTextLine> lines;
-    std::size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-    int number = 1;
-    while (start < bytes.size()) {
-        std::size_t end = bytes.find('\n', start);
-        if (end == std::string::npos) {
-            end = bytes.size();
-        }
-        std::size_t textEnd = end;
-        if (textEnd > start && bytes[textEnd - 1] == '\r') {
-            --textEnd;
-        }
-        lines.push_back({number++, bytes.substr(start, textEnd - start)});
-        start = end + 1;
+    cTextLines walk(bytes);
+    std::string_view text;
+    int number = 0;
+    while (walk.Next(text, number)) {
+        lines.push_back({number, std::string(text)});
     }
     return lines;
 }
 
+std::string_view TrimBlanksView(std::string_view text)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    std::size_t first = 0;
+    std::size_t end = text.size();
+    while (first < end && blank(text[first])) {
+        ++first;
+    }
+    while (end > first && blank(text[end - 1])) {
+        --end;
+    }
+    return text.substr(first, end - first);
+}
+
 std::string TrimBlanks(const std::string& text)
 {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) {
-        return std::string();
-    }
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    return std::string(TrimBlanksView(text));
 }
 
 std::optional<int64_t> ParseNumber(const std::string& text, int64_t minimum, int64_t maximum)

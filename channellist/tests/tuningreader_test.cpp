@@ -175,6 +175,26 @@ INSTANTIATE_TEST_SUITE_P(
         sGoodCase{"empty file, comments only, a byte order mark", "\xEF\xBB\xBF# nothing\n\n   \n", "Unknown", ""}),
     [](const ::testing::TestParamInfo<sGoodCase>& param) { return "Case" + std::to_string(param.index); });
 
+// The reader keeps one entry for the whole file and searches an entry's keys
+// one by one until it holds many, then by a hash: a key given again counts
+// with its last value either way, and no key of an entry is left to the next.
+TEST(Dvbv5ReaderKeys, LastValueCountsAndEntriesKeepTheirOwnKeys)
+{
+    for (const int extraKeys : {0, 31, 32, 100}) {
+        std::string text = "[first]\nDELIVERY_SYSTEM = DVBC/ANNEX_A\nFREQUENCY = 1\nSYMBOL_RATE = 1\n";
+        for (int i = 0; i < extraKeys; ++i) {
+            text += "X_" + std::to_string(i) + " = " + std::to_string(i) + "\n";
+        }
+        text += "FREQUENCY = 2\nservice_id = 7\nVIDEO_PID = 1\nSERVICE_ID = 9\n"
+                "[second]\nDELIVERY_SYSTEM = DVBC/ANNEX_A\nFREQUENCY = 3\nSYMBOL_RATE = 1\nAUDIO_PID = 2\n"
+                "VCHANNEL = 4\n";
+        const sReadResult result = Read(ReadDvbv5File, text);
+        ASSERT_TRUE(result.ok) << extraKeys << ": " << result.error.line << ": " << result.error.text;
+        // Had "second" kept the first's VIDEO_PID, it would not be a radio channel.
+        EXPECT_EQ(result.model, "DVB-C | 0 'Unknown' 2/0/1/8000000 (9 first) 3/0/1/8000000 (4 second R)") << extraKeys;
+    }
+}
+
 class InitialTuningReader : public ::testing::TestWithParam<sGoodCase> {};
 
 TEST_P(InitialTuningReader, FillsTheModel)
