@@ -1,7 +1,8 @@
 // Reads a dvbv5 file: "[NAME]" entries of "KEY = value" lines, keys in any
 // case, '#' starting a comment anywhere in a line but in an entry's name.
-// An entry with a SERVICE_ID or a VCHANNEL is a channel of its transponder (a channel file);
-// any other is a transponder alone (a scan file, "[CHANNEL]").
+// An entry with a SERVICE_ID or a VCHANNEL is a channel of its transponder
+// (a channel file); any other is a transponder alone (a scan file,
+// "[CHANNEL]").
 #include <string>
 #include <string_view>
 #include <unordered_map>
