@@ -320,19 +320,20 @@ int main(int argc, char** argv)
         } else if (kind == "import") {
             seed = ImportSeed(ReadChannelKeys(DecodeText(bytes)));
         } else if (kind == "formatreaders") {
-            // The byte of the row of the file's format; a file of a format
-            // without a reader is no seed.
+            // One seed for each row whose reader reads the file's format (the
+            // row's byte before the file); a file no row reads is no seed.
             const std::string format =
                 GuessFormat(bytes.substr(0, kFormatGuessHeadBytes), bytes.size() <= kFormatGuessHeadBytes).format;
             const std::vector<const sExportFormat*> rows = FuzzedFormatRows();
-            std::size_t row = 0;
-            while (row < rows.size() && format != rows[row]->name) {
-                ++row;
+            const sExportFormat* own = FindExportFormat(format);
+            for (std::size_t row = 0; own != nullptr && own->read != nullptr && row < rows.size(); ++row) {
+                if (rows[row]->read == own->read) {
+                    std::ofstream(folder + "/" + rows[row]->name + "-" + BaseName(argv[i]) + "-" + std::to_string(i),
+                                  std::ios::binary)
+                        << std::string(1, static_cast<char>(row)) + bytes;
+                }
             }
-            if (row == rows.size()) {
-                continue;
-            }
-            seed = std::string(1, static_cast<char>(row)) + bytes;
+            continue;
         } else if (kind == "cnoconfig") {
             // No extra key, Program Files "C:\Program Files", no filler.
             seed = std::string("\0\x01\0\0\0", 5) + bytes;
