@@ -369,18 +369,25 @@ struct sNetworkCheck {
                 namesSpelled += bytesAgree ? 1 : 0;
             }
         } else {
-            EXPECT_EQ(read.GetName(), "") << where << ": network name is not carried";
+            EXPECT_EQ(read.GetName(), cNetwork(0).GetName()) << where << ": network name is not carried";
         }
-        const auto byFrequency = [](const cNetwork& network, const std::function<bool(const cTransportStream&)>& keep) {
+        // In order of frequency, as the file writes it (in the row's unit, so
+        // that two transponders it cannot tell apart keep the file's order:
+        // the order of the written network after the write, of the read one
+        // as read).
+        const int64_t unit = format.UnitOf(eValue::Frequency);
+        const auto byFrequency = [unit](const cNetwork& network,
+                                        const std::function<bool(const cTransportStream&)>& keep) {
             std::vector<const cTransportStream*> streams;
             for (const auto& stream : network.GetTransportStreams()) {
                 if (keep(*stream)) {
                     streams.push_back(stream.get());
                 }
             }
-            std::stable_sort(streams.begin(), streams.end(), [](const cTransportStream* a, const cTransportStream* b) {
-                return a->GetFrequency() < b->GetFrequency();
-            });
+            std::stable_sort(streams.begin(), streams.end(),
+                             [unit](const cTransportStream* a, const cTransportStream* b) {
+                                 return a->GetFrequency() / unit < b->GetFrequency() / unit;
+                             });
             return streams;
         };
         // A row of channels holds every transponder (a list with channel
@@ -494,8 +501,8 @@ void CheckRow(const sExportFormat& format, const sScanFixture& fixture, sRowCoun
         }
         // A row of channels may hold a network of transponders alone as no entry.
         const bool ofChannels = format.CarriesValue(eValue::ChannelName, scan.GetAirMode());
-        if (ofChannels && network != nullptr && network->GetChannelCount() == 0 && back->GetNetworkCount() == 0) {
-            EXPECT_EQ(back->GetNetworkCount(), 0u) << where << ": a network of no channel";
+        const bool noChannel = network != nullptr ? network->GetChannelCount() == 0 : scan.GetChannelCount() == 0;
+        if (ofChannels && noChannel && back->GetNetworkCount() == 0) {
             ++counts.empty;
             continue;
         }
