@@ -114,6 +114,8 @@ void CheckExports(cChannelList& list, const std::vector<sScriptChannel>& added, 
 
     const std::string csv = folder.File(fileName + ".csv");
     FUZZ_CHECK(list.WriteCsvFile(csv), ".csv not written");
-    CheckBytes(csv, ExpectedCsv(added), ".csv differs from the expected table");
-    CheckCsvReadsBack(ReadFile(csv), added);
+    const std::string expectedCsv = ExpectedCsv(added);
+    CheckBytes(csv, expectedCsv, ".csv differs from the expected table");
+    // The file holds these bytes: they must read back as the channels' names.
+    CheckCsvReadsBack(expectedCsv, added);
 }
