@@ -9,7 +9,7 @@
 #include <string>
 
 #include "channellist/channellist.h"
-#include "channellist/exportformats.h"
+#include "channellist/formats/exportformats.h"
 #include "channellist/localdate.h"
 #include "channellist/scantexts.h"
 #include "winlib/ansitext.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "channellist/channellist.h"
-#include "channellist/filewriter.h"
+#include "channellist/fileoutput/filewriter.h"
 
 namespace {
 

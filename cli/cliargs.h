@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "channellist/localdate.h"
-#include "channellist/exportformats.h"
+#include "channellist/formats/exportformats.h"
 #include "channellist/viewer/regfilekeys.h"
 
 enum class eCliCommand { Help, Version, List, Export };

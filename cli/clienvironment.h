@@ -10,8 +10,8 @@
 
 #include "channellist/bytesource.h"
 #include "channellist/channellist.h"
-#include "channellist/filebatch.h"
-#include "channellist/fileidentity.h"
+#include "channellist/fileoutput/filebatch.h"
+#include "channellist/fileoutput/fileidentity.h"
 #include "channellist/localdate.h"
 #include "channellist/viewer/regfile.h"
 #include "channellist/viewer/textcodec.h"

@@ -1,7 +1,7 @@
 // The text of kelvarro-cli --help. It is also the source of the manual page
 // (help2man), so it keeps that program's form: a "Usage:" line, option lists
 // with entries indented by two blanks, an "Examples:" section.
-#include "channellist/exportformats.h"
+#include "channellist/formats/exportformats.h"
 #include "cli/clirun.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "buildsettings.h"
 #include "channellist/bytesource.h"
-#include "channellist/kaffeinescanfile.h"
+#include "channellist/formats/kaffeinescanfile.h"
 #include "cli/outputpaths.h"
 #include "cli/runmessages.h"
 #include "cli/terminaltext.h"

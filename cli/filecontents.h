@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "channellist/channellist.h"
-#include "channellist/exportformats.h"
+#include "channellist/formats/exportformats.h"
 #include "cli/cliargs.h"
 #include "cli/clienvironment.h"
 #include "cli/outputplan.h"

@@ -1,6 +1,6 @@
 #include "cli/outputplan.h"
 
-#include "channellist/exportformats.h"
+#include "channellist/formats/exportformats.h"
 #include "cli/exitcodes.h"
 #include "cli/outputnames.h"
 #include "cli/outputpaths.h"

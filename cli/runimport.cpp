@@ -7,7 +7,7 @@
 
 #include "channellist/bytesource.h"
 #include "channellist/scantexts.h"
-#include "channellist/tuningfilereader.h"
+#include "channellist/formats/tuningfilereader.h"
 #include "channellist/viewer/viewerimport.h"
 #include "cli/exitcodes.h"
 #include "cli/runmessages.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <memory>
 
-#include "channellist/filebatch.h"
-#include "channellist/fileidentity.h"
+#include "channellist/fileoutput/filebatch.h"
+#include "channellist/fileoutput/fileidentity.h"
 #include "channellist/viewer/regfile.h"
 #include "cli/systemfolders.h"
 #ifdef _WIN32

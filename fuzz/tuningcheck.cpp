@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "channellist/localdate.h"
-#include "channellist/tuningfilewriter.h"
+#include "channellist/formats/tuningfilewriter.h"
 #include "fuzz/fuzzcheck.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <tuple>
 #include <vector>
 
-#include "channellist/tuningfilewriter.h"
+#include "channellist/formats/tuningfilewriter.h"
 #include "fuzz/fuzzcheck.h"
 
 namespace {

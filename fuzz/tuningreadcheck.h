@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "channellist/tuningfilereader.h"
+#include "channellist/formats/tuningfilereader.h"
 
 enum class eTuningReader { Dvbv5, InitialTuning };
 

@@ -21,10 +21,15 @@ for p in "${packages[@]}"; do
 done
 # The locale is compiled from the package's source once; locale -a names it "ja_JP.utf8".
 has_japanese_locale() { locale -a 2>/dev/null | grep -qix 'ja_JP\.utf-\?8'; }
-[ ${#missing[@]} -eq 0 ] && has_japanese_locale && exit 0
+# The example files of other programs' Debian packages that the tests read
+# (scripts/debian-samples.sh downloads and unpacks them once).
+samples=${KELVARRO_DEBIAN_SAMPLES:-/var/cache/kelvarro-samples}
+has_samples() { [ -d "$samples/vdr/usr" ] && [ -d "$samples/kaffeine/usr" ]; }
+[ ${#missing[@]} -eq 0 ] && has_japanese_locale && has_samples && exit 0
 
 if [ "$(id -u)" != 0 ]; then
-  echo "Missing packages: ${missing[*]:-none}; the locale ja_JP.UTF-8 $(has_japanese_locale && echo is there || echo is missing)." \
+  echo "Missing packages: ${missing[*]:-none}; the locale ja_JP.UTF-8 $(has_japanese_locale && echo is there || echo is missing);" \
+       "the sample files in $samples $(has_samples && echo are there || echo are missing)." \
        "Run this script as root to install them." >&2
   exit 1
 fi
@@ -38,4 +43,8 @@ fi
 if ! has_japanese_locale; then
   echo "Generating the locale ja_JP.UTF-8"
   localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
+fi
+if ! has_samples; then
+  echo "Unpacking the example files of Debian's vdr and kaffeine packages into $samples"
+  "$(dirname "$0")/debian-samples.sh" "$samples"
 fi

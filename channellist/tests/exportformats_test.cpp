@@ -5,7 +5,7 @@
 #include <cctype>
 #include <set>
 
-#include "channellist/exportformats.h"
+#include "channellist/formats/exportformats.h"
 #include "channellist/scantexts.h"
 
 namespace {

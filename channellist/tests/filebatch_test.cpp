@@ -5,21 +5,21 @@
 #include <functional>
 #include <map>
 
-#include "channellist/filebatch.h"
-#include "channellist/fileidentity.h"
+#include "channellist/fileoutput/filebatch.h"
+#include "channellist/fileoutput/fileidentity.h"
 #include "channellist/tests/testsupport.h"
 
 #ifdef _WIN32
 #include <windows.h>
 
-#include "channellist/filewriter_win32.h"
+#include "channellist/fileoutput/filewriter_win32.h"
 #else
 #include <cerrno>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "channellist/filebatch_posix.h"
+#include "channellist/fileoutput/filebatch_posix.h"
 #endif
 
 namespace {

@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "channellist/channellist.h"
-#include "channellist/filewriter.h"
+#include "channellist/fileoutput/filewriter.h"
 #include "channellist/tests/testsupport.h"
 
 #ifdef _WIN32
 #include <windows.h>
 
-#include "channellist/filewriter_win32.h"
+#include "channellist/fileoutput/filewriter_win32.h"
 #include "winlib/handles.h"
 #else
 #include <sys/stat.h>

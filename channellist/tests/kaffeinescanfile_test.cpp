@@ -2,7 +2,7 @@
 // that keeps every byte but the date and the section it replaces.
 #include <gtest/gtest.h>
 
-#include "channellist/kaffeinescanfile.h"
+#include "channellist/formats/kaffeinescanfile.h"
 #include "testsupport.h"
 
 namespace {

@@ -6,12 +6,14 @@
 
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <tuple>
 
-#include "channellist/dvbv5names.h"
+#include "channellist/formats/detect.h"
+#include "channellist/formats/dvbv5names.h"
 #include "channellist/tests/testsupport.h"
-#include "channellist/tuningfilewriter.h"
+#include "channellist/formats/tuningfilewriter.h"
 
 namespace {
 
@@ -234,3 +236,47 @@ TEST_F(AntennaRoundTrip, ScanFileAndInitialTuningLinesAgree)
 }
 
 } // namespace
+
+// The files the dvbv5 library's converter writes from the project's dvbv5
+// files, and the example files Debian's vdr and kaffeine packages ship
+// (scripts/debian-samples.sh unpacks them), are told by their content.
+TEST(GuessFormatOfRealFiles, WhatOtherProgramsWrite)
+{
+    cTempFolder folder;
+    const struct {
+        const char* input;
+        const char* options;
+        const char* format;
+    } conversions[] = {
+        {"cable-channels.conf", "-O ZAP -s DVBC/ANNEX_A", "zap"},
+        {"antenna-channels.conf", "-O ZAP -s DVBT", "zap"},
+        {"cable-channels.conf", "-O VDR", "vdr"},
+        {"antenna-channels.conf", "-O VDR", "vdr"},
+        {"cable-scan.conf", "-O CHANNEL", "channels"},
+    };
+    for (const auto& conversion : conversions) {
+        const std::string out = folder.File("converted");
+        const std::string command = std::string("dvb-format-convert -I DVBV5 ") + conversion.options + " '" +
+                                    TESTDATA_DIR + "/" + conversion.input + "' '" + out + "' >/dev/null 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        const std::string text = ReadWholeFile(out).value_or("");
+        EXPECT_EQ(GuessFormat(text, true).format, conversion.format) << command << "\n" << text;
+    }
+    const std::string samples = KELVARRO_DEBIAN_SAMPLES;
+    const struct {
+        const char* path;
+        const char* format;
+    } shipped[] = {
+        {"/vdr/usr/share/vdr/channels.conf-examples/channels.conf.cable", "vdr"},
+        {"/vdr/usr/share/vdr/channels.conf-examples/channels.conf.terr", "vdr"},
+        {"/vdr/usr/share/vdr/channels.conf-examples/channels.conf.sat", "vdr"},
+        {"/kaffeine/usr/share/kaffeine/scanfile.dvb", "kaffeine"},
+    };
+    for (const auto& file : shipped) {
+        const std::optional<std::string> text = ReadWholeFile(samples + file.path);
+        ASSERT_TRUE(text) << samples + file.path << " (scripts/debian-samples.sh unpacks it)";
+        EXPECT_EQ(GuessFormat(text->substr(0, kFormatGuessHeadBytes), text->size() <= kFormatGuessHeadBytes).format,
+                  file.format)
+            << file.path;
+    }
+}

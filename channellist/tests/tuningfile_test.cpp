@@ -5,10 +5,10 @@
 
 #include <tuple>
 
-#include "channellist/dvbv5names.h"
+#include "channellist/formats/dvbv5names.h"
 #include "channellist/tests/testsupport.h"
-#include "channellist/tunablecopy.h"
-#include "channellist/tuningfilewriter.h"
+#include "channellist/formats/tunablecopy.h"
+#include "channellist/formats/tuningfilewriter.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 // read with the line they lie in, and the network name of a collection file.
 #include <gtest/gtest.h>
 
-#include "channellist/csvwriter.h"
+#include "channellist/formats/csvwriter.h"
 #include "channellist/tests/testsupport.h"
-#include "channellist/transponderlistwriter.h"
-#include "channellist/tunablecopy.h"
-#include "channellist/tuningfilereader.h"
-#include "channellist/tuningfilewriter.h"
+#include "channellist/formats/transponderlistwriter.h"
+#include "channellist/formats/tunablecopy.h"
+#include "channellist/formats/tuningfilereader.h"
+#include "channellist/formats/tuningfilewriter.h"
 
 namespace {
 

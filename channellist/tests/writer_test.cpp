@@ -6,8 +6,8 @@
 #include "buildsettings.h"
 #include "channellist/channellist.h"
 #include "channellist/tests/testsupport.h"
-#include "channellist/transponderlistwriter.h"
-#include "channellist/writercommon.h"
+#include "channellist/formats/transponderlistwriter.h"
+#include "channellist/formats/writercommon.h"
 
 namespace {
 

@@ -44,6 +44,26 @@ std::u16string Fold(const std::u16string& text)
     return folded;
 }
 
+// `text` from `begin` on, `count` units, folded into `folded` (whose buffer is kept).
+void FoldInto(const std::u16string& text, std::size_t begin, std::size_t count, std::u16string& folded)
+{
+    folded.assign(text, begin, count);
+    for (char16_t& unit : folded) {
+        unit = Fold(unit);
+    }
+}
+
+// Whether `text` holds `upper` at `at`, without regard to the case of ASCII letters.
+bool HasFoldedAt(const std::u16string& text, std::size_t at, std::size_t end, const char16_t* upper)
+{
+    for (; *upper != u'\0'; ++at, ++upper) {
+        if (at >= end || Fold(text[at]) != *upper) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool IsBlank(char16_t unit)
 {
     return unit == u' ' || unit == u'\t';
@@ -123,6 +143,11 @@ private:
     const sTextCodec& codec;
     cRegFileKeys& keys;
     std::u16string text; // the current line
+    // Kept for their buffers, used afresh for each line.
+    std::u16string path;
+    std::u16string folded;
+    std::u16string name;
+    std::u16string value;
     // The header decides how hex data of the string kinds is written: UTF-16LE
     // after "Windows Registry Editor Version 5.00", the ANSI code page after
     // "REGEDIT4".
@@ -244,16 +269,20 @@ bool cRegFileParser::ParseKeyLine(const sLine& line)
     if (deletion) {
         ++at;
     }
-    const std::u16string name = text.substr(at, close - at);
-    const std::size_t slash = name.find(u'\\');
-    const std::u16string root = Fold(name.substr(0, slash));
+    const std::size_t slashAt = text.find(u'\\', at);
+    const std::size_t slash = slashAt < close ? slashAt - at : std::u16string::npos;
+    const std::u16string root = Fold(text.substr(at, std::min(slashAt, close) - at));
     const bool localMachine = root == u"HKEY_LOCAL_MACHINE" || root == u"HKLM";
     if (!localMachine && root != u"HKEY_CURRENT_USER" && root != u"HKCU" && root != u"HKEY_CLASSES_ROOT" &&
         root != u"HKCR" && root != u"HKEY_USERS" && root != u"HKU" && root != u"HKEY_CURRENT_CONFIG" &&
         root != u"HKCC" && root != u"HKEY_DYN_DATA" && root != u"HKEY_PERFORMANCE_DATA") {
         return Fail(line.number, "a key must lie below HKEY_LOCAL_MACHINE or another root key of the registry");
     }
-    const std::u16string path = slash == std::u16string::npos ? std::u16string() : name.substr(slash + 1);
+    if (slash == std::u16string::npos) {
+        path.clear();
+    } else {
+        path.assign(text, at + slash + 1, close - (at + slash + 1));
+    }
     if (slash != std::u16string::npos) {
         std::size_t partBegin = 0;
         for (;;) {
@@ -278,7 +307,8 @@ bool cRegFileParser::ParseKeyLine(const sLine& line)
     } else if (deletion) {
         keys.DeleteKey(Fold(path)); // values after a deletion go nowhere
     } else {
-        keys.EnterKey(path, Fold(path));
+        FoldInto(path, 0, path.size(), folded);
+        keys.EnterKey(path, folded);
     }
     return true;
 }
@@ -307,7 +337,7 @@ bool cRegFileParser::ParseQuoted(const sLine& line, std::size_t& at, std::u16str
 bool cRegFileParser::ParseValueLine(const sLine& line)
 {
     std::size_t at = line.begin;
-    std::u16string name;
+    name.clear();
     if (text[at] == u'@') {
         ++at;
     } else {
@@ -336,17 +366,16 @@ bool cRegFileParser::ParseValueLine(const sLine& line)
         return false;
     }
 
-    const std::u16string data = Fold(text.substr(at, std::min<std::size_t>(line.end - at, 4)));
+    FoldInto(name, 0, name.size(), folded);
     if (at < line.end && text[at] == u'-') {
         if (!RestIsEmpty(line, at + 1)) {
             return Fail(line.number, "unexpected text after the value");
         }
-        keys.DeleteValue(Fold(name));
+        keys.DeleteValue(folded);
         return true;
     }
     if (at < line.end && text[at] == u'"') {
         ++at;
-        std::u16string value;
         if (!ParseQuoted(line, at, value, "the value's text")) {
             return false;
         }
@@ -354,21 +383,22 @@ bool cRegFileParser::ParseValueLine(const sLine& line)
             return Fail(line.number, "unexpected text after the value");
         }
         value += u'\0';
-        keys.SetValue(Fold(name), kString, Utf16ToNarrow(value, codec));
+        keys.SetValue(folded, kString, Utf16ToNarrow(value, codec));
         return true;
     }
-    if (Fold(text.substr(at, std::min<std::size_t>(line.end - at, 6))) == u"DWORD:") {
+    if (HasFoldedAt(text, at, line.end, u"DWORD:")) {
         std::string bytes;
         if (!ParseDword(line, at + 6, bytes)) {
             return false;
         }
-        keys.SetValue(Fold(name), winlib::registry_type::kDword, bytes);
+        keys.SetValue(folded, winlib::registry_type::kDword, bytes);
         return true;
     }
-    if (data == u"HEX:" || data == u"HEX(") {
+    const bool hexOfAKind = HasFoldedAt(text, at, line.end, u"HEX(");
+    if (hexOfAKind || HasFoldedAt(text, at, line.end, u"HEX:")) {
         uint32_t type = winlib::registry_type::kBinary;
         at += 4;
-        if (data == u"HEX(") {
+        if (hexOfAKind) {
             type = 0;
             std::size_t digits = 0;
             for (; at < line.end && HexDigit(text[at]) >= 0 && digits < 8; ++at, ++digits) {
@@ -392,7 +422,7 @@ bool cRegFileParser::ParseValueLine(const sLine& line)
         } else if (IsStringKind(type)) {
             bytes = Utf16ToNarrow(Utf16FromLeBytes(bytes), codec);
         }
-        keys.SetValue(Fold(name), type, std::move(bytes));
+        keys.SetValue(folded, type, std::move(bytes));
         return true;
     }
     return Fail(line.number, "unknown kind of value: expected a quoted text, dword:, hex:, hex(...): or -");

@@ -36,7 +36,8 @@ struct sRegFileReport {
 // with its values, as a `reg import` of the file would leave them in the
 // registry:
 // - "Windows Registry Editor Version 5.00" in UTF-16LE with a byte order mark
-//   (as regedit writes it), or in UTF-8 with or without one; a file without a
+//   (as regedit writes it), in UTF-16 of either byte order with or without
+//   one, or in UTF-8 with or without one; a file without a
 //   byte order mark is read in the codec's ANSI code page when a line holds
 //   bytes that are no UTF-8 (and no line before it held UTF-8 beyond ASCII);
 // - "REGEDIT4" in the codec's ANSI code page (the hex data of string kinds in

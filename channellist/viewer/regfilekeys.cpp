@@ -5,6 +5,7 @@
 #include "winlib/registryvalue.h"
 
 #include <algorithm>
+#include <deque>
 #include <utility>
 
 const char* const kViewerBaseKey64 = "SOFTWARE\\anysee";
@@ -17,6 +18,15 @@ const std::u16string kBase64 = u"SOFTWARE\\ANYSEE";
 const std::u16string kBase32 = u"SOFTWARE\\WOW6432NODE\\ANYSEE";
 const std::u16string kTvBelowBase = u"\\ANYSEE-T\\CHANNEL_TV";
 const std::u16string kRadioBelowBase = u"\\ANYSEE-T\\CHANNEL_RADIO";
+// The Viewer keys with a backslash, as the paths of their channel keys start:
+// the 64-bit view's TV and radio keys, then the 32-bit view's.
+const std::u16string kViewerKeyPaths[] = {kBase64 + kTvBelowBase + u'\\', kBase64 + kRadioBelowBase + u'\\',
+                                          kBase32 + kTvBelowBase + u'\\', kBase32 + kRadioBelowBase + u'\\'};
+constexpr std::size_t kFirstViewerKeyOf32 = 2;
+
+// A new channel key reserves room for as many values as the last one held,
+// up to this many (an export writes every channel key alike).
+constexpr std::size_t kMaxReservedValues = 32;
 
 bool StartsWith(const std::u16string& text, const std::u16string& prefix)
 {
@@ -53,26 +63,51 @@ void cRegFileKeys::TidyCurrent()
     current = nullptr;
 }
 
+bool cRegFileKeys::IsChannelKey(const std::u16string& folded, std::size_t& viewerKey, std::size_t& nameBegin) const
+{
+    for (std::size_t index = 0; index < kViewerKeys; ++index) {
+        const std::u16string& prefix = kViewerKeyPaths[index];
+        if (folded.size() > prefix.size() && StartsWith(folded, prefix) &&
+            folded.find(u'\\', prefix.size()) == std::u16string::npos) {
+            viewerKey = index;
+            nameBegin = prefix.size();
+            return true;
+        }
+    }
+    return false;
+}
+
 void cRegFileKeys::EnterKey(const std::u16string& path, const std::u16string& folded)
 {
     TidyCurrent();
     if (!AtOrBelow(folded, kBase64) && !AtOrBelow(folded, kBase32)) {
         return;
     }
-    sKey& key = keys[folded];
-    if (key.created == 0) {
-        key.created = ++keysCreated;
-        for (const std::u16string* base : {&kBase64, &kBase32}) {
-            for (const std::u16string* below : {&kTvBelowBase, &kRadioBelowBase}) {
-                const std::u16string viewerKey = *base + *below + u'\\';
-                if (StartsWith(folded, viewerKey)) {
-                    const std::size_t end = std::min(folded.find(u'\\', viewerKey.size()), folded.size());
-                    key.channelName = path.substr(viewerKey.size(), end - viewerKey.size());
+    std::size_t viewerKey = 0;
+    std::size_t nameBegin = 0;
+    sKey* key = nullptr;
+    if (IsChannelKey(folded, viewerKey, nameBegin)) {
+        lookedUp.assign(folded, nameBegin, std::u16string::npos);
+        key = &channelKeys[viewerKey][lookedUp];
+        if (key->created == 0) {
+            key->channelName.assign(path, nameBegin, std::u16string::npos);
+            key->values.reserve(std::min(valuesPerKey, kMaxReservedValues));
+        }
+    } else {
+        key = &keys[folded];
+        if (key->created == 0) {
+            for (const std::u16string& viewerKeyPath : kViewerKeyPaths) {
+                if (StartsWith(folded, viewerKeyPath)) {
+                    const std::size_t end = std::min(folded.find(u'\\', viewerKeyPath.size()), folded.size());
+                    key->channelName = path.substr(viewerKeyPath.size(), end - viewerKeyPath.size());
                 }
             }
         }
     }
-    current = &key;
+    if (key->created == 0) {
+        key->created = ++keysCreated;
+    }
+    current = key;
 }
 
 void cRegFileKeys::LeaveKey()
@@ -86,6 +121,18 @@ void cRegFileKeys::DeleteKey(const std::u16string& folded)
     // The key and every key below it ("PATH\..." sorts between "PATH\" and "PATH]").
     keys.erase(folded);
     keys.erase(keys.lower_bound(folded + u'\\'), keys.lower_bound(folded + char16_t(u'\\' + 1)));
+    std::size_t viewerKey = 0;
+    std::size_t nameBegin = 0;
+    if (IsChannelKey(folded, viewerKey, nameBegin)) {
+        lookedUp.assign(folded, nameBegin, std::u16string::npos);
+        channelKeys[viewerKey].erase(lookedUp);
+        return;
+    }
+    for (std::size_t index = 0; index < kViewerKeys; ++index) {
+        if (AtOrBelow(kViewerKeyPaths[index].substr(0, kViewerKeyPaths[index].size() - 1), folded)) {
+            channelKeys[index].clear(); // the Viewer key or a key above it
+        }
+    }
 }
 
 void cRegFileKeys::SetValue(const std::u16string& foldedName, uint32_t type, std::string data)
@@ -93,17 +140,19 @@ void cRegFileKeys::SetValue(const std::u16string& foldedName, uint32_t type, std
     if (current == nullptr) {
         return;
     }
-    const auto id = valueNameIds.emplace(foldedName, static_cast<uint32_t>(valueNames.size()));
-    if (id.second) {
+    auto id = valueNameIds.find(foldedName); // looked up first: emplace would make a node each time
+    if (id == valueNameIds.end()) {
+        id = valueNameIds.emplace(foldedName, static_cast<uint32_t>(valueNames.size())).first;
         valueNames.push_back(foldedName);
     }
-    sValue value{id.first->second, type, std::move(data)};
+    sValue value{id->second, type, std::move(data)};
     std::vector<sValue>& values = current->values;
     if (!values.empty() && values.back().NameId() == value.NameId()) {
         values.back() = std::move(value);
         return;
     }
     values.push_back(std::move(value));
+    valuesPerKey = values.size();
     // A key written over and over keeps to the size of its distinct names.
     if (values.size() > 2 * current->valuesAfterTidying + 16) {
         Tidy(*current);
@@ -122,6 +171,15 @@ void cRegFileKeys::DeleteValue(const std::u16string& foldedName)
 void cRegFileKeys::Tidy(sKey& key)
 {
     std::vector<sValue>& values = key.values;
+    // As an export writes a key: each name once, in the order of the keys before.
+    bool tidy = true;
+    for (std::size_t i = 0; tidy && i < values.size(); ++i) {
+        tidy = !values[i].IsDeletion() && (i == 0 || values[i - 1].name < values[i].name);
+    }
+    if (tidy) {
+        key.valuesAfterTidying = values.size();
+        return;
+    }
     std::stable_sort(values.begin(), values.end(),
                      [](const sValue& a, const sValue& b) { return a.NameId() < b.NameId(); });
     std::size_t kept = 0;
@@ -142,15 +200,25 @@ void cRegFileKeys::Tidy(sKey& key)
 bool cRegFileKeys::Exists(const std::u16string& folded) const
 {
     const auto found = keys.lower_bound(folded);
-    return found != keys.end() && AtOrBelow(found->first, folded);
+    if (found != keys.end() && AtOrBelow(found->first, folded)) {
+        return true;
+    }
+    for (std::size_t index = 0; index < kViewerKeys; ++index) {
+        if (!channelKeys[index].empty() && StartsWith(kViewerKeyPaths[index], folded) &&
+            kViewerKeyPaths[index][folded.size()] == u'\\') {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool cRegFileKeys::HoldsChannels(const std::u16string& base) const
 {
-    for (const std::u16string* below : {&kTvBelowBase, &kRadioBelowBase}) {
-        const std::u16string prefix = base + *below + u'\\';
+    const std::size_t first = &base == &kBase32 ? kFirstViewerKeyOf32 : 0;
+    for (std::size_t index = first; index < first + 2; ++index) {
+        const std::u16string& prefix = kViewerKeyPaths[index];
         const auto found = keys.lower_bound(prefix);
-        if (found != keys.end() && StartsWith(found->first, prefix)) {
+        if (!channelKeys[index].empty() || (found != keys.end() && StartsWith(found->first, prefix))) {
             return true;
         }
     }
@@ -173,38 +241,48 @@ sViewChoice cRegFileKeys::Choose(eRegistryView view, const sTextCodec& codec)
     // With no channel key in either view, the keys that exist are handed on
     // (the 32-bit view's first): the import finds them empty.
     const bool read32 = choice.read == eRegistryView::k32 || (choice.read == eRegistryView::kEither && Exists(kBase32));
-    const std::u16string& base = read32 ? kBase32 : kBase64;
-    Gather(base + kTvBelowBase, tv);
-    Gather(base + kRadioBelowBase, radio);
+    const std::size_t first = read32 ? kFirstViewerKeyOf32 : 0;
+    Gather(first, tv);
+    Gather(first + 1, radio);
     return choice;
 }
 
-void cRegFileKeys::Gather(const std::u16string& viewerKey, sViewerKey& gathered)
+void cRegFileKeys::Gather(std::size_t viewerKey, sViewerKey& gathered)
 {
     // Every key below the Viewer's key, by the channel key it lies in.
     struct sFound {
-        std::u16string folded; // the channel key's name
+        const std::u16string* folded; // the channel key's name
         sKey* key;
         bool isChannelKey; // the channel key itself, not a key below it
     };
     std::vector<sFound> found;
+    std::deque<std::u16string> namesOfKeysBelow; // of channel keys not written themselves
+    const std::u16string& below = kViewerKeyPaths[viewerKey];
+    const std::u16string path = below.substr(0, below.size() - 1);
     gathered = sViewerKey();
-    gathered.exists = keys.count(viewerKey) != 0;
-    const std::u16string below = viewerKey + u'\\';
+    gathered.exists = keys.count(path) != 0 || !channelKeys[viewerKey].empty();
+    found.reserve(channelKeys[viewerKey].size());
+    for (auto& channelKey : channelKeys[viewerKey]) {
+        found.push_back({&channelKey.first, &channelKey.second, true});
+    }
     for (auto it = keys.lower_bound(below); it != keys.end() && StartsWith(it->first, below); ++it) {
         gathered.exists = true;
         const std::size_t end = it->first.find(u'\\', below.size());
-        found.push_back({it->first.substr(below.size(), end - below.size()), &it->second, end == std::u16string::npos});
+        namesOfKeysBelow.push_back(it->first.substr(below.size(), end - below.size()));
+        found.push_back({&namesOfKeysBelow.back(), &it->second, false});
     }
     // In the registry's order, by upper-cased name; a channel key takes the
     // spelling of the first key written at or below it.
-    std::stable_sort(found.begin(), found.end(), [](const sFound& a, const sFound& b) { return a.folded < b.folded; });
+    std::sort(found.begin(), found.end(), [](const sFound& a, const sFound& b) {
+        const int order = a.folded->compare(*b.folded);
+        return order != 0 ? order < 0 : a.key->created < b.key->created;
+    });
     gathered.channels.reserve(found.size());
     for (std::size_t first = 0; first < found.size();) {
         const sKey* earliest = found[first].key;
         sKey* channelKey = nullptr;
         std::size_t next = first;
-        for (; next < found.size() && found[next].folded == found[first].folded; ++next) {
+        for (; next < found.size() && *found[next].folded == *found[first].folded; ++next) {
             earliest = found[next].key->created < earliest->created ? found[next].key : earliest;
             channelKey = found[next].isChannelKey ? found[next].key : channelKey;
         }
@@ -238,23 +316,24 @@ bool cRegFileKeys::OpenKeyReadOnly(const std::string& path)
 {
     CloseKey();
     for (const auto& viewerKey : {std::make_pair(kViewerTvKey, &tv), std::make_pair(kViewerRadioKey, &radio)}) {
-        const std::string prefix = std::string(viewerKey.first) + '\\';
+        const std::size_t prefixSize = std::char_traits<char>::length(viewerKey.first) + 1;
         const std::vector<sChannelKey>& channels = viewerKey.second->channels;
         if (path == viewerKey.first) {
             openViewerKey = viewerKey.second->exists ? viewerKey.second : nullptr;
             nextChannel = 0;
             return openViewerKey != nullptr;
         }
-        if (path.compare(0, prefix.size(), prefix) != 0) {
+        if (path.size() < prefixSize || path.compare(0, prefixSize - 1, viewerKey.first) != 0 ||
+            path[prefixSize - 1] != '\\') {
             continue;
         }
         // The import opens the channel keys in the order it was given them.
-        std::size_t at =
-            nextChannel < channels.size() && channels[nextChannel].name.compare(path.c_str() + prefix.size()) == 0
-                ? nextChannel
-                : channels.size();
+        const char* const name = path.c_str() + prefixSize;
+        std::size_t at = nextChannel < channels.size() && channels[nextChannel].name.compare(name) == 0
+                             ? nextChannel
+                             : channels.size();
         for (std::size_t i = 0; at == channels.size() && i < channels.size(); ++i) {
-            at = channels[i].name.compare(path.c_str() + prefix.size()) == 0 ? i : at;
+            at = channels[i].name.compare(name) == 0 ? i : at;
         }
         if (at == channels.size()) {
             return false;
@@ -278,19 +357,23 @@ void cRegFileKeys::GetKeyNames(std::vector<std::string>& names)
     }
 }
 
-const cRegFileKeys::sValue* cRegFileKeys::Find(const std::string& name) const
+const cRegFileKeys::sValue* cRegFileKeys::Find(const std::string& name)
 {
-    std::u16string folded;
-    if (openChannel == nullptr || !FoldAscii(name, folded)) {
+    if (openChannel == nullptr) {
         return nullptr;
     }
-    const auto id = valueNameIds.find(folded);
-    if (id == valueNameIds.end()) {
+    auto asked = askedNameIds.find(name);
+    if (asked == askedNameIds.end()) {
+        const auto id = FoldAscii(name, askedName) ? valueNameIds.find(askedName) : valueNameIds.end();
+        asked = askedNameIds.emplace(name, id != valueNameIds.end() ? id->second : sValue::kNoName).first;
+    }
+    const uint32_t nameId = asked->second;
+    if (nameId == sValue::kNoName) {
         return nullptr;
     }
-    const auto found = std::lower_bound(openChannel->values.begin(), openChannel->values.end(), id->second,
-                                        [](const sValue& value, uint32_t nameId) { return value.NameId() < nameId; });
-    return found != openChannel->values.end() && found->NameId() == id->second ? &*found : nullptr;
+    const auto found = std::lower_bound(openChannel->values.begin(), openChannel->values.end(), nameId,
+                                        [](const sValue& value, uint32_t id) { return value.NameId() < id; });
+    return found != openChannel->values.end() && found->NameId() == nameId ? &*found : nullptr;
 }
 
 namespace {

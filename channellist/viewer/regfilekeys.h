@@ -1,8 +1,9 @@
 // The Viewer's keys as a registry export leaves them: what the reader of
 // registry files (regfile.h) fills while it reads, and then hands to the
-// import as a key source. Kept lean, as an export may hold a hundred
-// thousand channel keys: value names are held once, values in one small
-// vector per key.
+// import as a key source. Kept lean and quick, as an export may hold a
+// hundred thousand channel keys: value names are held once, values in one
+// small vector per key, and the channel keys (the bulk of any export) in a
+// hash table of their own per Viewer key, by their name alone.
 #pragma once
 
 #include "channellist/viewer/keysource.h"
@@ -11,7 +12,9 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // Which of the registry's views an export's Viewer keys are read from.
@@ -74,6 +77,7 @@ private:
         std::string data;
 
         static constexpr uint32_t kDeletion = 0x80000000u;
+        static constexpr uint32_t kNoName = 0xFFFFFFFFu;
         uint32_t NameId() const { return name & ~kDeletion; }
         bool IsDeletion() const { return (name & kDeletion) != 0; }
     };
@@ -96,20 +100,36 @@ private:
         std::vector<sChannelKey> channels; // in the registry's order
     };
 
+    // The channel keys of one Viewer key (the TV or the radio key of one
+    // view), by folded name; keys below them are among the other keys.
+    using cChannelKeys = std::unordered_map<std::u16string, sKey>;
+    // The Viewer keys, in the order of kViewerKeyPaths (regfilekeys.cpp).
+    static constexpr std::size_t kViewerKeys = 4;
+
     // Keeps one value per name, the last written; drops deleted ones.
     static void Tidy(sKey& key);
+    // The Viewer key whose channel key `folded` is, and where the channel
+    // key's name starts in it; false for any other key.
+    bool IsChannelKey(const std::u16string& folded, std::size_t& viewerKey, std::size_t& nameBegin) const;
     bool Exists(const std::u16string& folded) const;
     bool HoldsChannels(const std::u16string& base) const;
-    void Gather(const std::u16string& viewerKey, sViewerKey& gathered);
+    void Gather(std::size_t viewerKey, sViewerKey& gathered);
     void TidyCurrent();
-    const sValue* Find(const std::string& name) const;
+    const sValue* Find(const std::string& name);
 
-    std::map<std::u16string, sKey> keys; // by folded path
+    std::map<std::u16string, sKey> keys; // by folded path: all but the channel keys
+    cChannelKeys channelKeys[kViewerKeys];
+    std::u16string lookedUp; // the channel key name being looked up, kept for its buffer
     uint64_t keysCreated = 0;
     sKey* current = nullptr;
-    std::map<std::u16string, uint32_t> valueNameIds;
+    // The values per key that the last channel key held, reserved for the next one.
+    std::size_t valuesPerKey = 0;
+    std::unordered_map<std::u16string, uint32_t> valueNameIds;
     std::vector<std::u16string> valueNames; // folded, by id
-    sTextCodec textCodec;                   // of the names Choose gives
+    // The ids of value names as the import asks for them (kNoName: none).
+    std::unordered_map<std::string, uint32_t> askedNameIds;
+    std::u16string askedName; // kept for its buffer
+    sTextCodec textCodec;     // of the names Choose gives
 
     sViewerKey tv;
     sViewerKey radio;

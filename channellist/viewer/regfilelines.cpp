@@ -1,6 +1,7 @@
 #include "channellist/viewer/regfilelines.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -112,6 +113,22 @@ bool cRegFileLines::Start()
         position = 2;
         return true;
     }
+    if (startsWith("\xFE\xFF", 2)) {
+        encoding = eRegFileEncoding::kUtf16BigEndian;
+        position = 2;
+        return true;
+    }
+    // Without a byte order mark, UTF-16 shows in the header's first letter,
+    // an ASCII letter beside a zero byte ('W' of "Windows ...", 'R' of "REGEDIT4").
+    const auto isLetter = [](char byte) { return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z'); };
+    if (filled >= 2 && isLetter(buffer[0]) && buffer[1] == '\0') {
+        encoding = eRegFileEncoding::kUtf16;
+        return true;
+    }
+    if (filled >= 2 && buffer[0] == '\0' && isLetter(buffer[1])) {
+        encoding = eRegFileEncoding::kUtf16BigEndian;
+        return true;
+    }
     if (startsWith("\xEF\xBB\xBF", 3)) {
         encoding = eRegFileEncoding::kUtf8;
         position = 3;
@@ -142,7 +159,9 @@ bool cRegFileLines::Next(std::u16string& line)
             return false;
         }
     }
-    const bool utf16 = encoding == eRegFileEncoding::kUtf16;
+    const bool utf16 = encoding == eRegFileEncoding::kUtf16 || encoding == eRegFileEncoding::kUtf16BigEndian;
+    // The byte of each unit that holds its high bits, in UTF-16.
+    const std::size_t high = encoding == eRegFileEncoding::kUtf16BigEndian ? 0 : 1;
     const std::size_t unitSize = utf16 ? 2 : 1;
     line.clear();
     raw.clear();
@@ -167,19 +186,33 @@ bool cRegFileLines::Next(std::u16string& line)
         // The units up to the next line end, taken in at once.
         const std::size_t begin = position;
         char16_t unit = 0;
-        for (; filled - position >= unitSize; position += unitSize) {
-            unit = static_cast<char16_t>(utf16 ? static_cast<unsigned char>(buffer[position]) |
-                                                     static_cast<unsigned char>(buffer[position + 1]) << 8
-                                               : static_cast<unsigned char>(buffer[position]));
-            if (unit == u'\r' || unit == u'\n') {
-                break;
+        if (utf16) {
+            const std::size_t end = position + (filled - position) / 2 * 2;
+            for (; position < end; position += 2) {
+                if (buffer[position + high] == '\0' &&
+                    (buffer[position + 1 - high] == '\r' || buffer[position + 1 - high] == '\n')) {
+                    unit = static_cast<char16_t>(buffer[position + 1 - high]);
+                    break;
+                }
             }
+        } else {
+            const char* const at = buffer.data() + position;
+            const char* end = at + (filled - position);
+            const char* const lf = static_cast<const char*>(std::memchr(at, '\n', end - at));
+            const char* const cr = static_cast<const char*>(std::memchr(at, '\r', (lf != nullptr ? lf : end) - at));
+            end = cr != nullptr ? cr : lf != nullptr ? lf : end;
+            position += static_cast<std::size_t>(end - at);
+            unit = position < filled ? static_cast<char16_t>(buffer[position]) : 0;
         }
         const bool lineEnd = filled - position >= unitSize;
         if (utf16) {
-            for (std::size_t at = begin; at < position; at += 2) {
-                line += static_cast<char16_t>(static_cast<unsigned char>(buffer[at]) |
-                                              static_cast<unsigned char>(buffer[at + 1]) << 8);
+            const std::size_t units = (position - begin) / 2;
+            const std::size_t old = line.size();
+            line.resize(old + units);
+            const unsigned char* const bytes = reinterpret_cast<const unsigned char*>(buffer.data() + begin);
+            char16_t* const out = &line[old];
+            for (std::size_t i = 0; i < units; ++i) {
+                out[i] = static_cast<char16_t>(bytes[2 * i + 1 - high] | bytes[2 * i + high] << 8);
             }
         } else {
             raw.append(buffer.data() + begin, position - begin);
@@ -208,7 +241,7 @@ bool cRegFileLines::Next(std::u16string& line)
 
 bool cRegFileLines::Decode(std::u16string& line)
 {
-    if (encoding == eRegFileEncoding::kUtf16) {
+    if (encoding == eRegFileEncoding::kUtf16 || encoding == eRegFileEncoding::kUtf16BigEndian) {
         return true;
     }
     if (IsAscii(raw)) {

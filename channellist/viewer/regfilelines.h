@@ -16,9 +16,10 @@ constexpr std::size_t kMaxRegFileLineBytes = std::size_t(1) << 20;
 
 // How the file's text is written.
 enum class eRegFileEncoding {
-    kUtf16,    // UTF-16LE with its byte order mark, as regedit writes "Version 5.00"
-    kUtf8,     // UTF-8 with its byte order mark
-    kCodePage, // single bytes (or double-byte characters) of the ANSI code page
+    kUtf16,          // UTF-16LE, as regedit writes "Version 5.00" (with a byte order mark; also taken without one)
+    kUtf16BigEndian, // UTF-16BE, with or without its byte order mark
+    kUtf8,           // UTF-8 with its byte order mark
+    kCodePage,       // single bytes (or double-byte characters) of the ANSI code page
     // No byte order mark: UTF-8 as long as every line with bytes above 127 is
     // valid UTF-8, the code page once a line is not while none before it held
     // such bytes.

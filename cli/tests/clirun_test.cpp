@@ -8,7 +8,7 @@
 #include <set>
 
 #include "buildsettings.h"
-#include "channellist/exportformats.h"
+#include "channellist/formats/exportformats.h"
 #include "channellist/localdate.h"
 #include "channellist/scantexts.h"
 #include "channellist/viewer/viewerimport.h"

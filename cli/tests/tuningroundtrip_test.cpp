@@ -16,9 +16,9 @@
 #include <regex>
 #include <sstream>
 
-#include "channellist/dvbv5names.h"
-#include "channellist/tuningfilereader.h"
-#include "channellist/tuningfilewriter.h"
+#include "channellist/formats/dvbv5names.h"
+#include "channellist/formats/tuningfilereader.h"
+#include "channellist/formats/tuningfilewriter.h"
 #include "channellist/viewer/memorykeysource.h"
 #include "channellist/viewer/regfile.h"
 #include "channellist/viewer/viewerimport.h"

@@ -665,3 +665,134 @@ TEST(RegFile, TheViewIsChosenAndWhatIsLeftOutIsReported)
 }
 
 } // namespace
+
+// The bytes of `text` in UTF-16 of either byte order, with or without a mark.
+std::string Utf16Bytes(const std::u16string& text, bool bigEndian, bool mark)
+{
+    std::string bytes = mark ? (bigEndian ? "\xFE\xFF" : "\xFF\xFE") : "";
+    for (const char16_t unit : text) {
+        const char low = static_cast<char>(unit & 0xFF);
+        const char high = static_cast<char>(unit >> 8);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    return bytes;
+}
+
+TEST(RegFile, UTF16IsReadInEitherByteOrderWithOrWithoutItsMark)
+{
+    const std::u16string text = u"Windows Registry Editor Version 5.00\r\n\r\n" +
+                                ChannelKey(kTvParent, u"1", u"S\u00FCd \u20AC", u"1") +
+                                ChannelKey(kRadioParent, u"2", u"Radio", u"2");
+    const std::string expected = ImportedFile(Version5(ChannelKey(kTvParent, u"1", u"S\u00FCd \u20AC", u"1") +
+                                                       ChannelKey(kRadioParent, u"2", u"Radio", u"2")));
+    ASSERT_NE(expected.find("S" + kUUmlaut + "d \x80|1|"), std::string::npos) << expected;
+    const struct {
+        const char* what;
+        bool bigEndian;
+        bool mark;
+    } kCases[] = {
+        {"little-endian with its mark", false, true},
+        {"little-endian without a mark", false, false},
+        {"big-endian with its mark", true, true},
+        {"big-endian without a mark", true, false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ImportedFile(Utf16Bytes(text, c.bigEndian, c.mark)), expected);
+        // A fault keeps its line: the line numbers are those of the units read.
+        sRead read = Read(Utf16Bytes(text + u"oops\r\n", c.bigEndian, c.mark));
+        EXPECT_FALSE(read.ok);
+        EXPECT_EQ(read.error.line, 27) << read.error.text;
+    }
+    EXPECT_FALSE(Read(Utf16Bytes(u"Windows Registry Editor Version 6.00\r\n", true, false)).ok);
+}
+
+TEST(RegFile, LineEndsOfEveryKindAndTheirMixesEndOneLineEach)
+{
+    // What regedit reads: CR LF, LF or a lone CR, in any mix; a lone CR before
+    // a line that ends in LF ends its own line (the two are not one line end).
+    const std::string key = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\anysee\\anysee-T\\CHANNEL_TV\\1]";
+    const std::string values = "\"SVC_NAME\"=\"One\"|\"CHANNEL_NUMBER\"=dword:00000001|\"FREQUENCY\"=dword:1593ae80|"
+                               "\"DUMMY5\"=dword:00694920|\"BANDWIDTH\"=dword:007a1200|\"INPUT\"=dword:00000004|"
+                               "\"SCRAMBLED\"=dword:00000000|\"NETWORK_ID\"=dword:000004d2|"
+                               "\"NETWORK_NAME\"=\"Kabel\"|\"AIR_MODE\"=dword:00000003|";
+    const auto file = [&](const std::string& header, const std::string& keyEnd, const std::string& valueEnd) {
+        std::string text = header + "\r\n\r\n" + key + keyEnd;
+        for (const char c : values) {
+            text += c == '|' ? valueEnd : std::string(1, c);
+        }
+        return text;
+    };
+    const std::string expected = ImportedFile(file("REGEDIT4", "\r\n", "\r\n"));
+    ASSERT_NE(expected.find("One|1|"), std::string::npos) << expected;
+    for (const char* header : {"REGEDIT4", "Windows Registry Editor Version 5.00"}) {
+        for (const char* keyEnd : {"\r\n", "\n", "\r"}) {
+            for (const char* valueEnd : {"\r\n", "\n", "\r"}) {
+                SCOPED_TRACE(std::string(header) + ", key line ends in " +
+                             (keyEnd[0] == '\n'   ? "LF"
+                              : keyEnd[1] == '\n' ? "CR LF"
+                                                  : "CR") +
+                             ", values in " +
+                             (valueEnd[0] == '\n'   ? "LF"
+                              : valueEnd[1] == '\n' ? "CR LF"
+                                                    : "CR"));
+                EXPECT_EQ(ImportedFile(file(header, keyEnd, valueEnd)), expected);
+                std::u16string text;
+                for (const char c : file(header, keyEnd, valueEnd)) {
+                    text += static_cast<char16_t>(c);
+                }
+                EXPECT_EQ(ImportedFile(Utf16Bytes(text, false, true)), expected);
+            }
+        }
+    }
+    // A lone CR as the last byte the reader takes in at once (64 KiB), and a
+    // CR LF split there.
+    for (const std::size_t pad :
+         {std::size_t(65536 - 12 - 3 - key.size() - 1), std::size_t(65536 - 12 - 3 - key.size())}) {
+        SCOPED_TRACE(pad);
+        const std::string comment = ";" + std::string(pad - 1, 'c') + "\n";
+        std::string text = "REGEDIT4\r\n\r\n" + comment + key + (pad % 2 == 0 ? "\r\n" : "\r");
+        for (const char c : values) {
+            text += c == '|' ? std::string("\n") : std::string(1, c);
+        }
+        EXPECT_EQ(ImportedFile(text), expected);
+    }
+}
+
+TEST(RegFile, AKeyNamePartOf255CharactersIsTaken)
+{
+    // The registry's bound: 255 characters in a key's name; 256 are refused
+    // (MalformedFilesFailWithTheirLineAndLeaveTheKeysAlone).
+    const std::u16string name(255, u'k');
+    sRead read = Read(Version5(ChannelKey(kTvParent, name, u"Long", u"1") + u"[HKEY_LOCAL_MACHINE\\SOFTWARE\\anysee\\" +
+                               std::u16string(255, u'x') + u"]\n"));
+    ASSERT_TRUE(read.ok) << read.error.line << ": " << read.error.text;
+    EXPECT_EQ(TvKeyNames(read.keys), std::vector<std::string>{std::string(255, 'k')});
+    EXPECT_NE(Imported(read.keys).find("Long|1|"), std::string::npos);
+}
+
+TEST(RegFile, AChannelKeyTakesTheSpellingOfTheFirstKeyWrittenAtOrBelowItThroughDeletions)
+{
+    const std::u16string tv = u"[HKEY_LOCAL_MACHINE\\" + kTvParent;
+    const struct {
+        const char* what;
+        std::u16string lines;
+        std::vector<std::string> names;
+    } kCases[] = {
+        {"a key below it first", tv + u"\\Ab\\sub]\n" + tv + u"\\AB]\n", {"Ab"}},
+        {"the key below deleted", tv + u"\\Ab\\sub]\n" + tv + u"\\AB]\n[-" + tv.substr(1) + u"\\ab\\SUB]\n", {"AB"}},
+        {"the key deleted, one below kept", tv + u"\\Ab\\sub]\n" + tv + u"\\AB]\n[-" + tv.substr(1) + u"\\ab]\n", {}},
+        {"deleted and written again", tv + u"\\Ab]\n[-" + tv.substr(1) + u"\\AB]\n" + tv + u"\\aB]\n", {"aB"}},
+        {"the Viewer key deleted",
+         tv + u"\\Ab]\n" + tv + u"\\cd\\e]\n[-" + tv.substr(1) + u"]\n" + tv + u"\\x]\n",
+         {"x"}},
+        {"the view deleted", tv + u"\\Ab]\n[-HKEY_LOCAL_MACHINE\\SOFTWARE\\ANYSEE]\n", {}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        sRead read = Read(Version5(c.lines));
+        ASSERT_TRUE(read.ok) << read.error.line << ": " << read.error.text;
+        EXPECT_EQ(TvKeyNames(read.keys), c.names);
+    }
+}

@@ -1,0 +1,46 @@
+// The one loop behind the three transponder list formats (".TPL", ".reg",
+// ".ini"): each format is a table row that says how its lines differ.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "channellist/channellist.h"
+#include "channellist/formats/textoutput.h"
+#include "channellist/formats/writercommon.h"
+
+// The settings a ".TPL" list writes only when they change between entries.
+struct sEntrySettings {
+    uint8_t modulation = 0;
+    int32_t symbolRate = 0;
+    int32_t bandwidth = 0;
+};
+
+struct sListFormat {
+    const char* commentPrefix;    // of the header block and the channel comment lines
+    cNetwork::eOrder order;       // the order the transport streams are written in
+    unsigned maxTransportStreams; // 0: no limit
+    // Lines before the header block.
+    void (*writeLead)(cTextOutput& out);
+    // Lines between the header block and the first entry.
+    void (*writeSections)(cTextOutput& out, const cNetwork& network, const sListDescription& list,
+                          const std::string& path);
+    // The lines of one transport stream above its channel comment lines.
+    void (*writeEntry)(cTextOutput& out, const cTransportStream& stream, unsigned index, sEntrySettings& current);
+};
+
+extern const sListFormat kCnoListFormat;
+extern const sListFormat kFireDtvListFormat;
+extern const sListFormat kDvbLogicListFormat;
+
+// Sorts the network's transport streams as the format wants and returns the
+// whole file's text for that date; nothing when the format cannot hold the
+// network. `path` is where the file goes (the ".ini" names itself after it).
+std::optional<std::string> TransponderListText(cNetwork& network, const sListFormat& format, const std::string& path,
+                                               const sListDescription& list, const sLocalDate& date);
+
+// TransponderListText for today, written to path; true only when it was
+// written completely.
+bool WriteTransponderList(cNetwork& network, const sListFormat& format, const std::string& path,
+                          const sListDescription& list);

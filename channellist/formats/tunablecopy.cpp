@@ -1,0 +1,49 @@
+// Copies a scan transponder by transponder and channel by channel, leaving
+// out untunable transponders.
+#include "channellist/formats/tunablecopy.h"
+
+#include <unordered_map>
+
+#include "channellist/formats/tuningfilewriter.h"
+
+std::vector<sLeftOutTransponder> CopyTunableChannels(const cChannelList& from, cChannelList& to,
+                                                     std::optional<int32_t> onlyNetwork,
+                                                     const std::function<std::string(const std::string&)>& convertName)
+{
+    const auto converted = [&convertName](const std::string& name) { return convertName ? convertName(name) : name; };
+    const int8_t airMode = from.GetAirMode();
+    std::vector<sLeftOutTransponder> leftOut;
+    // Every channel of a tunable transponder: the copy of its transport stream.
+    // By stream, not by frequency: a frequency may carry alternatives.
+    std::unordered_map<const cChannel*, cTransportStream*> copiedStream;
+    for (unsigned n = 0; n < from.GetNetworkCount(); ++n) {
+        const cNetwork& network = *from.GetNetwork(n);
+        if (onlyNetwork && network.GetNetworkId() != *onlyNetwork) {
+            continue;
+        }
+        for (const auto& stream : network.GetTransportStreams()) {
+            if (!IsTunable(*stream, airMode)) {
+                leftOut.push_back(sLeftOutTransponder{network.GetNetworkId(), stream->GetFrequency(),
+                                                      stream->GetSymbolRate(), stream->GetChannelCount()});
+                continue;
+            }
+            // The air mode's 8 bits: -1 goes in as 255, which leaves it unknown.
+            cTransportStream* copy = to.AddTransponder(
+                network.GetNetworkId(), converted(network.GetName()), static_cast<uint8_t>(airMode),
+                stream->GetFrequency(), stream->GetModulation(), stream->GetSymbolRate(), stream->GetBandwidth());
+            for (unsigned i = 0; i < stream->GetChannelCount(); ++i) {
+                copiedStream[stream->GetChannel(i)] = copy;
+            }
+        }
+    }
+
+    // In the list's order, which the channel table keeps for equal numbers.
+    for (const auto& channel : from.GetChannels()) {
+        const auto found = copiedStream.find(channel.get());
+        if (found != copiedStream.end()) {
+            to.AddChannelTo(channel->GetNetworkId(), *found->second, converted(channel->GetName()),
+                            channel->GetChannelNumber(), channel->IsScrambled(), channel->IsRadio());
+        }
+    }
+    return leftOut;
+}

@@ -1,0 +1,113 @@
+// The lines, numbers and model filling of the tuning file readers.
+#include "channellist/formats/tuningreadsupport.h"
+
+#include "channellist/formats/tuningfilewriter.h"
+
+std::vector<sTextLine> SplitLines(const std::string& bytes)
+{
+    std::vector<sTextLine> lines;
+    std::size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    int number = 1;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find('\n', start);
+        if (end == std::string::npos) {
+            end = bytes.size();
+        }
+        std::size_t textEnd = end;
+        if (textEnd > start && bytes[textEnd - 1] == '\r') {
+            --textEnd;
+        }
+        lines.push_back({number++, bytes.substr(start, textEnd - start)});
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::string TrimBlanks(const std::string& text)
+{
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) {
+        return std::string();
+    }
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+std::optional<int64_t> ParseNumber(const std::string& text, int64_t minimum, int64_t maximum)
+{
+    const bool negative = !text.empty() && text[0] == '-';
+    const std::size_t first = negative ? 1 : 0;
+    if (text.size() == first) {
+        return std::nullopt;
+    }
+    int64_t value = 0;
+    for (std::size_t i = first; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') {
+            return std::nullopt;
+        }
+        value = value * 10 + (text[i] - '0');
+        // Beyond every range the readers take, long before int64_t ends.
+        if (value > kMaxNetworkId + 1) {
+            return std::nullopt;
+        }
+    }
+    value = negative ? -value : value;
+    if (value < minimum || value > maximum) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+cModelFiller::cModelFiller(const sTuningReadOptions& options_, cChannelList& list_,
+                           std::vector<sTuningReadMessage>& warnings_)
+    : options(options_),
+      list(list_),
+      warnings(warnings_)
+{}
+
+void cModelFiller::Add(const sReadEntry& entry)
+{
+    const int8_t airMode = entry.cable ? kAirModeCable : kAirModeAntenna;
+    if (list.GetAirMode() != -1 && list.GetAirMode() != airMode) {
+        warnings.push_back({entry.line, std::string("a ") + (entry.cable ? "cable" : "antenna") +
+                                            " entry in a list of " + (entry.cable ? "antenna" : "cable") +
+                                            " entries (the first entry's kind) is left out"});
+        return;
+    }
+    // The unsigned spelling of an id wraps into the model's signed one.
+    const int32_t networkId = options.networkId
+                                  ? *options.networkId
+                                  : static_cast<int32_t>(static_cast<uint32_t>(entry.networkId.value_or(0)));
+    // The antenna formats tune with an automatic modulation: entries that differ
+    // only in it are one transponder for every writer.
+    const uint8_t modulation = entry.cable ? entry.modulation : kUnknownModulation;
+    cTransportStream* stream = list.AddTransponder(networkId, options.networkName, static_cast<uint8_t>(airMode),
+                                                   entry.frequency, modulation, entry.symbolRate, entry.bandwidth);
+    if (entry.channel) {
+        const std::string name = options.nameFromUtf8 ? options.nameFromUtf8(entry.channel->name) : entry.channel->name;
+        list.AddChannelTo(networkId, *stream, name, entry.channel->number, false, entry.channel->radio);
+    }
+}
+
+bool ReadFailed(cChannelList& list, sTuningReadMessage& error, int line, const std::string& text)
+{
+    list.Clear();
+    error = {line, text};
+    return false;
+}
+
+std::string NetworkNameFromFileName(const std::string& path, const sAnsiCodePage& codePage)
+{
+    const std::vector<std::string> parts = SplitPath(path, codePage);
+    std::string name = parts.empty() ? std::string() : parts.back();
+    // The collection's country prefix: two lower-case letters and a '-'.
+    if (name.size() > 3 && name[0] >= 'a' && name[0] <= 'z' && name[1] >= 'a' && name[1] <= 'z' && name[2] == '-') {
+        name.erase(0, 3);
+    }
+    // By character: in a double-byte code page '_' may be a character's second byte.
+    for (std::size_t at = 0; at < name.size(); at += CharacterSize(name, at, codePage)) {
+        if (name[at] == '_') {
+            name[at] = ' ';
+        }
+    }
+    return name;
+}

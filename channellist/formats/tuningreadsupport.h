@@ -1,0 +1,65 @@
+// What the two tuning file readers share: their lines, numbers and the filling
+// of the model, with the checks every entry passes.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "channellist/formats/tuningfilereader.h"
+
+// One line of a file, without its line end (LF or CR LF).
+struct sTextLine {
+    int number; // 1 = the first
+    std::string text;
+};
+
+// The file's lines; a UTF-8 byte order mark before the first is dropped.
+std::vector<sTextLine> SplitLines(const std::string& bytes);
+
+// The text without the blanks (spaces, tabs) around it.
+std::string TrimBlanks(const std::string& text);
+
+// A decimal number of digits only within [minimum, maximum]; none otherwise.
+std::optional<int64_t> ParseNumber(const std::string& text, int64_t minimum, int64_t maximum);
+
+// The ranges of the model's values.
+constexpr int64_t kMaxModelValue = 2147483647; // frequency, symbol rate, bandwidth (int32)
+constexpr int64_t kMaxNetworkId = 4294967295;  // as the files write it (unsigned 32 bits)
+
+// One entry read from a file.
+struct sReadEntry {
+    int line = 0; // where the entry starts
+    bool cable = false;
+    int32_t frequency = 0;
+    uint8_t modulation = 0;
+    int32_t symbolRate = 0;
+    int32_t bandwidth = 0;
+    std::optional<int64_t> networkId; // the file's, 0 to kMaxNetworkId
+    // A channel carried by the transponder.
+    struct sChannel {
+        std::string name; // UTF-8
+        int32_t number = 0;
+        bool radio = false;
+    };
+    std::optional<sChannel> channel;
+};
+
+// Puts the entries into the list: the first fixes the air mode, an entry of
+// the other one is left out with a warning; exact repeats of a transponder
+// count once.
+class cModelFiller {
+public:
+    cModelFiller(const sTuningReadOptions& options, cChannelList& list, std::vector<sTuningReadMessage>& warnings);
+
+    void Add(const sReadEntry& entry);
+
+private:
+    const sTuningReadOptions& options;
+    cChannelList& list;
+    std::vector<sTuningReadMessage>& warnings;
+};
+
+// An error at that line: sets `error`, empties the list, returns false.
+bool ReadFailed(cChannelList& list, sTuningReadMessage& error, int line, const std::string& text);
