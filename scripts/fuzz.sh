@@ -11,9 +11,11 @@
 # and any finding with its reproducer; exits non-zero when there is a finding.
 # --fold: after a target's run without a finding, merges the kept corpus and
 # the new inputs into a minimised fuzz/corpus/<target> (libFuzzer -merge=1:
-# only inputs that add coverage beyond the seeds and each other) and empties
-# build/fuzz/corpus/<target>; commit fuzz/corpus afterwards. SECONDS 0 folds
-# without fuzzing.
+# only inputs that add coverage beyond the seeds and each other; see
+# fold_corpus) and empties build/fuzz/corpus/<target>; commit fuzz/corpus
+# afterwards. SECONDS 0 folds
+# without fuzzing. The inputs of earlier findings (fuzz/regressions/<target>)
+# go with the seeds into every run.
 # FUZZ_MAX_RUNS=N also stops each target after N executions.
 # A reproducer runs again with: build/fuzz/fuzz/fuzz_<target> <file>
 set -uo pipefail
@@ -65,6 +67,12 @@ make_seeds() {  # <target> <folder>
       done ;;
   esac
 }
+# Inputs of earlier findings (fuzz/regressions/<target>), run again with the
+# seeds on every run.
+add_regressions() {  # <target> <folder>
+  [ -d "fuzz/regressions/$1" ] && cp fuzz/regressions/"$1"/* "$2/"
+  return 0
+}
 max_len() {  # long enough for names of thousands of characters and runs of channels
   case $1 in writers | import) echo "-max_len=20000" ;; regfile) echo "-max_len=32768" ;; *) echo "" ;; esac
 }
@@ -76,16 +84,22 @@ corpus_size() {
   echo "$files files, $(((bytes + 1023) / 1024)) KiB"
 }
 
-# Folds what the runs found into the repository's corpus of <target>: the
-# seeds go first into the merge, so that only inputs adding coverage beyond
-# them are kept, and are taken out again afterwards.
+# Folds what the runs found into the repository's corpus of <target>, kept
+# small: first every input that reaches code no smaller one reaches (edges
+# alone, -use_counters=0), then those of at most 2 KiB that add features of
+# their own (hit counts too). The seeds go first into each merge, so that only
+# inputs adding coverage beyond them are kept, and are taken out afterwards.
 fold_corpus() {  # <target> <binary> <seeds> <new> <kept> <log>
   local target=$1 binary=$2 seeds=$3 new=$4 kept=$5 log=$6
   local work=$build/fold/$target
-  rm -rf "$work" && mkdir -p "$work/merged" "$kept"
+  rm -rf "$work" && mkdir -p "$work/merged" "$work/small" "$kept"
   cp "$seeds"/* "$work/merged/" 2>/dev/null
+  find "$kept" "$new" -type f -size -2049c -exec cp {} "$work/small/" \;
   # shellcheck disable=SC2046
-  if ! "$binary" -merge=1 -timeout=60 -rss_limit_mb=4096 $(max_len "$target") "$work/merged" "$kept" "$new" >>"$log" 2>&1; then
+  if ! { "$binary" -merge=1 -use_counters=0 -timeout=60 -rss_limit_mb=4096 $(max_len "$target") \
+           "$work/merged" "$kept" "$new" &&
+         "$binary" -merge=1 -timeout=60 -rss_limit_mb=4096 $(max_len "$target") "$work/merged" "$work/small"; } \
+       >>"$log" 2>&1; then
     echo "$target: the corpus cannot be folded (see $log)"
     return 1
   fi
@@ -104,8 +118,9 @@ run_target() {  # <target>
   local log=$build/logs/$target.log
   rm -rf "$seeds"
   mkdir -p "$seeds" "$new" "$findings" "$(dirname "$log")"
-  : >"$log"
-  make_seeds "$target" "$seeds" || { echo "$target: seeds cannot be made"; return 1; }
+  [ "$seconds" = 0 ] || : >"$log"
+  { make_seeds "$target" "$seeds" && add_regressions "$target" "$seeds"; } ||
+    { echo "$target: seeds cannot be made"; return 1; }
   local corpora=("$new" "$seeds")
   [ -d "$kept" ] && corpora=("$new" "$kept" "$seeds")
   if [ "$seconds" = 0 ]; then
