@@ -6,7 +6,7 @@
 #include "app/maintexts.h"
 #include "app/res/resource.h"
 #include "app/shellfolders.h"
-#include "channellist/formats/exportformats.h"
+#include "channellist/formats/windowformats.h"
 #include "channellist/fileoutput/filewriter.h"
 #include "winlib/codepage.h"
 #include "winlib/exceptiondisplay.h"
@@ -22,19 +22,19 @@ const char* const kTitle = "Kelvarro";
 // The formats of the four export buttons.
 const sExportFormat& TplFormat()
 {
-    return ExportFormat("tpl");
+    return WindowFormat("tpl");
 }
 const sExportFormat& RegFormat()
 {
-    return ExportFormat("reg");
+    return WindowFormat("reg");
 }
 const sExportFormat& IniFormat()
 {
-    return ExportFormat("ini");
+    return WindowFormat("ini");
 }
 const sExportFormat& CsvFormat()
 {
-    return ExportFormat("csv");
+    return WindowFormat("csv");
 }
 
 // Disables a command's button while the command runs; enables it again on
@@ -140,8 +140,8 @@ void TFMain::RefreshWindow()
     StaticText1->SetText(cnoConfiguration.GetActiveListName(255));
     StaticText2->SetText(cnoConfiguration.GetCnoVersion());
     switch (cnoConfiguration.GetBroadcastSystem()) {
-    case 0: StaticText3->SetText("DVB-T"); break;
-    case 3: StaticText3->SetText("DVB-C"); break;
+    case kAirModeAntenna: StaticText3->SetText("DVB-T"); break;
+    case kAirModeCable: StaticText3->SetText("DVB-C"); break;
     default: StaticText3->SetText("-"); break;
     }
 }
@@ -156,7 +156,7 @@ void TFMain::Button1Click(winlib::Control*)
         }
         if (!loaded) {
             Message(kNoScanText, kImportFailedTitle, MB_OK | MB_ICONERROR);
-        } else if (channelList.GetAirMode() == 0) {
+        } else if (channelList.GetAirMode() == kAirModeAntenna) {
             Message(kAntennaScanText, kImportSuccessfulTitle, MB_OK | MB_ICONINFORMATION);
         } else {
             Message(ImportSummary(channelList, codePage), kImportSuccessfulTitle, MB_OK | MB_ICONINFORMATION);

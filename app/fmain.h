@@ -14,7 +14,7 @@
 
 #include "app/mainservices.h"
 #include "channellist/channellist.h"
-#include "channellist/formats/exportformats.h"
+#include "channellist/formats/windowformats.h"
 #include "cno/anyseecnoconfiguration.h"
 #include "winlib/ansitext.h"
 #include "winlib/button.h"

@@ -1,7 +1,7 @@
 // Texts the main window composes. The texts of
 // the import and of the exports it shares with the command line are in
 // channellist/scantexts.h, the names its save dialogs propose (DatedFileName)
-// in channellist/exportformats.h.
+// in channellist/formats/formattable.h.
 #pragma once
 
 #include <cstddef>
@@ -9,7 +9,7 @@
 #include <string>
 
 #include "channellist/channellist.h"
-#include "channellist/formats/exportformats.h"
+#include "channellist/formats/windowformats.h"
 #include "channellist/localdate.h"
 #include "channellist/scantexts.h"
 #include "winlib/ansitext.h"

@@ -223,8 +223,8 @@ const char* cChannelList::GetSourceName() const
 {
     switch (airMode) {
     case -1: return "Unknown";
-    case 0: return "DVB-T";
-    case 3: return "DVB-C";
+    case kAirModeAntenna: return "DVB-T";
+    case kAirModeCable: return "DVB-C";
     default: return "Undefined";
     }
 }

@@ -22,6 +22,11 @@
 // frequencies, so a network with more transport streams cannot be exported.
 constexpr unsigned kFireDtvValueNameCount = 150;
 
+// The air modes of a scan the program writes files for, as the Viewer codes
+// them (CNO's broadcast system uses the same codes). Any other is neither.
+constexpr int8_t kAirModeAntenna = 0; // DVB-T
+constexpr int8_t kAirModeCable = 3;   // DVB-C
+
 // One service, TV or radio. Never changes after construction.
 class cChannel {
 public:

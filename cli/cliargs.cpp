@@ -340,12 +340,13 @@ bool cArgReader::CheckExport()
     for (std::size_t i = 0; i < parsed.outputs.size(); ++i) {
         sCliOutput& output = parsed.outputs[i];
         channelFormat = channelFormat || output.format->takesChannelFilter;
-        const bool kaffeine = output.format->family == eExportFamily::KaffeineSection;
-        sectionFormat = sectionFormat || kaffeine;
-        collectionFormats += output.format->fileExtension == nullptr;
-        if (kaffeine && parsed.mergeFile) {
+        const bool merges = output.format->merge != nullptr;
+        sectionFormat = sectionFormat || output.format->scope == eFileScope::Sections;
+        collectionFormats += output.format->dirNaming == eDirNaming::Collection;
+        if (merges && parsed.mergeFile) {
             if (output.path) {
-                return Fail("kaffeine with --merge writes into the merge file: give it no -o");
+                return Fail(std::string(output.format->name) +
+                            " with --merge writes into the merge file: give it no -o");
             }
             output.path = parsed.mergeFile;
             continue;
@@ -370,14 +371,22 @@ bool cArgReader::CheckExport()
         }
     }
     if (parsed.outputDir && collectionFormats > 1) {
-        return Fail("dvbv5 and channels both name their files DIR/dvb-c/CC-NAME: give each its own --output-dir in "
-                    "a run of its own");
+        return Fail(FormatNames(
+                        ExportFormats(),
+                        [](const sExportFormat& format) { return format.dirNaming == eDirNaming::Collection; },
+                        " and ") +
+                    " both name their files DIR/dvb-c/CC-NAME: give each its own --output-dir in a run of its own");
     }
+    const std::string sectionFormats = FormatNames(
+        ExportFormats(), [](const sExportFormat& format) { return format.scope == eFileScope::Sections; }, " and ");
     if (parsed.mergeFile && !sectionFormat) {
-        return Fail("--merge adds kaffeine sections to a file: give the format kaffeine");
+        return Fail("--merge adds " + sectionFormats + " sections to a file: give the format " + sectionFormats);
     }
     if (countryGiven && !parsed.outputDir && !sectionFormat) {
-        return Fail("--country names the files of --output-dir and the kaffeine sections");
+        return Fail("--country names the files of --output-dir and the " + sectionFormats + " sections");
+    }
+    if (parsed.tv && parsed.radio) {
+        return Fail("--tv and --radio exclude each other: give neither for every channel");
     }
     if ((parsed.tv || parsed.radio || parsed.freeToAirOnly) && !channelFormat) {
         return Fail("--tv, --radio and --free choose channels for " + ChannelFilterFormatNames() + " only");

@@ -39,7 +39,14 @@ struct sCliEnvironment {
         readRegFile;
     // Writes every file or none through the program's safe output (each old
     // file stays when any write fails); the failure names the file and why.
-    std::function<std::optional<sFileWriteFailure>(const std::vector<sFileToWrite>& files)> writeFiles;
+    // `notes` gets what it put back or removed for runs that were cut short.
+    std::function<std::optional<sFileWriteFailure>(const std::vector<sFileToWrite>& files,
+                                                   std::vector<sFileBatchNote>& notes)>
+        writeFiles;
+    // The exit code a signal or a console's Ctrl-C asked the run to end with
+    // (130 for SIGINT); 0 while none came. The batch of files looks at the
+    // same request itself (RequestFileBatchStop).
+    std::function<int()> interruption = [] { return 0; };
     // What tells two paths to one file apart (fileidentity.h).
     FileIdentifier identifyFile;
     // True when something (a file, a folder, a link, dangling or not) has

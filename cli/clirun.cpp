@@ -19,7 +19,7 @@ int Export(const sCliArgs& args, const sCliEnvironment& environment, const sRunT
 {
     bool networkFormat = false;
     for (const sCliOutput& output : args.outputs) {
-        networkFormat = networkFormat || output.format->family != eExportFamily::ChannelTable;
+        networkFormat = networkFormat || output.format->scope != eFileScope::Scan;
     }
     // A network named must exist, also when only the channel table is written.
     std::vector<cNetwork*> networks;

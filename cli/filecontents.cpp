@@ -6,10 +6,11 @@
 
 #include "buildsettings.h"
 #include "channellist/bytesource.h"
-#include "channellist/formats/kaffeinescanfile.h"
 #include "cli/outputpaths.h"
 #include "cli/runmessages.h"
 #include "cli/terminaltext.h"
+#include "cli/tuninginput.h"
+#include "channellist/scantexts.h"
 #include "winsupport/fileversion.h"
 
 namespace {
@@ -69,13 +70,34 @@ std::string WithNameShown(const std::string& text, const std::string& name, cons
     return result + text.substr(from);
 }
 
+// The channels of the networks (none: every network) that the filter takes.
+std::size_t ChannelsWritten(const cChannelList& scan, const std::vector<cNetwork*>& networks,
+                            const sChannelFilter& filter)
+{
+    std::size_t count = 0;
+    for (unsigned n = 0; n < scan.GetNetworkCount(); ++n) {
+        const cNetwork* network = scan.GetNetwork(n);
+        bool chosen = networks.empty();
+        for (const cNetwork* wanted : networks) {
+            chosen = chosen || wanted == network;
+        }
+        for (unsigned t = 0; chosen && t < network->GetTransportStreamCount(); ++t) {
+            const cTransportStream& stream = *network->GetTransportStreams()[t];
+            for (unsigned c = 0; c < stream.GetChannelCount(); ++c) {
+                count += filter.Accepts(*stream.GetChannel(c)) ? 1 : 0;
+            }
+        }
+    }
+    return count;
+}
+
 void WarnLeftOut(const sCliEnvironment& environment, const std::vector<sLeftOutTransponder>& leftOut)
 {
     for (const sLeftOutTransponder& left : leftOut) {
         Tell(environment, "warning: left out the transponder of network " + std::to_string(left.networkId) + " at " +
                               std::to_string(left.frequency) + " Hz, symbol rate " + std::to_string(left.symbolRate) +
                               ", with its " + std::to_string(left.channelCount) +
-                              " channel(s): it cannot be tuned to.");
+                              (left.channelCount == 1 ? " channel" : " channels") + ": it cannot be tuned to.");
     }
 }
 
@@ -93,6 +115,11 @@ sExportSettings ExportSettingsOf(const sCliArgs& args, const sCliEnvironment& en
     settings.filter.freeToAirOnly = args.freeToAirOnly;
     settings.codePage = CodecLeadBytes(texts.codec);
     settings.toUtf8 = [&texts](const std::string& text) { return NarrowToUtf8(texts.codec, text); };
+    if (args.dvbv5File || args.channelsFile) {
+        const sAnsiCodePage pathCodePage = texts.utf8System ? sAnsiCodePage() : CodecLeadBytes(texts.codec);
+        settings.source = texts.FromCommandLine(TuningFileSource(
+            args.dvbv5File.has_value(), args.dvbv5File ? *args.dvbv5File : *args.channelsFile, pathCodePage));
+    }
     return settings;
 }
 
@@ -119,8 +146,15 @@ bool MakeContents(const std::vector<sExportFile>& files, const sCliEnvironment& 
             }
             if (!result.content) {
                 const std::string name = networks[n] != nullptr ? texts.ForTerminal(networks[n]->GetName()) : "";
-                Tell(environment,
-                     std::string(format.name) + ": " + WithNameShown(texts.ForTerminal(result.refusal), name, texts));
+                // The window's text for an antenna scan speaks of the Viewer, which a file has nothing of.
+                const bool fileInput = !settings.source.empty();
+                const std::string refusal =
+                    fileInput && result.refusal == kAntennaScanText
+                        ? "the network " + name + " of the " + texts.ForTerminal(settings.source) +
+                              " is an antenna (DVB-T) network: tpl, reg and ini are transponder lists of cable "
+                              "(DVB-C) networks only. No file was written."
+                        : texts.ForTerminal(result.refusal);
+                Tell(environment, std::string(format.name) + ": " + WithNameShown(refusal, name, texts));
                 refused = true;
                 break;
             }
@@ -137,11 +171,21 @@ bool MakeContents(const std::vector<sExportFile>& files, const sCliEnvironment& 
                 refused = true;
                 continue;
             }
-            contents[i] = MergedKaffeineScanFile(old, parts, settings.date);
+            contents[i] = format.merge(old, parts, settings.date);
             continue;
         }
         for (const std::string& part : parts) {
             contents[i] += part;
+        }
+        if (format.takesChannelFilter && ChannelsWritten(scan, file.networks, settings.filter) == 0) {
+            Tell(environment, "warning: " + std::string(format.name) + ": " +
+                                  (file.path && *file.path != "-" ? texts.Shown(*file.path) : "standard output") +
+                                  " gets no channel, only " +
+                                  (format.scope == eFileScope::Scan ? "its heading" : "its header") + ": " +
+                                  (ChannelsWritten(scan, file.networks, sChannelFilter()) == 0
+                                       ? "the scan holds transponders only (a dvbv5 scan file; dvbv5-scan FILE finds "
+                                         "their channels)."
+                                       : "--tv, --radio or --free left out every channel."));
         }
     }
     return !refused;

@@ -1,7 +1,6 @@
 // kelvarro-cli: the channel scan of the anysee Viewer on the command line.
 // No window and no message box: results on standard output, messages on
 // standard error.
-#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -13,6 +12,7 @@
 #endif
 
 #include "cli/clirun.h"
+#include "cli/stopsignals.h"
 #include "cli/systemenvironment.h"
 
 int main(int argc, char** argv)
@@ -20,11 +20,10 @@ int main(int argc, char** argv)
 #ifdef _WIN32
     // The files go out byte for byte: no CR put before their line feeds.
     _setmode(_fileno(stdout), _O_BINARY);
-#else
-    // A reader that closes the pipe early ends the run with a message and
-    // exit code 1, not with the signal.
-    std::signal(SIGPIPE, SIG_IGN);
 #endif
+    // A signal ends the run between two steps; a reader that closes the pipe
+    // early ends it with a message and exit code 1, not with the signal.
+    InstallStopHandlers();
     try {
         const std::vector<std::string> args(argv + 1, argv + argc);
         return RunCli(args, SystemEnvironment());

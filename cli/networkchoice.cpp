@@ -1,5 +1,6 @@
 #include "cli/networkchoice.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,13 +11,18 @@
 
 namespace {
 
-// "  1234  Kabel Net" for each network, at most `shown` of them, and how many
-// more there are.
+// "  1234  Kabel Net" for each network, the ids right-aligned, at most
+// `shown` of them, and how many more there are.
 std::string NetworkLines(const std::vector<const cNetwork*>& networks, const sRunTexts& texts, std::size_t shown = 20)
 {
+    std::size_t width = 0;
+    for (std::size_t i = 0; i < networks.size() && i < shown; ++i) {
+        width = std::max(width, std::to_string(networks[i]->GetNetworkId()).size());
+    }
     std::string lines;
     for (std::size_t i = 0; i < networks.size() && i < shown; ++i) {
-        lines += "\n  " + std::to_string(networks[i]->GetNetworkId()) + "  " + texts.ShownName(networks[i]->GetName());
+        const std::string id = std::to_string(networks[i]->GetNetworkId());
+        lines += "\n  " + std::string(width - id.size(), ' ') + id + "  " + texts.ShownName(networks[i]->GetName());
     }
     if (networks.size() > shown) {
         lines += "\n  and " + std::to_string(networks.size() - shown) + " more (kelvarro-cli list shows them all)";
@@ -78,7 +84,9 @@ int ChooseNetworkIds(const sCliArgs& args, const sCliEnvironment& environment, c
                               ": choose one by its id",
                           NetworkLines(named, texts, named.size()));
     }
-    return UsageError(environment, "the scan holds no network " + texts.Shown(*args.network) + "; its networks:",
+    return UsageError(environment,
+                      "the scan holds no network " + texts.Shown(*args.network) +
+                          ": choose one of the networks below by its id or name, or all",
                       NetworkLines(networks, texts));
 }
 

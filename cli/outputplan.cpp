@@ -68,16 +68,16 @@ int PlanFiles(const sCliArgs& args, const sCliEnvironment& environment, const sR
     }
     for (const sCliOutput& output : args.outputs) {
         const sExportFormat& format = *output.format;
-        if (format.family == eExportFamily::ChannelTable) {
+        if (format.scope == eFileScope::Scan) {
             files.push_back({&output, {}, {}, output.path});
             if (args.outputDir) {
-                files.back().path = JoinPath(*args.outputDir, "channels.csv");
+                files.back().path = JoinPath(*args.outputDir, std::string("channels.") + format.fileExtension);
                 files.back().inOutputDir = true;
             }
             continue;
         }
         // Kaffeine's sections of every network go into one file (or standard output).
-        if (format.family == eExportFamily::KaffeineSection && (!args.outputDir || output.path)) {
+        if (format.scope == eFileScope::Sections && (!args.outputDir || output.path)) {
             files.push_back({&output, networks, collectionNames, output.path});
             files.back().merge = args.mergeFile.has_value();
             continue;
@@ -94,7 +94,7 @@ int PlanFiles(const sCliArgs& args, const sCliEnvironment& environment, const sR
         for (std::size_t i = 0; i < networks.size(); ++i) {
             const cNetwork& network = *networks[i];
             const std::string name =
-                format.fileExtension == nullptr
+                format.dirNaming == eDirNaming::Collection
                     ? collectionNames[i]
                     : NetworkFileName(network.GetName(), network.GetNetworkId(), format.fileExtension, codePage);
             files.push_back(

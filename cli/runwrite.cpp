@@ -45,6 +45,12 @@ int WritePlannedFiles(const sCliArgs& args, const sCliEnvironment& environment, 
         }
     }
 
+    // A run stopped before its files were begun changes nothing.
+    if (const int interrupted = environment.interruption()) {
+        Tell(environment, "the run was interrupted: no file was changed.");
+        return interrupted;
+    }
+
     // The files first, all or none; standard output only once they are all
     // in place, as what it gets cannot be called back.
     std::vector<sFileToWrite> batch;
@@ -58,7 +64,16 @@ int WritePlannedFiles(const sCliArgs& args, const sCliEnvironment& environment, 
         }
     }
     if (!batch.empty()) {
-        if (const std::optional<sFileWriteFailure> failure = environment.writeFiles(batch)) {
+        std::vector<sFileBatchNote> notes;
+        const std::optional<sFileWriteFailure> failure = environment.writeFiles(batch, notes);
+        for (const sFileBatchNote& note : notes) {
+            Tell(environment, texts.Shown(note.path) + ": " + note.text + ".");
+        }
+        if (failure && failure->interrupted) {
+            Tell(environment, "the run was interrupted: no file was changed.");
+            return environment.interruption() != 0 ? environment.interruption() : kExitFailure;
+        }
+        if (failure) {
             Tell(environment, WriteFailedText(texts.Shown(failure->path)) + ": " + failure->reason + "\r" +
                                   (failure->notRestored.empty() ? std::string("No file was changed.")
                                                                 : "These files could not get their old content back: " +
@@ -67,5 +82,11 @@ int WritePlannedFiles(const sCliArgs& args, const sCliEnvironment& environment, 
         }
     }
     folders.Keep();
+    // Once begun, the files were all written; what standard output would get waits no more.
+    if (const int interrupted = environment.interruption()) {
+        Tell(environment, std::string("the run was interrupted: ") +
+                              (batch.empty() ? "no file was changed." : "every file was written."));
+        return interrupted;
+    }
     return toStandardOutput ? WriteResults(environment, contents[*toStandardOutput]) : kExitSuccess;
 }

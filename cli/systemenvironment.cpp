@@ -11,6 +11,10 @@
 #include "cli/systemfolders.h"
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <sys/stat.h>
+#endif
+#ifdef _WIN32
 
 #include <fcntl.h>
 #include <io.h>
@@ -73,7 +77,7 @@ public:
     }
     std::string FailureText() const override
     {
-        return failure != 0 ? std::string("it cannot be read: ") + std::strerror(failure) : "it cannot be read";
+        return failure != 0 ? std::string(std::strerror(failure)) : "the system gave no reason";
     }
 
 private:
@@ -97,6 +101,15 @@ std::unique_ptr<cByteSource> OpenInput(const std::string& path, std::string& rea
         reason = errno != 0 ? std::strerror(errno) : "";
         return nullptr;
     }
+#ifndef _WIN32
+    // A folder opens here and fails at the first read (Windows does not open it).
+    struct stat status {};
+    if (fstat(fileno(file), &status) == 0 && S_ISDIR(status.st_mode)) {
+        std::fclose(file);
+        reason = "it is a folder";
+        return nullptr;
+    }
+#endif
     return std::make_unique<cFileByteSource>(file, true);
 }
 
@@ -117,7 +130,10 @@ sCliEnvironment SystemEnvironment()
     environment.today = GetLocalDate;
     environment.readRegFile = ReadRegistryFile;
     environment.openInput = OpenInput;
-    environment.writeFiles = WriteFilesAllOrNothing;
+    environment.writeFiles = [](const std::vector<sFileToWrite>& files, std::vector<sFileBatchNote>& notes) {
+        return WriteFilesAllOrNothing(files, notes);
+    };
+    environment.interruption = FileBatchStopRequested;
     environment.identifyFile = IdentifyFile;
     environment.pathExists = PathExists;
     environment.makeFolders = MakeFolders;

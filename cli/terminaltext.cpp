@@ -105,3 +105,16 @@ bool HoldsControlCharacter(const std::string& text, bool utf8)
     }
     return false;
 }
+
+bool IsUtf8(const std::string& text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        uint32_t code = 0;
+        const std::size_t length = static_cast<unsigned char>(text[i]) < 0x80 ? 1 : Utf8Length(text, i, code);
+        if (length == 0) {
+            return false;
+        }
+        i += length;
+    }
+    return true;
+}

@@ -26,3 +26,7 @@ std::string ShownMessage(const std::string& text, bool utf8 = kConsoleIsUtf8);
 // 127 and, where `utf8`, U+0080 to U+009F. (Bytes that are not UTF-8 are no
 // control characters: a file may be named in another encoding.)
 bool HoldsControlCharacter(const std::string& text, bool utf8 = kConsoleIsUtf8);
+
+// Whether the text is UTF-8 throughout (no stray, cut, overlong or surrogate
+// sequence).
+bool IsUtf8(const std::string& text);

@@ -16,21 +16,6 @@ std::optional<std::string> Within(const std::optional<std::string>& folder, cons
     return path;
 }
 
-bool EqualsIgnoringCase(const std::string& text, const char* word)
-{
-    std::size_t i = 0;
-    for (; i < text.size() && word[i] != '\0'; ++i) {
-        char c = text[i];
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-        if (c != word[i]) {
-            return false;
-        }
-    }
-    return i == text.size() && word[i] == '\0';
-}
-
 const std::optional<sCnoListFile> noList;
 
 bool IsAsciiLetter(char c)

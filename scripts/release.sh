@@ -2,7 +2,7 @@
 # scripts/release.sh [--verify]
 #
 # Builds the release archive out/release/Kelvarro-<version>-win32.zip:
-#   Kelvarro.exe      the 32-bit (i686) build, stripped
+#   Kelvarro.exe      the 32-bit (i686) build, stripped; at most 500,000 bytes
 #   kelvarro-cli.exe  the command-line program of the same build, stripped
 #   README.txt    packaging/README.txt with the version filled in, CR LF lines
 # The archive is the same byte for byte whenever it is built from the same
@@ -124,6 +124,16 @@ for program in "$exe" "$cli"; do
     fi
   fi
 done
+
+# The window program stays at most 500 KB (500,000 bytes): it links only the
+# formats it offers. kelvarro-cli.exe says its size in the listing below.
+max_exe_bytes=500000
+exe_bytes=$(stat -c %s "$exe")
+if [ "$exe_bytes" -gt "$max_exe_bytes" ]; then
+  rm -f "$zip_path"
+  echo "release: Kelvarro.exe has $exe_bytes bytes, more than $max_exe_bytes; no archive made." >&2
+  exit 1
+fi
 
 echo
 echo "Release archive: ${zip_path#"$root"/}"

@@ -116,3 +116,15 @@ std::string TrailingCharacters(const std::string& text, std::size_t bytes, const
     }
     return text.substr(start);
 }
+
+bool EqualsIgnoringCase(const std::string& text, const char* word)
+{
+    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    std::size_t i = 0;
+    for (; i < text.size() && word[i] != '\0'; ++i) {
+        if (upper(text[i]) != upper(word[i])) {
+            return false;
+        }
+    }
+    return i == text.size() && word[i] == '\0';
+}

@@ -56,3 +56,7 @@ std::string GetBaseName(const std::string& path, const sAnsiCodePage& codePage);
 // `bytes` bytes; a double-byte character that would not fit whole is left out.
 std::string LeadingCharacters(const std::string& text, std::size_t bytes, const sAnsiCodePage& codePage);
 std::string TrailingCharacters(const std::string& text, std::size_t bytes, const sAnsiCodePage& codePage);
+
+// True when `text` is `word`, ASCII letters compared without regard to case
+// (every other byte as it is: no code page folds them alike).
+bool EqualsIgnoringCase(const std::string& text, const char* word);

@@ -1,6 +1,7 @@
 #include "winsupport/fileversion.h"
 
-#include <cstdio>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #ifdef _WIN32
@@ -41,18 +42,78 @@ bool IsVersionFormat(const char* format)
     return true;
 }
 
+namespace {
+
+// One %d conversion, as printf writes an int with these flags and width.
+void AppendNumber(std::string& text, int32_t value, bool left, bool plus, bool space, bool zero, std::size_t width)
+{
+    char digits[10];
+    char* first = digits + sizeof digits;
+    uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+    do {
+        *--first = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    const std::size_t count = static_cast<std::size_t>(digits + sizeof digits - first);
+    const char sign = value < 0 ? '-' : plus ? '+' : space ? ' ' : '\0';
+    const std::size_t length = count + (sign != '\0' ? 1 : 0);
+    const std::size_t padding = width > length ? width - length : 0;
+    if (!left && !zero) {
+        text.append(padding, ' ');
+    }
+    if (sign != '\0') {
+        text += sign;
+    }
+    if (!left && zero) {
+        text.append(padding, '0');
+    }
+    text.append(first, count);
+    if (left) {
+        text.append(padding, ' ');
+    }
+}
+
+} // namespace
+
 std::string FormatVersionText(const char* format, const tVersionNumbers& numbers)
 {
     const char* used = IsVersionFormat(format) ? format : DefaultVersionFormat;
-    // The checked format holds only %d conversions of int arguments, and no
-    // more than four: the four numbers are always enough.
-    const int length = std::snprintf(nullptr, 0, used, numbers[0], numbers[1], numbers[2], numbers[3]);
-    if (length <= 0) {
-        return std::string();
+    // The checked format holds only %d conversions (flags "-+ 0", a width of
+    // at most two digits) and %%, and no more than four conversions: the four
+    // numbers are always enough. Written here rather than by printf, whose
+    // MinGW implementation would double the window program's formatting code.
+    std::string text;
+    std::size_t next = 0;
+    for (const char* c = used; *c != '\0'; ++c) {
+        if (*c != '%') {
+            text += *c;
+            continue;
+        }
+        if (*++c == '%') {
+            text += '%';
+            continue;
+        }
+        bool left = false, plus = false, space = false, zero = false;
+        for (;; ++c) {
+            if (*c == '-') {
+                left = true;
+            } else if (*c == '+') {
+                plus = true;
+            } else if (*c == ' ') {
+                space = true;
+            } else if (*c == '0') {
+                zero = true;
+            } else {
+                break;
+            }
+        }
+        std::size_t width = 0;
+        for (; *c >= '0' && *c <= '9'; ++c) {
+            width = width * 10 + static_cast<std::size_t>(*c - '0');
+        }
+        AppendNumber(text, numbers[next++], left, plus, space, zero, width); // *c is the 'd'
     }
-    std::vector<char> text(static_cast<std::size_t>(length) + 1);
-    std::snprintf(text.data(), text.size(), used, numbers[0], numbers[1], numbers[2], numbers[3]);
-    return std::string(text.data(), static_cast<std::size_t>(length));
+    return text;
 }
 
 bool IsVersionNewer(const tVersionNumbers& version, const tVersionNumbers& other)

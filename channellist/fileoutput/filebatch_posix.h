@@ -12,6 +12,11 @@
 struct sPosixFileCalls {
     // Creates a new file for writing (O_CREAT | O_EXCL); a descriptor or -1.
     std::function<int(const std::string& path)> createTemporary;
+    // Creates a file without a name in a folder (O_TMPFILE); a descriptor or
+    // -1, EOPNOTSUPP (EISDIR, EINVAL) where the file system has no such files.
+    std::function<int(const std::string& folder)> createUnnamed;
+    // Gives the unnamed file open at `fd` a name; fails where the name exists.
+    std::function<int(int fd, const std::string& to)> linkUnnamed;
     // Opens an existing file: a plain file for reading and writing over it in
     // place, a device or FIFO for writing; a descriptor or -1.
     std::function<int(const std::string& path, int flags)> openExisting;
@@ -19,6 +24,10 @@ struct sPosixFileCalls {
     std::function<ssize_t(int fd, const char* data, std::size_t size)> write;
     // Flushes a file to the disk.
     std::function<int(int fd)> sync;
+    // Ends a file after `size` bytes (ftruncate).
+    std::function<int(int fd, off_t size)> truncate;
+    // Removes a name (unlink).
+    std::function<int(const std::string& path)> remove;
     // Moves a file over another in one step.
     std::function<int(const std::string& from, const std::string& to)> rename;
     // A second name for a file; fails where the new name exists.

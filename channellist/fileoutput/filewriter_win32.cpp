@@ -13,6 +13,7 @@
 #include "channellist/fileoutput/filewriter.h"
 #include "channellist/fileoutput/filewriter_win32.h"
 #include "channellist/fileoutput/inplacefile_win32.h"
+#include "channellist/fileoutput/oldcopy_win32.h"
 #include "winlib/codepage.h"
 
 #include <algorithm>
@@ -31,10 +32,12 @@ constexpr int kScratchNameAttempts = 100;
 // The longest scratch name: "~" and eleven base-36 digits.
 constexpr std::size_t kLongestScratchName = 12;
 
+// Read and delete access too: the batch of files reads it back through the
+// handle and has it removed when it closes until it is moved into place.
 winlib::KernelHandle CreateTemporaryFile(const std::string& path)
 {
-    return winlib::KernelHandle(
-        CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    return winlib::KernelHandle(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                                            FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 // ReplaceFileA opens the target for reading, writing and deletion. A program
@@ -119,27 +122,18 @@ public:
     bool Write(const std::string& folderPrefix, std::size_t targetNameLength, const std::string& content,
                const sFileOutputCalls& calls)
     {
-        for (int attempt = 0; attempt < kScratchNameAttempts; ++attempt) {
-            const std::string candidate = folderPrefix + ScratchNameFor(targetNameLength, NextScratchNumber());
-            winlib::KernelHandle file = calls.createTemporary(candidate);
-            if (!file) {
-                const DWORD error = GetLastError();
-                if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) {
-                    continue;
-                }
-                return false;
-            }
-            path = candidate;
-            bool written = WriteAll(file.Get(), content, WriteToFile);
-            written = written && SetEndOfFile(file.Get()) != FALSE;
-            written = written && FlushFileBuffers(file.Get()) != FALSE;
-            written = file.Close() && written;
-            if (!written) {
-                Discard();
-            }
-            return written;
+        winlib::KernelHandle file = CreateScratchFile(folderPrefix, targetNameLength, calls, path);
+        if (!file) {
+            return false;
         }
-        return false;
+        bool written = WriteAll(file.Get(), content, WriteToFile);
+        written = written && SetEndOfFile(file.Get()) != FALSE;
+        written = written && FlushFileBuffers(file.Get()) != FALSE;
+        written = file.Close() && written;
+        if (!written) {
+            Discard();
+        }
+        return written;
     }
 
     // Removes the file now.
@@ -250,12 +244,36 @@ bool ReadBackAgrees(const std::string& path, const std::string& content, const s
 
 // Overwrites an existing file in place, sharing it with whoever holds it open.
 // Its old bytes are kept first: when writing, ending or flushing the file
-// fails, they are written back, so that it never holds part of each.
-bool OverwriteInPlace(const std::string& path, const std::string& content, const sFileOutputCalls& calls)
+// fails, they are written back, so that it never holds part of each. A kill
+// or a crash cannot write them back: a whole copy of them stays beside the
+// file until the new bytes are whole and flushed, and without one the file
+// is not written over.
+bool OverwriteInPlace(const std::string& path, const std::string& folderPrefix, std::size_t nameLength,
+                      const std::string& content, const sFileOutputCalls& calls)
 {
     cInPlaceFile file(path);
-    return file.Open(calls) && file.Write(content, calls) == eInPlaceWrite::written &&
-           ReadBackAgrees(path, content, calls);
+    if (!file.Open(calls)) {
+        return false;
+    }
+    cOldCopy copy(path, folderPrefix);
+    const auto makeScratchFile = [&](std::string& scratch) {
+        return CreateScratchFile(folderPrefix, nameLength, calls, scratch);
+    };
+    if (!copy.Keep(file.OldBytes(), makeScratchFile, calls.move)) {
+        return false;
+    }
+    switch (file.Write(content, calls)) {
+    case eInPlaceWrite::written: copy.RemoveAfterWrite(); return ReadBackAgrees(path, content, calls);
+    case eInPlaceWrite::oldBytesBack: copy.RemoveIfMadeHere(); return false;
+    case eInPlaceWrite::neither:
+        // Unless the file still reads as before (nothing of it was written
+        // over), the copy may be the only whole old file.
+        if (ReadsBackAs(path, file.OldBytes(), calls)) {
+            copy.RemoveIfMadeHere();
+        }
+        break;
+    }
+    return false;
 }
 
 } // namespace
@@ -284,6 +302,24 @@ std::string ScratchNameFor(std::size_t targetNameLength, unsigned long number)
         number /= 36;
     }
     return length == 1 ? name : "~" + name;
+}
+
+winlib::KernelHandle CreateScratchFile(const std::string& folderPrefix, std::size_t targetNameLength,
+                                       const sFileOutputCalls& calls, std::string& path)
+{
+    for (int attempt = 0; attempt < kScratchNameAttempts; ++attempt) {
+        const std::string candidate = folderPrefix + ScratchNameFor(targetNameLength, NextScratchNumber());
+        winlib::KernelHandle file = calls.createTemporary(candidate);
+        if (file) {
+            path = candidate;
+            return file;
+        }
+        const DWORD error = GetLastError();
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
+            return winlib::KernelHandle();
+        }
+    }
+    return winlib::KernelHandle();
 }
 
 std::size_t FileNameStart(const std::string& path, const sAnsiCodePage& codePage)
@@ -336,6 +372,7 @@ bool WriteFileReplacing(const std::string& path, const std::string& content)
     if (placement == ePlacement::placed) {
         // Trust what the path shows, not what the swap reported.
         if (ReadBackAgrees(path, content, calls)) {
+            RemoveLeftOldCopy(path);
             return true;
         }
     } else {
@@ -347,5 +384,5 @@ bool WriteFileReplacing(const std::string& path, const std::string& content)
     }
     // The swap road failed, or the path does not show its result: write over
     // the target in place, as a virtualised file expects, and look again.
-    return OverwriteInPlace(path, content, calls);
+    return OverwriteInPlace(path, folderPrefix, nameLength, content, calls);
 }

@@ -14,7 +14,7 @@
 #include <string>
 
 struct sFileOutputCalls {
-    // Creates a new file for writing (CREATE_NEW), not shared.
+    // Creates a new file for reading and writing (CREATE_NEW), with delete access, not shared.
     std::function<winlib::KernelHandle(const std::string& path)> createTemporary;
     // Opens the target as the swap will (read, write and delete access).
     std::function<winlib::KernelHandle(const std::string& path)> openForSwap;
@@ -56,6 +56,13 @@ unsigned long NextScratchNumber();
 // included) and at most 12 characters; "~" and lower-case base-36 digits of
 // `number`, the lowest digits where the name is too short for all of them.
 std::string ScratchNameFor(std::size_t targetNameLength, unsigned long number);
+
+// Creates a new scratch file next to a target whose own name is
+// `targetNameLength` bytes long (calls.createTemporary), trying names until
+// one is free. Its path goes into `path`; no handle, with the system's error
+// as the last error, when none could be made.
+winlib::KernelHandle CreateScratchFile(const std::string& folderPrefix, std::size_t targetNameLength,
+                                       const sFileOutputCalls& calls, std::string& path);
 
 // Where the file name starts in `path`: after the last "\", "/" or drive
 // colon, walked by character, so that in a double-byte code page (932: 0x81

@@ -52,6 +52,9 @@ public:
     // true when the path then reads back as before.
     bool Restore(const sFileOutputCalls& calls);
 
+    // The old bytes, as Open read them.
+    const std::string& OldBytes() const { return old; }
+
 private:
     bool PutOldBytesBack(const sFileOutputCalls& calls);
 

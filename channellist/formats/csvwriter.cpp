@@ -1,7 +1,6 @@
 // Writes every channel of the list as a comma-separated table.
 #include "channellist/channellist.h"
 #include "channellist/formats/csvwriter.h"
-#include "channellist/fileoutput/filewriter.h"
 #include "channellist/formats/textoutput.h"
 
 namespace {
@@ -44,9 +43,4 @@ std::string CsvFileText(cChannelList& list, const sChannelFilter& filter)
         out.Text(channel->IsRadio() ? "radio" : "TV").EndLine();
     }
     return out.GetContent();
-}
-
-bool cChannelList::WriteCsvFile(const std::string& path)
-{
-    return WriteFileReplacing(path, CsvFileText(*this, sChannelFilter()));
 }

@@ -50,10 +50,9 @@ public:
 private:
     bool Fail(int line, const std::string& text) { return ReadFailed(list, error, line, text); }
     bool Finish(const sDvbv5Entry& entry);
-    // The key's value as a number in range; false (after Fail) when it is not.
-    // `majorOnly` reads "5.1" (an ATSC-style major and minor number) as 5.
-    bool Number(const sDvbv5Entry& entry, const char* key, int64_t minimum, int64_t maximum,
-                std::optional<int64_t>& value, bool majorOnly = false);
+    // The field's value as a number in its range; false (after Fail) when it
+    // is not. Nothing when the entry lacks the key.
+    bool Number(const sDvbv5Entry& entry, const sField& field, std::optional<int64_t>& value);
 
     cChannelList& list;
     std::vector<sTuningReadMessage>& warnings;
@@ -61,18 +60,18 @@ private:
     cModelFiller filler;
 };
 
-bool cDvbv5Reader::Number(const sDvbv5Entry& entry, const char* key, int64_t minimum, int64_t maximum,
-                          std::optional<int64_t>& value, bool majorOnly)
+bool cDvbv5Reader::Number(const sDvbv5Entry& entry, const sField& field, std::optional<int64_t>& value)
 {
-    const auto* found = entry.Find(key);
+    const auto* found = entry.Find(field.key);
     if (found == nullptr) {
         value.reset();
         return true;
     }
-    value = ParseNumber(majorOnly ? found->first.substr(0, found->first.find('.')) : found->first, minimum, maximum);
+    const std::string& text = found->first;
+    value = ParseNumber(field.majorNumber ? text.substr(0, text.find('.')) : text, field.minimum, field.maximum);
     if (!value) {
-        return Fail(found->second, std::string(key) + " \"" + found->first + "\" is not a number from " +
-                                       std::to_string(minimum) + " to " + std::to_string(maximum));
+        return Fail(found->second, std::string(field.key) + " \"" + text + "\" is not a number from " +
+                                       std::to_string(field.minimum) + " to " + std::to_string(field.maximum));
     }
     return true;
 }
@@ -82,39 +81,65 @@ bool cDvbv5Reader::Finish(const sDvbv5Entry& entry)
     const std::string where = "the entry [" + entry.name + "]";
     const auto* system = entry.Find("DELIVERY_SYSTEM");
     if (system == nullptr) {
-        warnings.push_back({entry.line, where + " names no DELIVERY_SYSTEM and is left out"});
+        warnings.push_back(
+            {entry.line, where + " names no DELIVERY_SYSTEM and is left out", "entries without DELIVERY_SYSTEM"});
+        return true;
+    }
+    const std::vector<sFieldTable>& systems = Dvbv5SystemFields();
+    const sFieldTable* table = nullptr;
+    std::string known;
+    for (const sFieldTable& candidate : systems) {
+        table = table == nullptr && EqualsIgnoringCase(system->first, candidate.system) ? &candidate : table;
+        known += std::string(known.empty() ? "neither " : " nor ") + candidate.system;
+    }
+    if (table == nullptr) {
+        warnings.push_back({entry.line, where + " is left out: its DELIVERY_SYSTEM " + system->first + " is " + known,
+                            system->first + " entries"});
         return true;
     }
     sReadEntry read;
     read.line = entry.line;
-    read.cable = EqualsIgnoringCase(system->first, "DVBC/ANNEX_A");
-    if (!read.cable && !EqualsIgnoringCase(system->first, "DVBT")) {
-        warnings.push_back({entry.line, where + " is left out: its DELIVERY_SYSTEM " + system->first +
-                                            " is neither DVBC/ANNEX_A nor DVBT"});
-        return true;
-    }
+    read.cable = table->airMode == kAirModeCable;
 
-    std::optional<int64_t> frequency, symbolRate, bandwidth, networkId, serviceId, channelNumber;
-    if (!Number(entry, "FREQUENCY", 1, kMaxModelValue, frequency) ||
-        !Number(entry, "BANDWIDTH_HZ", 0, kMaxModelValue, bandwidth) ||
-        !Number(entry, "NETWORK_ID", 0, kMaxNetworkId, networkId) ||
-        !Number(entry, "SERVICE_ID", 0, 65535, serviceId) ||
-        !Number(entry, "VCHANNEL", -kMaxModelValue - 1, kMaxModelValue, channelNumber, true) ||
-        (read.cable && !Number(entry, "SYMBOL_RATE", 1, kMaxModelValue, symbolRate))) {
-        return false;
+    // Every number the system's keys and the channel keys hold, in range;
+    // then the keys an entry of the system must have.
+    std::optional<int64_t> values[static_cast<std::size_t>(eValue::ServiceId) + 1];
+    const auto value = [&values](eValue which) -> std::optional<int64_t>& {
+        return values[static_cast<std::size_t>(which)];
+    };
+    for (const sFieldTable* fields : {table, &Dvbv5ChannelFields()}) {
+        for (const sField& field : fields->fields) {
+            if (field.Read() && field.value != eValue::Modulation && !Number(entry, field, value(field.value))) {
+                return false;
+            }
+        }
     }
-    if (!frequency) {
-        return Fail(entry.line, where + " has no FREQUENCY");
+    for (const sField& field : table->fields) {
+        if (!field.required || value(field.value)) {
+            continue;
+        }
+        // A key every system requires is simply missing; another is missing from this kind of entry.
+        bool everySystem = true;
+        for (const sFieldTable& other : systems) {
+            const sField* same = other.Find(field.value);
+            everySystem = everySystem && same != nullptr && same->required;
+        }
+        return Fail(entry.line,
+                    where +
+                        (everySystem ? " has no "
+                                     : std::string(" is a ") + (read.cable ? "cable" : "antenna") + " entry without ") +
+                        field.key);
     }
-    if (read.cable && !symbolRate) {
-        return Fail(entry.line, where + " is a cable entry without SYMBOL_RATE");
-    }
-    read.frequency = static_cast<int32_t>(*frequency);
-    read.symbolRate = static_cast<int32_t>(symbolRate.value_or(0));
-    read.bandwidth = static_cast<int32_t>(bandwidth.value_or(read.cable ? kCableBandwidth : 0));
-    const auto* modulation = entry.Find("MODULATION");
+    read.frequency = static_cast<int32_t>(*value(eValue::Frequency));
+    read.symbolRate = static_cast<int32_t>(value(eValue::SymbolRate).value_or(0));
+    read.bandwidth = static_cast<int32_t>(value(eValue::Bandwidth).value_or(read.cable ? kCableBandwidth : 0));
+    const sField* modulationField = table->Find(eValue::Modulation);
+    const auto* modulation =
+        modulationField != nullptr && modulationField->Read() ? entry.Find(modulationField->key) : nullptr;
     read.modulation = modulation != nullptr ? Dvbv5ModulationCode(modulation->first) : kUnknownModulation;
-    read.networkId = networkId;
+    read.networkId = value(eValue::NetworkId);
+    const std::optional<int64_t>& serviceId = value(eValue::ServiceId);
+    const std::optional<int64_t>& channelNumber = value(eValue::ChannelNumber);
     if (serviceId || channelNumber) {
         // A service that sends sound only is a radio channel.
         const bool radio = entry.Find("AUDIO_PID") != nullptr && entry.Find("VIDEO_PID") == nullptr;

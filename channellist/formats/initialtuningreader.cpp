@@ -1,8 +1,8 @@
 // Reads the initial-tuning lines: "C <Hz> <symbol rate> <fec> <modulation>"
 // and "T <Hz> <bandwidth> <fec hp> <fec lp> <modulation> <mode> <guard>
-// <hierarchy>", fields between blanks, '#' starting a comment. Fields after
-// the modulation are not needed and may be missing; other kinds of line
-// ("S", "A", "T2", ...) are left out.
+// <hierarchy>" (the columns of InitialTuningColumns), fields between blanks,
+// '#' starting a comment. Fields after the modulation are not needed and may
+// be missing; other kinds of line ("S", "A", "T2", ...) are left out.
 #include "channellist/formats/tuningfilewriter.h"
 #include "channellist/formats/tuningreadsupport.h"
 
@@ -51,47 +51,75 @@ bool ReadInitialTuningFile(const std::string& bytes, const sTuningReadOptions& o
                            std::vector<sTuningReadMessage>& warnings, sTuningReadMessage& error)
 {
     cModelFiller filler(options, list, warnings);
+    const std::vector<sFieldTable>& kinds = InitialTuningColumns();
     for (const sTextLine& line : SplitLines(bytes)) {
         const std::vector<std::string> fields = SplitFields(line.text.substr(0, line.text.find('#')));
         if (fields.empty()) {
             continue;
         }
-        sReadEntry entry;
-        entry.line = line.number;
-        entry.cable = fields[0] == "C";
-        if (!entry.cable && fields[0] != "T") {
-            warnings.push_back({line.number, "a line of kind " + fields[0] + " is left out: only C and T are read"});
+        const sFieldTable* columns = nullptr;
+        std::string known;
+        for (const sFieldTable& kind : kinds) {
+            columns = columns == nullptr && fields[0] == kind.system ? &kind : columns;
+            known += std::string(known.empty() ? "" : " and ") + kind.system;
+        }
+        if (columns == nullptr) {
+            warnings.push_back({line.number,
+                                "a line of kind " + fields[0] + " is left out: only " + known + " are read",
+                                "lines of kind " + fields[0]});
             continue;
         }
-        if (fields.size() < 2) {
-            return ReadFailed(list, error, line.number, "the line has no frequency");
-        }
-        const auto frequency = ParseNumber(fields[1], 1, kMaxModelValue);
-        if (!frequency) {
-            return ReadFailed(list, error, line.number,
-                              "the frequency \"" + fields[1] + "\" is not a number from 1 to 2147483647 Hz");
-        }
-        entry.frequency = static_cast<int32_t>(*frequency);
-        if (entry.cable) {
-            if (fields.size() < 3) {
-                return ReadFailed(list, error, line.number, "the cable line has no symbol rate");
+        // The column of a value, and its text where the line has it (nullptr: none).
+        const auto column = [&columns, &fields](eValue value) -> const std::string* {
+            const int at = columns->ColumnOf(value);
+            return at >= 0 && static_cast<std::size_t>(at) < fields.size() ? &fields[static_cast<std::size_t>(at)]
+                                                                           : nullptr;
+        };
+        // The number in a value's column, in the column's range; the text of
+        // the error when the line lacks it or it is out of range.
+        const auto number = [&columns, &column](eValue value, const char* missing, const char* name, const char* unit,
+                                                int64_t& got) -> std::optional<std::string> {
+            const std::string* text = column(value);
+            if (text == nullptr) {
+                return std::string(missing);
             }
-            const auto symbolRate = ParseNumber(fields[2], 1, kMaxModelValue);
-            if (!symbolRate) {
-                return ReadFailed(list, error, line.number,
-                                  "the symbol rate \"" + fields[2] + "\" is not a number from 1 to 2147483647");
+            const sField& field = columns->fields[static_cast<std::size_t>(columns->ColumnOf(value))];
+            const std::optional<int64_t> parsed = ParseNumber(*text, field.minimum, field.maximum);
+            if (!parsed) {
+                return std::string("the ") + name + " \"" + *text + "\" is not a number from " +
+                       std::to_string(field.minimum) + " to " + std::to_string(field.maximum) + unit;
             }
-            entry.symbolRate = static_cast<int32_t>(*symbolRate);
-            entry.bandwidth = kCableBandwidth;
-            entry.modulation = fields.size() > 4 ? InitialTuningModulationCode(fields[4]) : kUnknownModulation;
-        } else {
-            const auto bandwidth = fields.size() > 2 ? ParseBandwidth(fields[2]) : std::optional<int64_t>(0);
+            got = *parsed;
+            return std::nullopt;
+        };
+        sReadEntry entry;
+        entry.line = line.number;
+        entry.cable = columns->airMode == kAirModeCable;
+        int64_t got = 0;
+        if (const auto failed = number(eValue::Frequency, "the line has no frequency", "frequency", " Hz", got)) {
+            return ReadFailed(list, error, line.number, *failed);
+        }
+        entry.frequency = static_cast<int32_t>(got);
+        const std::string* modulation = columns->Find(eValue::Modulation) ? column(eValue::Modulation) : nullptr;
+        entry.modulation = modulation != nullptr ? InitialTuningModulationCode(*modulation) : kUnknownModulation;
+        if (columns->Find(eValue::SymbolRate) != nullptr) {
+            if (const auto failed =
+                    number(eValue::SymbolRate, "the cable line has no symbol rate", "symbol rate", "", got)) {
+                return ReadFailed(list, error, line.number, *failed);
+            }
+            entry.symbolRate = static_cast<int32_t>(got);
+        }
+        if (columns->Find(eValue::Bandwidth) != nullptr) {
+            const std::string* bandwidthText = column(eValue::Bandwidth);
+            const auto bandwidth =
+                bandwidthText != nullptr ? ParseBandwidth(*bandwidthText) : std::optional<int64_t>(0);
             if (!bandwidth) {
                 return ReadFailed(list, error, line.number,
-                                  "the bandwidth \"" + fields[2] + "\" is neither AUTO nor a number of MHz");
+                                  "the bandwidth \"" + *bandwidthText + "\" is neither AUTO nor a number of MHz");
             }
             entry.bandwidth = static_cast<int32_t>(*bandwidth);
-            entry.modulation = fields.size() > 5 ? InitialTuningModulationCode(fields[5]) : kUnknownModulation;
+        } else {
+            entry.bandwidth = kCableBandwidth; // the cable lines name none
         }
         filler.Add(entry);
     }

@@ -3,15 +3,14 @@
 
 cTextOutput& cTextOutput::Unsigned(uint32_t value)
 {
+    // Written from the last digit back, then appended at once.
     char digits[10];
-    unsigned count = 0;
+    char* first = digits + sizeof digits;
     do {
-        digits[count++] = static_cast<char>('0' + value % 10u);
+        *--first = static_cast<char>('0' + value % 10u);
         value /= 10u;
     } while (value != 0);
-    while (count > 0) {
-        content += digits[--count];
-    }
+    content.append(first, static_cast<std::size_t>(digits + sizeof digits - first));
     return *this;
 }
 

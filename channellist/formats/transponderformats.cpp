@@ -104,18 +104,13 @@ void WriteDvbLogicEntry(cTextOutput& out, const cTransportStream& stream, unsign
 } // namespace
 
 const sListFormat kCnoListFormat = {
-    "// ", cNetwork::ByLowestChannelNumber, 0, WriteCnoLead, WriteCnoSections, WriteCnoEntry,
+    "// ", cNetwork::ByLowestChannelNumber, WriteCnoLead, WriteCnoSections, WriteCnoEntry,
 };
 
 const sListFormat kFireDtvListFormat = {
-    "; ",
-    cNetwork::ByLowestChannelNumber,
-    kFireDtvValueNameCount,
-    WriteFireDtvLead,
-    WriteFireDtvSections,
-    WriteFireDtvEntry,
+    "; ", cNetwork::ByLowestChannelNumber, WriteFireDtvLead, WriteFireDtvSections, WriteFireDtvEntry,
 };
 
 const sListFormat kDvbLogicListFormat = {
-    "; ", cNetwork::ByFrequency, 0, WriteDvbLogicLead, WriteDvbLogicSections, WriteDvbLogicEntry,
+    "; ", cNetwork::ByFrequency, WriteDvbLogicLead, WriteDvbLogicSections, WriteDvbLogicEntry,
 };

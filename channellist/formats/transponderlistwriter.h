@@ -18,9 +18,8 @@ struct sEntrySettings {
 };
 
 struct sListFormat {
-    const char* commentPrefix;    // of the header block and the channel comment lines
-    cNetwork::eOrder order;       // the order the transport streams are written in
-    unsigned maxTransportStreams; // 0: no limit
+    const char* commentPrefix; // of the header block and the channel comment lines
+    cNetwork::eOrder order;    // the order the transport streams are written in
     // Lines before the header block.
     void (*writeLead)(cTextOutput& out);
     // Lines between the header block and the first entry.
@@ -35,12 +34,9 @@ extern const sListFormat kFireDtvListFormat;
 extern const sListFormat kDvbLogicListFormat;
 
 // Sorts the network's transport streams as the format wants and returns the
-// whole file's text for that date; nothing when the format cannot hold the
-// network. `path` is where the file goes (the ".ini" names itself after it).
+// whole file's text for that date. `path` is where the file goes (the ".ini"
+// names itself after it). How many transponders a format holds is its row's
+// to say (sExportFormat::Holds), which its callers ask first; the text is
+// always made.
 std::optional<std::string> TransponderListText(cNetwork& network, const sListFormat& format, const std::string& path,
                                                const sListDescription& list, const sLocalDate& date);
-
-// TransponderListText for today, written to path; true only when it was
-// written completely.
-bool WriteTransponderList(cNetwork& network, const sListFormat& format, const std::string& path,
-                          const sListDescription& list);

@@ -4,7 +4,13 @@
 
 #include <unordered_map>
 
-#include "channellist/formats/tuningfilewriter.h"
+bool IsTunable(const cTransportStream& stream, int8_t airMode)
+{
+    if (stream.GetFrequency() <= 0) {
+        return false;
+    }
+    return airMode != kAirModeCable || stream.GetSymbolRate() > 0;
+}
 
 std::vector<sLeftOutTransponder> CopyTunableChannels(const cChannelList& from, cChannelList& to,
                                                      std::optional<int32_t> onlyNetwork,

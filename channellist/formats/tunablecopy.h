@@ -10,6 +10,10 @@
 
 #include "channellist/channellist.h"
 
+// False for a transponder no program can tune to: a frequency of 0 or below,
+// or, in a cable scan, a symbol rate of 0 or below.
+bool IsTunable(const cTransportStream& stream, int8_t airMode);
+
 // A transponder left out of a copy, and how many channels went with it.
 struct sLeftOutTransponder {
     int32_t networkId;

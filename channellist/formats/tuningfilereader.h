@@ -12,23 +12,12 @@
 #include <vector>
 
 #include "channellist/channellist.h"
+#include "channellist/formats/formatreader.h"
 #include "winlib/ansitext.h"
 
-struct sTuningReadOptions {
-    // Every network's name; empty leaves the model's default.
-    std::string networkName;
-    // Every entry's network; none: the entry's NETWORK_ID, else 0.
-    std::optional<int32_t> networkId;
-    // Turns a channel name (UTF-8, as the files hold text) into the model's
-    // text; none keeps the bytes as they are.
-    std::function<std::string(const std::string& utf8)> nameFromUtf8;
-};
-
-// A warning or the error of a read: the line (1 = the first) and the text.
-struct sTuningReadMessage {
-    int line = 0;
-    std::string text;
-};
+// The readers' options and messages under the names their callers know.
+using sTuningReadOptions = sReadOptions;
+using sTuningReadMessage = sReadMessage;
 
 // Read into the empty list `list`. False with `error` set when the file
 // cannot be read as a whole (a value out of range, a missing frequency or

@@ -12,12 +12,10 @@
 #include "channellist/channelfilter.h"
 #include "channellist/channellist.h"
 #include "channellist/localdate.h"
+#include "channellist/formats/fieldtable.h"
 #include "channellist/formats/textoutput.h"
+#include "channellist/formats/tunablecopy.h"
 #include "channellist/formats/writercommon.h"
-
-// The list's air modes these files can describe.
-constexpr int8_t kAirModeAntenna = 0; // DVB-T
-constexpr int8_t kAirModeCable = 3;   // DVB-C
 
 struct sTuningFormat {
     const char* name; // as the command line names it
@@ -32,10 +30,6 @@ struct sTuningFormat {
 extern const sTuningFormat kDvbv5ScanFormat;     // "dvbv5"
 extern const sTuningFormat kDvbv5ChannelFormat;  // "dvbv5-channels"
 extern const sTuningFormat kInitialTuningFormat; // "channels"
-
-// False for a transponder no program can tune to: a frequency of 0 or below,
-// or, in a cable scan, a symbol rate of 0 or below.
-bool IsTunable(const cTransportStream& stream, int8_t airMode);
 
 // The comment lines that open each tuning file, as the files of the
 // dtv-scan-tables collection open: the network's name, its id and size, the
@@ -67,9 +61,22 @@ constexpr uint8_t kUnknownModulation = 0;
 uint8_t Dvbv5ModulationCode(const std::string& name);
 uint8_t InitialTuningModulationCode(const std::string& name);
 
-// True when `text` is `word` (ASCII letters in any case).
-bool EqualsIgnoringCase(const std::string& text, const char* word);
-
 // An antenna transponder's bandwidth in Hz when it is 6, 7 or 8 MHz, else 0
 // (the programs' "automatic").
 int32_t AntennaBandwidth(int32_t bandwidth);
+
+// The keys of a dvbv5 entry for each delivery system the program reads and
+// writes (DVBC/ANNEX_A for cable, DVBT for antenna), in the order they are
+// written: the writer walks them, and the reader takes each key's value,
+// range and necessity from them. "DELIVERY_SYSTEM" names the table.
+const std::vector<sFieldTable>& Dvbv5SystemFields();
+// The keys a channel entry adds after its transponder's.
+const sFieldTable& Dvbv5ChannelFields();
+
+// The columns of an initial-tuning line of each kind ("C" cable, "T"
+// antenna), the kind's letter first: the writer writes them, the reader
+// finds each value's column and range in them.
+const std::vector<sFieldTable>& InitialTuningColumns();
+
+// The table of that air mode among `tables`; nullptr when none is of it.
+const sFieldTable* FieldsOfAirMode(const std::vector<sFieldTable>& tables, int8_t airMode);

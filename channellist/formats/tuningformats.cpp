@@ -6,31 +6,42 @@ namespace {
 
 // ---- dvbv5 ------------------------------------------------------------------
 
-// The tuning keys of one transponder, one "KEY = value" line each. The
-// dvbv5 reader takes a '#' anywhere in a line as the start of a comment, so
-// nothing but numbers and fixed words stand on these lines.
+// One value of a transponder or channel as the tuning files write it.
+void WriteTuningValue(cTextOutput& out, const sField& field, const cTransportStream& stream, const cChannel* channel,
+                      const char* (*modulationName)(uint8_t))
+{
+    switch (field.value) {
+    case eValue::Frequency: out.Unsigned(static_cast<uint32_t>(stream.GetFrequency())); return;
+    case eValue::SymbolRate: out.Unsigned(static_cast<uint32_t>(stream.GetSymbolRate())); return;
+    case eValue::Modulation: out.Text(modulationName(stream.GetModulation())); return;
+    case eValue::NetworkId: out.Unsigned(static_cast<uint32_t>(channel->GetNetworkId())); return;
+    case eValue::ChannelNumber: out.Signed(channel->GetChannelNumber()); return;
+    default: out.Text(field.constant != nullptr ? field.constant : ""); return;
+    }
+}
+
+// The keys of a table, one "KEY = value" line each. The dvbv5 reader takes a
+// '#' anywhere in a line as the start of a comment, so nothing but numbers
+// and fixed words stand on these lines.
+void WriteDvbv5Keys(cTextOutput& out, const sFieldTable& table, const cTransportStream& stream, const cChannel* channel)
+{
+    for (const sField& field : table.fields) {
+        if (!field.Written()) {
+            continue;
+        }
+        out.Char('\t').Text(field.key).Text(" = ");
+        if (field.value == eValue::Bandwidth) {
+            out.Signed(AntennaBandwidth(stream.GetBandwidth()));
+        } else {
+            WriteTuningValue(out, field, stream, channel, Dvbv5ModulationName);
+        }
+        out.EndLine();
+    }
+}
+
 void WriteDvbv5TuningKeys(cTextOutput& out, const cTransportStream& stream, int8_t airMode)
 {
-    const uint32_t frequency = static_cast<uint32_t>(stream.GetFrequency());
-    if (airMode == kAirModeCable) {
-        out.Text("\tDELIVERY_SYSTEM = DVBC/ANNEX_A").EndLine();
-        out.Text("\tFREQUENCY = ").Unsigned(frequency).EndLine();
-        out.Text("\tSYMBOL_RATE = ").Unsigned(static_cast<uint32_t>(stream.GetSymbolRate())).EndLine();
-        out.Text("\tINNER_FEC = NONE").EndLine();
-        out.Text("\tMODULATION = ").Text(Dvbv5ModulationName(stream.GetModulation())).EndLine();
-        out.Text("\tINVERSION = AUTO").EndLine();
-        return;
-    }
-    out.Text("\tDELIVERY_SYSTEM = DVBT").EndLine();
-    out.Text("\tFREQUENCY = ").Unsigned(frequency).EndLine();
-    out.Text("\tBANDWIDTH_HZ = ").Signed(AntennaBandwidth(stream.GetBandwidth())).EndLine();
-    out.Text("\tCODE_RATE_HP = AUTO").EndLine();
-    out.Text("\tCODE_RATE_LP = AUTO").EndLine();
-    out.Text("\tMODULATION = QAM/AUTO").EndLine();
-    out.Text("\tTRANSMISSION_MODE = AUTO").EndLine();
-    out.Text("\tGUARD_INTERVAL = AUTO").EndLine();
-    out.Text("\tHIERARCHY = NONE").EndLine();
-    out.Text("\tINVERSION = AUTO").EndLine();
+    WriteDvbv5Keys(out, *FieldsOfAirMode(Dvbv5SystemFields(), airMode), stream, nullptr);
 }
 
 void WriteDvbv5ScanEntry(cTextOutput& out, const cTransportStream& stream, const cChannel*, const std::string&,
@@ -48,30 +59,33 @@ void WriteDvbv5ChannelEntry(cTextOutput& out, const cTransportStream& stream, co
 {
     out.Char('[').Text(name).Char(']').EndLine();
     WriteDvbv5TuningKeys(out, stream, airMode);
-    out.Text("\tNETWORK_ID = ").Unsigned(static_cast<uint32_t>(channel->GetNetworkId())).EndLine();
-    out.Text("\tVCHANNEL = ").Signed(channel->GetChannelNumber()).EndLine();
+    WriteDvbv5Keys(out, Dvbv5ChannelFields(), stream, channel);
     out.EndLine();
 }
 
 // ---- initial tuning lines ---------------------------------------------------
 
+// The columns of the line's kind, between single blanks; an antenna line's
+// bandwidth in MHz, or AUTO.
 void WriteInitialTuningLine(cTextOutput& out, const cTransportStream& stream, const cChannel*, const std::string&,
                             int8_t airMode)
 {
-    const uint32_t frequency = static_cast<uint32_t>(stream.GetFrequency());
-    if (airMode == kAirModeCable) {
-        out.Text("C ").Unsigned(frequency).Char(' ').Unsigned(static_cast<uint32_t>(stream.GetSymbolRate()));
-        out.Text(" NONE ").Text(InitialTuningModulationName(stream.GetModulation())).EndLine();
-        return;
+    const sFieldTable& columns = *FieldsOfAirMode(InitialTuningColumns(), airMode);
+    for (std::size_t i = 0; i < columns.fields.size(); ++i) {
+        const sField& field = columns.fields[i];
+        if (i > 0) {
+            out.Char(' ');
+        }
+        const int32_t bandwidth = AntennaBandwidth(stream.GetBandwidth());
+        if (field.value != eValue::Bandwidth) {
+            WriteTuningValue(out, field, stream, nullptr, InitialTuningModulationName);
+        } else if (bandwidth == 0) {
+            out.Text("AUTO");
+        } else {
+            out.Signed(bandwidth / 1000000).Text("MHz");
+        }
     }
-    out.Text("T ").Unsigned(frequency).Char(' ');
-    const int32_t bandwidth = AntennaBandwidth(stream.GetBandwidth());
-    if (bandwidth == 0) {
-        out.Text("AUTO");
-    } else {
-        out.Signed(bandwidth / 1000000).Text("MHz");
-    }
-    out.Text(" AUTO AUTO AUTO AUTO AUTO NONE").EndLine();
+    out.EndLine();
 }
 
 } // namespace
@@ -126,20 +140,97 @@ uint8_t InitialTuningModulationCode(const std::string& name)
     return ModulationCode(kInitialTuningModulationNames, name);
 }
 
-bool EqualsIgnoringCase(const std::string& text, const char* word)
-{
-    std::size_t i = 0;
-    for (; i < text.size() && word[i] != '\0'; ++i) {
-        const char a = text[i] >= 'a' && text[i] <= 'z' ? static_cast<char>(text[i] - 'a' + 'A') : text[i];
-        const char b = word[i] >= 'a' && word[i] <= 'z' ? static_cast<char>(word[i] - 'a' + 'A') : word[i];
-        if (a != b) {
-            return false;
-        }
-    }
-    return i == text.size() && word[i] == '\0';
-}
-
 int32_t AntennaBandwidth(int32_t bandwidth)
 {
     return bandwidth == 6000000 || bandwidth == 7000000 || bandwidth == 8000000 ? bandwidth : 0;
+}
+
+const std::vector<sFieldTable>& Dvbv5SystemFields()
+{
+    static const std::vector<sFieldTable> tables = {
+        {"DVBC/ANNEX_A",
+         kAirModeCable,
+         {
+             FixedField("DELIVERY_SYSTEM", "DVBC/ANNEX_A"),
+             RequiredField("FREQUENCY", eValue::Frequency, 1, kMaxModelValue),
+             // Not written: the cable entries' 8 MHz raster is every program's default.
+             ReadOnlyField("BANDWIDTH_HZ", eValue::Bandwidth, 0, kMaxModelValue),
+             RequiredField("SYMBOL_RATE", eValue::SymbolRate, 1, kMaxModelValue),
+             FixedField("INNER_FEC", "NONE"),
+             ValueField("MODULATION", eValue::Modulation, 0, 0),
+             FixedField("INVERSION", "AUTO"),
+         }},
+        // The scan holds no antenna parameters but the bandwidth: the others are
+        // written as AUTO, and the modulation read is not kept.
+        {"DVBT",
+         kAirModeAntenna,
+         {
+             FixedField("DELIVERY_SYSTEM", "DVBT"),
+             RequiredField("FREQUENCY", eValue::Frequency, 1, kMaxModelValue),
+             ValueField("BANDWIDTH_HZ", eValue::Bandwidth, 0, kMaxModelValue),
+             FixedField("CODE_RATE_HP", "AUTO"),
+             FixedField("CODE_RATE_LP", "AUTO"),
+             FixedField("MODULATION", "QAM/AUTO"),
+             FixedField("TRANSMISSION_MODE", "AUTO"),
+             FixedField("GUARD_INTERVAL", "AUTO"),
+             FixedField("HIERARCHY", "NONE"),
+             FixedField("INVERSION", "AUTO"),
+         }},
+    };
+    return tables;
+}
+
+const sFieldTable& Dvbv5ChannelFields()
+{
+    static const sFieldTable table = [] {
+        sField channelNumber = ValueField("VCHANNEL", eValue::ChannelNumber, -kMaxModelValue - 1, kMaxModelValue);
+        channelNumber.majorNumber = true;
+        // The scan knows no service id: read where a file has it, never written.
+        return sFieldTable{"channel",
+                           -1,
+                           {
+                               ValueField("NETWORK_ID", eValue::NetworkId, 0, kMaxNetworkId),
+                               ReadOnlyField("SERVICE_ID", eValue::ServiceId, 0, 65535),
+                               channelNumber,
+                           }};
+    }();
+    return table;
+}
+
+const std::vector<sFieldTable>& InitialTuningColumns()
+{
+    static const std::vector<sFieldTable> tables = {
+        {"C",
+         kAirModeCable,
+         {
+             FixedField(nullptr, "C"),
+             RequiredField(nullptr, eValue::Frequency, 1, kMaxModelValue),
+             RequiredField(nullptr, eValue::SymbolRate, 1, kMaxModelValue),
+             FixedField(nullptr, "NONE"), // inner FEC
+             ValueField(nullptr, eValue::Modulation, 0, 0),
+         }},
+        {"T",
+         kAirModeAntenna,
+         {
+             FixedField(nullptr, "T"), RequiredField(nullptr, eValue::Frequency, 1, kMaxModelValue),
+             ValueField(nullptr, eValue::Bandwidth, 0, kMaxModelValue), // "8MHz", "AUTO"
+             FixedField(nullptr, "AUTO"),                               // code rate HP
+             FixedField(nullptr, "AUTO"),                               // code rate LP
+             FixedField(nullptr, "AUTO"),                               // modulation: not kept
+             FixedField(nullptr, "AUTO"),                               // transmission mode
+             FixedField(nullptr, "AUTO"),                               // guard interval
+             FixedField(nullptr, "NONE"),                               // hierarchy
+         }},
+    };
+    return tables;
+}
+
+const sFieldTable* FieldsOfAirMode(const std::vector<sFieldTable>& tables, int8_t airMode)
+{
+    for (const sFieldTable& table : tables) {
+        if (table.airMode == airMode) {
+            return &table;
+        }
+    }
+    return nullptr;
 }

@@ -68,9 +68,12 @@ void cModelFiller::Add(const sReadEntry& entry)
 {
     const int8_t airMode = entry.cable ? kAirModeCable : kAirModeAntenna;
     if (list.GetAirMode() != -1 && list.GetAirMode() != airMode) {
-        warnings.push_back({entry.line, std::string("a ") + (entry.cable ? "cable" : "antenna") +
-                                            " entry in a list of " + (entry.cable ? "antenna" : "cable") +
-                                            " entries (the first entry's kind) is left out"});
+        const std::string kind = entry.cable ? "cable" : "antenna";
+        const std::string listKind = entry.cable ? "antenna" : "cable";
+        warnings.push_back({entry.line,
+                            (entry.cable ? "a " : "an ") + kind + " entry in a list of " + listKind +
+                                " entries (the first entry's kind) is left out",
+                            kind + " entries in a list of " + listKind + " entries"});
         return;
     }
     // The unsigned spelling of an id wraps into the model's signed one.
@@ -91,7 +94,7 @@ void cModelFiller::Add(const sReadEntry& entry)
 bool ReadFailed(cChannelList& list, sTuningReadMessage& error, int line, const std::string& text)
 {
     list.Clear();
-    error = {line, text};
+    error = {line, text, std::string()};
     return false;
 }
 

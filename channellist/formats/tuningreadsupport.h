@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "channellist/formats/fieldtable.h"
 #include "channellist/formats/tuningfilereader.h"
 
 // One line of a file, without its line end (LF or CR LF).
@@ -23,10 +24,6 @@ std::string TrimBlanks(const std::string& text);
 
 // A decimal number of digits only within [minimum, maximum]; none otherwise.
 std::optional<int64_t> ParseNumber(const std::string& text, int64_t minimum, int64_t maximum);
-
-// The ranges of the model's values.
-constexpr int64_t kMaxModelValue = 2147483647; // frequency, symbol rate, bandwidth (int32)
-constexpr int64_t kMaxNetworkId = 4294967295;  // as the files write it (unsigned 32 bits)
 
 // One entry read from a file.
 struct sReadEntry {

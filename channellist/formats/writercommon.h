@@ -13,13 +13,16 @@
 
 // What the caller tells a writer about the list it writes.
 struct sListDescription {
-    std::string source;  // e.g. "Anysee viewer"
+    std::string source;  // e.g. "Anysee viewer", or "dvbv5 file de-Kabel_BW"
     std::string version; // the program's version text
     std::string networkName;
     int32_t networkId;
     // The ANSI code page of the texts; the ".ini" takes the base name of the
     // path in it.
     sAnsiCodePage codePage;
+    // The source is the Viewer's scan (the tuning files say "from a scan of
+    // the Anysee viewer"), not a file.
+    bool viewerScan = true;
 };
 
 // The 11-line comment block that heads the ".TPL", ".reg" and ".ini" files.

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <fstream>
 #include <set>
+#include <sstream>
 
 #include "channellist/formats/exportformats.h"
 #include "channellist/scantexts.h"
@@ -58,12 +60,12 @@ TEST(ExportFormats, EveryNameIsOneFormatsAndTheWindowsRowsAreComplete)
             EXPECT_EQ(FindExportFormat(name), &format) << name;
         }
         EXPECT_NE(std::string(format.description), "");
-        EXPECT_EQ(format.family == eExportFamily::TransponderList, format.listFormat != nullptr) << format.name;
-        EXPECT_EQ(format.family == eExportFamily::TuningFile, format.tuningFormat != nullptr) << format.name;
+        EXPECT_NE(format.write, nullptr) << format.name;
+        EXPECT_TRUE(format.CarriesValue(eValue::Frequency)) << format.name;
         // --output-dir names a file by its extension, or puts it into the collection's tree.
-        EXPECT_EQ(format.fileExtension == nullptr,
-                  format.family == eExportFamily::TuningFile && !format.takesChannelFilter)
-            << format.name;
+        EXPECT_EQ(format.fileExtension == nullptr, format.dirNaming == eDirNaming::Collection) << format.name;
+        // A format read by an option names the option.
+        EXPECT_EQ(format.read == nullptr, format.inputOption == nullptr) << format.name;
         if (format.dialogFilter != nullptr) {
             windowFormats.insert(format.name);
             // The filter's pattern is the default extension's.
@@ -77,6 +79,17 @@ TEST(ExportFormats, EveryNameIsOneFormatsAndTheWindowsRowsAreComplete)
     EXPECT_EQ(windowFormats, (std::set<std::string>{"tpl", "reg", "ini", "csv"}));
     EXPECT_EQ(ExportFormatNames(), "tpl, reg, ini, csv, dvbv5, dvbv5-channels, channels, kaffeine");
     EXPECT_EQ(ChannelFilterFormatNames(), "csv and dvbv5-channels");
+    // The window's table is the first rows of every format's, the same rows.
+    EXPECT_EQ(FormatNames(WindowFormats()), "tpl, reg, ini, csv");
+    for (const sExportFormat& format : WindowFormats()) {
+        EXPECT_EQ(FindExportFormat(format.name), &format) << format.name;
+        EXPECT_EQ(&WindowFormat(format.name), &format) << format.name;
+    }
+    EXPECT_THROW(WindowFormat("dvbv5"), std::logic_error);
+    // The readers the command line's options name.
+    EXPECT_EQ(FormatReadBy(ExportFormats(), "--dvbv5"), FindExportFormat("dvbv5"));
+    EXPECT_EQ(FormatReadBy(ExportFormats(), "--channels"), FindExportFormat("channels"));
+    EXPECT_EQ(FormatReadBy(WindowFormats(), "--dvbv5"), nullptr);
 }
 
 // A scan of `transponders` transponders in network 1234, one channel each.
@@ -212,6 +225,30 @@ TEST(ExportFormats, ProposedNamesAndTheIniAfterItsFile)
     settings.path = "C:\\lists\\Kabel.ini";
     EXPECT_NE(ExportContent(ExportFormat("ini"), scan, scan.GetNetwork(0), settings).content->find("\r\n1=Kabel\r\n"),
               std::string::npos);
+}
+
+// The table of docs/cli.md of what each format carries is the one the table
+// of formats makes (between its two marker lines).
+TEST(ExportFormats, TheDocumentationsTableOfWhatEachFormatCarriesIsTheTables)
+{
+    std::ifstream file(DOCS_DIR "/cli.md", std::ios::binary);
+    ASSERT_TRUE(file) << DOCS_DIR "/cli.md";
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::string doc = text.str();
+    const std::string begin = "<!-- carried values: begin -->\n";
+    const std::string end = "<!-- carried values: end -->";
+    const std::size_t from = doc.find(begin);
+    const std::size_t to = doc.find(end);
+    ASSERT_NE(from, std::string::npos);
+    ASSERT_NE(to, std::string::npos);
+    EXPECT_EQ(doc.substr(from + begin.size(), to - from - begin.size()), CarriedValuesTable(ExportFormats()));
+    // What the rows say, in a few cells that matter.
+    EXPECT_TRUE(ExportFormat("tpl").CarriesValue(eValue::Bandwidth));
+    EXPECT_FALSE(ExportFormat("reg").CarriesValue(eValue::Modulation));
+    EXPECT_FALSE(ExportFormat("csv").CarriesValue(eValue::NetworkName));
+    EXPECT_TRUE(ExportFormat("dvbv5-channels").CarriesValue(eValue::NetworkId));
+    EXPECT_FALSE(ExportFormat("dvbv5").CarriesValue(eValue::ChannelName));
 }
 
 } // namespace

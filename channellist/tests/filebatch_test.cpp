@@ -13,10 +13,15 @@
 #include <windows.h>
 
 #include "channellist/fileoutput/filewriter_win32.h"
+#include "channellist/fileoutput/journal.h"
 #else
 #include <cerrno>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "channellist/fileoutput/filebatch_posix.h"
@@ -311,6 +316,15 @@ public:
         calls.createTemporary = [=, real = calls.createTemporary](const std::string& path) {
             return fails("create") ? (errno = error, -1) : real(path);
         };
+        calls.createUnnamed = [=, real = calls.createUnnamed](const std::string& folder) {
+            return fails("create") ? (errno = error, -1) : real(folder);
+        };
+        calls.linkUnnamed = [=, real = calls.linkUnnamed](int fd, const std::string& to) {
+            return fails("name") ? (errno = error, -1) : real(fd, to);
+        };
+        calls.truncate = [=, real = calls.truncate](int fd, off_t size) {
+            return fails("truncate") ? (errno = error, -1) : real(fd, size);
+        };
         calls.write = [=, real = calls.write](int fd, const char* data, std::size_t size) -> ssize_t {
             if (!fails("write")) {
                 return real(fd, data, size);
@@ -339,9 +353,9 @@ private:
 } // namespace
 
 // Four files: "a" replaced, "b" new, "c" hard-linked (in place), "d" replaced.
-// Temporary files are made for a, b and d in that order; in-place files are
-// written first, then a is renamed, b linked, d renamed; the old a and d are
-// kept by links made just before their renames.
+// New files are made for a and b, then c's journal, then d's new file; in-place
+// files are written first, then a is renamed, b linked, d renamed; the old a
+// and d are kept by links made just before their renames.
 TEST(FileBatch, AFailureAtAnyStepLeavesEveryTargetAsItWas)
 {
     struct sCase {
@@ -354,15 +368,21 @@ TEST(FileBatch, AFailureAtAnyStepLeavesEveryTargetAsItWas)
         const char* reason;
     } cases[] = {
         {"first temporary refused", "create", 1, ENOSPC, 0, "a", "No space left on device"},
-        {"third temporary refused", "create", 3, EDQUOT, 0, "d", "Disk quota exceeded"},
+        {"the journal refused", "create", 3, EDQUOT, 0, "c",
+         "its old content could not be kept in a journal: Disk quota exceeded"},
+        {"last temporary refused", "create", 4, EDQUOT, 0, "d", "Disk quota exceeded"},
+        {"the in-place file cannot be ended", "truncate", 1, EIO, 0, "c", "Input/output error"},
         {"temporary's write fails", "write", 2, ENOSPC, 0, "b", "No space left on device"},
-        {"temporary's flush fails", "sync", 3, EIO, 0, "d", "Input/output error"},
-        {"in-place write stops part way", "write", 4, ENOSPC, 3, "c", "No space left on device"},
+        {"the journal's flush fails", "sync", 3, EIO, 0, "c",
+         "its old content could not be kept in a journal: Input/output error"},
+        {"temporary's flush fails", "sync", 5, EIO, 0, "d", "Input/output error"},
+        {"in-place write stops part way", "write", 5, ENOSPC, 3, "c", "No space left on device"},
         {"first rename refused", "rename", 1, EBUSY, 0, "a", "Device or resource busy"},
         {"last rename refused", "rename", 2, EIO, 0, "d", "Input/output error"},
-        {"a file appears at the new file's name", "link", 2, EEXIST, 0, "b", "File exists"},
+        {"a file appears at the new file's name", "name", 2, EEXIST, 0, "b", "File exists"},
+        {"the new file cannot be named", "name", 1, EIO, 0, "a", "Input/output error"},
         {"no hard links: the old file is copied", "link", 1, EPERM, 0, nullptr, nullptr},
-        {"no hard links for the new file: renamed", "link", 2, EPERM, 0, nullptr, nullptr},
+        {"no hard links for the new file: renamed", "name", 2, EPERM, 0, nullptr, nullptr},
     };
     for (const sCase& c : cases) {
         cTempFolder folder;
@@ -401,14 +421,328 @@ TEST(FileBatch, AFailureAtAnyStepLeavesEveryTargetAsItWas)
     }
 }
 
+namespace {
+
+// The number of a process that has ended.
+pid_t DeadProcess()
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    ::waitpid(child, nullptr, 0);
+    return child;
+}
+
+std::string Journal(const std::string& path, const std::string& name, const std::string& oldBytes)
+{
+    struct stat info;
+    EXPECT_EQ(::stat(path.c_str(), &info), 0);
+    return "kelvarro journal 1\ndevice " + std::to_string(info.st_dev) + "\nfile " + std::to_string(info.st_ino) +
+           "\nlength " + std::to_string(oldBytes.size()) + "\nname " + std::to_string(name.size()) + "\n" + name +
+           "\n" + oldBytes;
+}
+
+std::string Scratch(pid_t pid, int n, const char* ending)
+{
+    return ".kelvarro-" + std::to_string(pid) + "-" + std::to_string(n) + ending;
+}
+
+} // namespace
+
+// What runs that were cut short left in a folder, as the next batch writing
+// there finds it: a journal's old bytes go back (only into the file it names,
+// only when it is whole), other scratch files go, and a living run's files stay.
+TEST(FileBatch, TheNextBatchTakesWhatDeadRunsLeft)
+{
+    const pid_t dead = DeadProcess();
+    const pid_t alive = ::getppid();
+    struct sCase {
+        const char* name;
+        // Makes the leftover in the folder; "c.conf" holds a half-written new content.
+        std::function<std::string(const cTempFolder&)> leave;
+        const char* cAfter;    // what c.conf holds after the batch
+        const char* noteStart; // the note's text, or nullptr for none
+        bool leftoverStays;
+    } cases[] = {
+        {"a whole journal",
+         [&](const cTempFolder& f) {
+             return f.Write(Scratch(dead, 1, ".journal"), Journal(f.File("c.conf"), "c.conf", "old c, whole\n"));
+         },
+         "old c, whole\n", "its old content was put back", false},
+        {"a journal cut while it was written",
+         [&](const cTempFolder& f) {
+             const std::string journal = Journal(f.File("c.conf"), "c.conf", "old c, whole\n");
+             return f.Write(Scratch(dead, 1, ".journal"), journal.substr(0, journal.size() - 3));
+         },
+         "new c, half-wri", "removed: a run of process", false},
+        {"an emptied journal", [&](const cTempFolder& f) { return f.Write(Scratch(dead, 1, ".journal"), ""); },
+         "new c, half-wri", "removed: a run of process", false},
+        {"a journal of a file that is another one now",
+         [&](const cTempFolder& f) {
+             const std::string journal = Journal(f.Write("other", "x"), "c.conf", "old c, whole\n");
+             return f.Write(Scratch(dead, 1, ".journal"), journal);
+         },
+         "new c, half-wri", "removed: the journal of", false},
+        {"a journal naming a file out of its folder",
+         [&](const cTempFolder& f) {
+             return f.Write(Scratch(dead, 1, ".journal"), Journal(f.File("c.conf"), "../c.conf", "old c, whole\n"));
+         },
+         "new c, half-wri", "removed: a run of process", false},
+        {"a new file", [&](const cTempFolder& f) { return f.Write(Scratch(dead, 2, ".tmp"), "new"); },
+         "new c, half-wri", "removed: a run of process", false},
+        {"a kept old file", [&](const cTempFolder& f) { return f.Write(Scratch(dead, 3, ".old"), "old"); },
+         "new c, half-wri", "removed: a run of process", false},
+        {"a living process's journal",
+         [&](const cTempFolder& f) {
+             return f.Write(Scratch(alive, 1, ".journal"), Journal(f.File("c.conf"), "c.conf", "old c, whole\n"));
+         },
+         "new c, half-wri", nullptr, true},
+        {"a name that only looks like ours",
+         [&](const cTempFolder& f) { return f.Write(".kelvarro-12x-1.journal", "mine"); }, "new c, half-wri", nullptr,
+         true},
+    };
+    for (const sCase& c : cases) {
+        cTempFolder folder;
+        folder.Write("c.conf", "new c, half-wri");
+        const std::string leftover = c.leave(folder);
+        std::vector<sFileBatchNote> notes;
+        EXPECT_FALSE(WriteFilesAllOrNothing({{folder.File("x"), "x"}}, notes)) << c.name;
+        EXPECT_EQ(Read(folder.File("c.conf")), c.cAfter) << c.name;
+        EXPECT_EQ(PathExists(leftover), c.leftoverStays) << c.name;
+        if (c.noteStart == nullptr) {
+            EXPECT_TRUE(notes.empty()) << c.name << ": " << (notes.empty() ? "" : notes[0].text);
+            continue;
+        }
+        ASSERT_EQ(notes.size(), 1u) << c.name;
+        EXPECT_EQ(notes[0].text.rfind(c.noteStart, 0), 0u) << c.name << ": " << notes[0].text;
+        EXPECT_EQ(notes[0].path, std::string(c.cAfter) == "old c, whole\n" ? folder.File("c.conf") : leftover)
+            << c.name;
+    }
+
+    // A living run holds the lock on its files: also one of this very process
+    // is left alone.
+    cTempFolder folder;
+    const std::string mine = folder.Write(Scratch(::getpid(), 9, ".tmp"), "being written");
+    const int held = ::open(mine.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    EXPECT_FALSE(WriteFilesAllOrNothing({{folder.File("x"), "x"}}));
+    EXPECT_TRUE(PathExists(mine));
+    ::close(held);
+    EXPECT_FALSE(WriteFilesAllOrNothing({{folder.File("x"), "y"}}));
+    EXPECT_FALSE(PathExists(mine));
+}
+
+// The journal beside an in-place file while it is written: its form, and that
+// it is whole and flushed before the file is touched.
+TEST(FileBatch, AnInPlaceFileIsJournalledBeforeItIsTouched)
+{
+    cTempFolder folder;
+    const std::string c = folder.Write("c.conf", "old c\n");
+    ASSERT_EQ(::link(c.c_str(), folder.File("c-link").c_str()), 0);
+    const std::string expected = Journal(c, "c.conf", "old c\n");
+
+    std::string journalAtWrite;
+    int syncs = 0;
+    sPosixFileCalls calls = DefaultPosixFileCalls();
+    const sPosixFileCalls real = calls;
+    calls.sync = [&](int fd) {
+        ++syncs;
+        return real.sync(fd);
+    };
+    calls.write = [&](int fd, const char* data, std::size_t size) {
+        if (std::string(data, size) == "new c\n") {
+            DIR* dir = ::opendir(folder.Path().c_str());
+            while (const dirent* entry = ::readdir(dir)) {
+                const std::string name = entry->d_name;
+                if (name.size() > 8 && name.compare(name.size() - 8, 8, ".journal") == 0) {
+                    journalAtWrite = Read(folder.File(name));
+                }
+            }
+            ::closedir(dir);
+            EXPECT_EQ(syncs, 2); // the journal and its folder
+        }
+        return real.write(fd, data, size);
+    };
+    SetPosixFileCallsForTest(calls);
+    const auto failure = WriteFilesAllOrNothing({{c, "new c\n"}});
+    SetPosixFileCallsForTest(DefaultPosixFileCalls());
+    ASSERT_FALSE(failure);
+    EXPECT_EQ(journalAtWrite, expected);
+    EXPECT_EQ(Read(folder.File("c-link")), "new c\n");
+    EXPECT_EQ(folder.EntryCount(), 2u);
+}
+
+// A request to stop before the first target is changed ends the batch there
+// with nothing changed and nothing left; one that comes after waits for the end.
+TEST(FileBatch, ARequestToStopEndsTheBatchOnlyBetweenItsSteps)
+{
+    struct sCase {
+        const char* name;
+        int atWrite; // the write during which the request comes (the in-place one is the 4th)
+        bool interrupted;
+    } cases[] = {
+        {"while the first new file is written", 1, true},
+        {"while the journal is written", 3, true},
+        {"during the first move", 4, false},
+    };
+    for (const sCase& c : cases) {
+        cTempFolder folder;
+        const std::string a = folder.Write("a", "old a");
+        const std::string in = folder.Write("c", "old c");
+        ASSERT_EQ(::link(in.c_str(), folder.File("c-link").c_str()), 0);
+        int writes = 0;
+        sPosixFileCalls calls = DefaultPosixFileCalls();
+        calls.write = [&, real = calls.write](int fd, const char* data, std::size_t size) {
+            if (++writes == c.atWrite) {
+                RequestFileBatchStop(130);
+            }
+            return real(fd, data, size);
+        };
+        SetPosixFileCallsForTest(calls);
+        const auto failure = WriteFilesAllOrNothing({{a, "new a"}, {folder.File("b"), "new b"}, {in, "new c"}});
+        SetPosixFileCallsForTest(DefaultPosixFileCalls());
+        EXPECT_EQ(FileBatchStopRequested(), 130) << c.name;
+        ClearFileBatchStopForTest();
+        if (c.interrupted) {
+            ASSERT_TRUE(failure) << c.name;
+            EXPECT_TRUE(failure->interrupted) << c.name;
+            EXPECT_EQ(Read(a), "old a") << c.name;
+            EXPECT_EQ(Read(in), "old c") << c.name;
+            EXPECT_EQ(folder.EntryCount(), 3u) << c.name;
+        } else {
+            EXPECT_FALSE(failure) << c.name;
+            EXPECT_EQ(Read(a), "new a") << c.name;
+            EXPECT_EQ(Read(folder.File("c-link")), "new c") << c.name;
+            EXPECT_EQ(folder.EntryCount(), 4u) << c.name;
+        }
+    }
+}
+
+// Without unnamed files (a file system without O_TMPFILE) the new files have
+// scratch names until they are moved; a file of the run that cannot be
+// removed is named in the notes.
+TEST(FileBatch, NamedScratchFilesWhereTheFileSystemHasNoUnnamedOnes)
+{
+    cTempFolder folder;
+    const std::string a = folder.Write("a", "old a");
+    std::vector<std::string> created;
+    sPosixFileCalls calls = DefaultPosixFileCalls();
+    calls.createUnnamed = [](const std::string&) { return errno = EOPNOTSUPP, -1; };
+    calls.createTemporary = [&, real = calls.createTemporary](const std::string& path) {
+        created.push_back(path);
+        return real(path);
+    };
+    calls.remove = [&, real = calls.remove](const std::string& path) {
+        return path.size() > 4 && path.compare(path.size() - 4, 4, ".old") == 0 ? (errno = EIO, -1) : real(path);
+    };
+    SetPosixFileCallsForTest(calls);
+    std::vector<sFileBatchNote> notes;
+    const auto failure = WriteFilesAllOrNothing({{a, "new a"}, {folder.File("b"), "new b"}}, notes);
+    SetPosixFileCallsForTest(DefaultPosixFileCalls());
+    ASSERT_FALSE(failure);
+    EXPECT_EQ(Read(a), "new a");
+    EXPECT_EQ(Read(folder.File("b")), "new b");
+    ASSERT_EQ(created.size(), 2u);
+    EXPECT_NE(created[0].find("/.kelvarro-" + std::to_string(::getpid()) + "-"), std::string::npos);
+    EXPECT_FALSE(PathExists(created[0]));
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].text, "a file of this run cannot be removed: Input/output error");
+    EXPECT_TRUE(PathExists(notes[0].path));
+    EXPECT_EQ(folder.EntryCount(), 3u);
+}
+
 #endif
 
 #ifdef _WIN32
 
+// What runs that were cut short left in a folder, as the next batch there
+// finds it: a journal no run holds goes back into its file, a note's scratch
+// files go (only scratch names), and what a living run holds open, or what
+// is not ours, stays.
+TEST(FileBatch, TheNextBatchTakesWhatDeadRunsLeft)
+{
+    struct sCase {
+        const char* name;
+        // Makes the leftover; "c.txt" holds a half-written new content.
+        std::function<std::string(const cTempFolder&)> leave;
+        bool holdOpen; // a living run holds the leftover open
+        const char* cAfter;
+        bool leftoverStays;
+        std::vector<std::string> removed; // other files the batch removes
+    } cases[] = {
+        {"a whole journal",
+         [](const cTempFolder& f) {
+             const std::optional<sFileIdentity> id = IdentifyFile(f.File("c.txt"));
+             return f.Write("~j1", JournalText({id->device, id->file, "c.txt", "old c, whole"}));
+         },
+         false,
+         "old c, whole",
+         false,
+         {}},
+        {"a journal a living run holds",
+         [](const cTempFolder& f) {
+             const std::optional<sFileIdentity> id = IdentifyFile(f.File("c.txt"));
+             return f.Write("~j2", JournalText({id->device, id->file, "c.txt", "old c, whole"}));
+         },
+         true,
+         "new c, half-wri",
+         true,
+         {}},
+        {"a note of a move's scratch files",
+         [](const cTempFolder& f) {
+             f.Write("~t1", "new content");
+             f.Write("~b1", "old content");
+             return f.Write("~n1", ScratchNoteText({"~t1", "~b1", "~gone"}));
+         },
+         false,
+         "new c, half-wri",
+         false,
+         {"~t1", "~b1"}},
+        {"a note that names a file of the user's",
+         [](const cTempFolder& f) { return f.Write("~n2", ScratchNoteText({"c.txt"})); },
+         false,
+         "new c, half-wri",
+         false,
+         {}},
+        {"a file of the user's with a scratch name",
+         [](const cTempFolder& f) { return f.Write("~1", "mine"); },
+         false,
+         "new c, half-wri",
+         true,
+         {}},
+    };
+    for (const sCase& c : cases) {
+        cTempFolder folder;
+        folder.Write("c.txt", "new c, half-wri");
+        const std::string leftover = c.leave(folder);
+        winlib::KernelHandle held;
+        if (c.holdOpen) {
+            held = winlib::KernelHandle(
+                CreateFileA(leftover.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+            ASSERT_TRUE(held) << c.name;
+        }
+        std::vector<sFileBatchNote> notes;
+        EXPECT_FALSE(WriteFilesAllOrNothing({{folder.File("x.txt"), "x"}}, notes)) << c.name;
+        EXPECT_EQ(Read(folder.File("c.txt")), c.cAfter) << c.name;
+        EXPECT_EQ(PathExists(leftover), c.leftoverStays) << c.name;
+        for (const std::string& name : c.removed) {
+            EXPECT_FALSE(PathExists(folder.File(name))) << c.name << ": " << name;
+        }
+        if (std::string(c.cAfter) == "old c, whole") {
+            ASSERT_FALSE(notes.empty()) << c.name;
+            EXPECT_EQ(notes[0].path, folder.File("c.txt")) << c.name;
+            EXPECT_EQ(notes[0].text, "its old content was put back: the journal of a run that was cut short held it")
+                << c.name;
+        }
+        EXPECT_EQ(notes.size(), c.removed.size() + (std::string(c.cAfter) == "old c, whole" ? 1u : 0u)) << c.name;
+    }
+}
+
 // Four files: "a.txt" replaced, "b.txt" new, "c.txt" replaced (names long
 // enough for scratch names of "~" and digits), "d.txt" with a second hard
 // link "link.txt", written in place. Temporary files are made for a, b and c
-// in that order and read back, and d is opened in place; then d is written,
+// in that order and read back through their handles, and d is opened in place; then d is written,
 // a swapped, b moved, c swapped, and each read back through its path. A swap
 // refused with both files left as they were writes that file in place.
 TEST(FileBatch, AFailureAtAnyStepLeavesEveryTargetAsItWas)
@@ -426,14 +760,13 @@ TEST(FileBatch, AFailureAtAnyStepLeavesEveryTargetAsItWas)
     } cases[] = {
         {"first temporary refused", {{create, 1, ERROR_DISK_FULL}}, "a.txt"},
         {"third temporary refused", {{create, 3, ERROR_ACCESS_DENIED}}, "c.txt"},
-        {"a temporary reads back different", {{readBack, 2, ERROR_SUCCESS}}, "b.txt"},
         {"the hard-linked file cannot be opened in place", {{openInPlace, 1, ERROR_SHARING_VIOLATION}}, "d.txt"},
         {"the hard-linked file's write fails part of the way", {{writeInPlace, 1, ERROR_DISK_FULL}}, "d.txt"},
         {"the hard-linked file's write fails, and both tries to put its old bytes back",
          {{writeInPlace, 1, ERROR_DISK_FULL}, {writeInPlace, 2, ERROR_DISK_FULL}, {writeInPlace, 3, ERROR_DISK_FULL}},
          "d.txt"},
         {"the hard-linked file cannot be flushed", {{flushInPlace, 1, ERROR_WRITE_FAULT}}, "d.txt"},
-        {"the hard-linked file reads back different", {{readBack, 4, ERROR_SUCCESS}}, "d.txt"},
+        {"the hard-linked file reads back different", {{readBack, 1, ERROR_SUCCESS}}, "d.txt"},
         {"first swap refused, and writing in place too",
          {{swap, 1, ERROR_SHARING_VIOLATION}, {openInPlace, 2, ERROR_SHARING_VIOLATION}},
          "a.txt"},
@@ -447,11 +780,11 @@ TEST(FileBatch, AFailureAtAnyStepLeavesEveryTargetAsItWas)
          {{swap, 1, ERROR_SHARING_VIOLATION}, {move, 1, ERROR_ALREADY_EXISTS}},
          "b.txt"},
         {"last swap refused and written in place, then it reads back different",
-         {{swap, 2, ERROR_UNABLE_TO_REMOVE_REPLACED}, {readBack, 7, ERROR_SUCCESS}},
+         {{swap, 2, ERROR_UNABLE_TO_REMOVE_REPLACED}, {readBack, 4, ERROR_SUCCESS}},
          "c.txt"},
         {"last swap fails half-way", {{swapRemovingTarget, 2, ERROR_UNABLE_TO_MOVE_REPLACEMENT_2}}, "c.txt"},
         {"a file appears at the new file's name", {{move, 1, ERROR_ALREADY_EXISTS}}, "b.txt"},
-        {"the last file reads back different at its path", {{readBack, 7, ERROR_SUCCESS}}, "c.txt"},
+        {"the last file reads back different at its path", {{readBack, 4, ERROR_SUCCESS}}, "c.txt"},
     };
     for (const sCase& c : cases) {
         cTempFolder folder;

@@ -17,6 +17,8 @@
 #include <windows.h>
 
 #include "channellist/fileoutput/filewriter_win32.h"
+#include "channellist/fileoutput/oldcopy_win32.h"
+#include "channellist/tests/replacedcalls_win32.h"
 #include "winlib/handles.h"
 #else
 #include <sys/stat.h>
@@ -190,6 +192,9 @@ enum eFailure : unsigned {
     kShortInPlaceWrites = 1u << 12,      // each write takes at most 3 bytes
     kRefuseCutBelowOldLength = 1u << 13, // as for a file another program has mapped
     kRefuseFirstFlush = 1u << 14,
+    kRefuseCopy = 1u << 15,       // no scratch file for the copy of the old bytes
+    kRefuseMoveOfCopy = 1u << 16, // the copy's scratch file cannot be renamed to the copy's name
+    kFailInPlaceWritesAfterTheFirst = 1u << 17,
 };
 
 const char* const kNew = "new content";
@@ -208,14 +213,17 @@ struct sRoad {
     // With no target afterwards: the new content stays in the temporary file,
     // and the old one (if kept) in the backup.
     bool oldKeptAsBackup = false;
+    // The copy of the old bytes stays beside the target (OldCopyPath).
+    bool copyLeft = false;
 };
 
 const sRoad kRoads[] = {
     {"swap", true, 0, 0, true, kNew, 0, 1},
     {"new file", false, 0, 0, true, kNew, 0, 1},
-    {"temporary file refused", true, kRefuseTemporary, 0, true, kNew, 1, 1},
+    // No scratch file, so no copy of the old bytes either: the target is not written over.
+    {"temporary file refused", true, kRefuseTemporary, 0, false, kOld, 1, 0},
     {"temporary file refused, new target", false, kRefuseTemporary, 0, false, nullptr, 0, 0},
-    {"temporary file not writable", true, kTemporaryNotWritable, 0, true, kNew, 1, 1},
+    {"temporary file not writable", true, kTemporaryNotWritable, 0, false, kOld, 1, 0},
     {"target not opened for the swap", true, kRefuseOpenForSwap, 0, true, kNew, 1, 1},
     {"swap refused", true, kRefuseSwap, 0, true, kNew, 1, 1},
     {"swap refused, short writes in place", true, kRefuseSwap | kShortInPlaceWrites, 0, true, kNew, 1, 1},
@@ -224,8 +232,15 @@ const sRoad kRoads[] = {
     {"read-back cannot open the swapped file", true, kUnreadableReadBack, 0, true, kNew, 0, 1},
     {"new file reads back different once", false, 0, 1, true, kNew, 1, 2},
     {"swap and in-place refused", true, kRefuseSwap | kRefuseInPlace, 0, false, kOld, 1, 0},
-    // Nothing was written: the old bytes are written back twice, unread.
-    {"swap refused, every in-place write fails", true, kRefuseSwap | kFailEveryInPlaceWrite, 0, false, kOld, 2, 0},
+    // Nothing was written: the old bytes are written back twice and fail; the
+    // file still reads as before, so the copy goes.
+    {"swap refused, every in-place write fails", true, kRefuseSwap | kFailEveryInPlaceWrite, 0, false, kOld, 2, 1},
+    // Part of the new bytes is written and the old ones cannot go back: the copy stays.
+    {"swap refused, in-place writes fail after the first chunk", true,
+     kRefuseSwap | kShortInPlaceWrites | kFailInPlaceWritesAfterTheFirst, 0, false, "new content\r\nthat must stay\r\n",
+     2, 1, false, true},
+    {"swap refused, no scratch file for the copy", true, kRefuseSwap | kRefuseCopy, 0, false, kOld, 1, 0},
+    {"swap refused, the copy cannot take its name", true, kRefuseSwap | kRefuseMoveOfCopy, 0, false, kOld, 1, 0},
     {"swap refused, in-place write fails on its second chunk", true,
      kRefuseSwap | kShortInPlaceWrites | kFailSecondInPlaceWrite, 0, false, kOld, 1, 1},
     {"swap refused, SetEndOfFile refused", true, kRefuseSwap | kRefuseCutBelowOldLength, 0, false, kOld, 1, 1},
@@ -241,18 +256,6 @@ const sRoad kRoads[] = {
     {"swap renames the target and fails, no file movable", true, kSwapRenamesTargetThenFails | kRefuseEveryMove, 0,
      false, nullptr, 0, 0, true},
     {"new file not movable", false, kRefuseEveryMove, 0, false, nullptr, 0, 0},
-};
-
-// Replaces the calls of the safe output for the life of the object.
-class cReplacedCalls {
-public:
-    explicit cReplacedCalls(const sFileOutputCalls& calls) : saved(SetFileOutputCallsForTest(calls)) {}
-    ~cReplacedCalls() { SetFileOutputCallsForTest(saved); }
-    cReplacedCalls(const cReplacedCalls&) = delete;
-    cReplacedCalls& operator=(const cReplacedCalls&) = delete;
-
-private:
-    sFileOutputCalls saved;
 };
 
 LONGLONG FilePosition(HANDLE file)
@@ -282,11 +285,19 @@ TEST(FileOutput, EveryRoadEndsWithOneWholeCopyAndNoTemporaryFile)
         int readBacks = 0;
         std::string temporary;
         std::string backup;
+        std::string beforeInPlace; // what the target held when it was first opened in place
         const sFileOutputCalls real = DefaultFileOutputCalls();
         sFileOutputCalls calls = real;
         calls.createTemporary = [&](const std::string& p) {
             EXPECT_LE(p.size(), path.size()) << "a temporary name longer than the target's: " << p;
-            temporary = p;
+            const bool forCopy = inPlaceOpens > 0; // the scratch file of the old bytes' copy
+            if (!forCopy) {
+                temporary = p;
+            }
+            if (forCopy && fails(kRefuseCopy)) {
+                SetLastError(ERROR_DISK_FULL);
+                return winlib::KernelHandle();
+            }
             if (fails(kTemporaryNotWritable)) {
                 return winlib::KernelHandle(
                     CreateFileA(p.c_str(), GENERIC_READ, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -325,7 +336,8 @@ TEST(FileOutput, EveryRoadEndsWithOneWholeCopyAndNoTemporaryFile)
             return real.swap(target, replacement, backupName);
         };
         calls.move = [&](const std::string& from, const std::string& to) {
-            if (fails(kRefuseEveryMove) || (fails(kRefuseMoveOfTemporary) && from == temporary)) {
+            if (fails(kRefuseEveryMove) || (fails(kRefuseMoveOfTemporary) && from == temporary) ||
+                (fails(kRefuseMoveOfCopy) && to == OldCopyPath(path))) {
                 SetLastError(ERROR_ACCESS_DENIED);
                 return false;
             }
@@ -343,8 +355,11 @@ TEST(FileOutput, EveryRoadEndsWithOneWholeCopyAndNoTemporaryFile)
             return real.readBack(p);
         };
         calls.openInPlace = [&](const std::string& p) {
-            ++inPlaceOpens;
-            EXPECT_EQ(folder.EntryCount(), 1u) << "a temporary file is left during the in-place write";
+            if (++inPlaceOpens == 1) {
+                beforeInPlace = ReadWholeFile(p).value_or("<missing>");
+            }
+            EXPECT_EQ(folder.EntryCount(), PathExists(OldCopyPath(path)) ? 2u : 1u)
+                << "a temporary file is left during the in-place write";
             if (!fails(kRefuseInPlace)) {
                 return real.openInPlace(p);
             }
@@ -352,8 +367,12 @@ TEST(FileOutput, EveryRoadEndsWithOneWholeCopyAndNoTemporaryFile)
             return winlib::KernelHandle();
         };
         calls.writeInPlace = [&](HANDLE file, const char* data, DWORD size, DWORD& written) {
-            ++inPlaceWrites;
-            if (fails(kFailEveryInPlaceWrite) || (fails(kFailSecondInPlaceWrite) && inPlaceWrites == 2)) {
+            if (++inPlaceWrites == 1) {
+                EXPECT_EQ(ReadWholeFile(OldCopyPath(path)).value_or("<missing>"), beforeInPlace)
+                    << "no whole copy of the old bytes beside the target as it is written over";
+            }
+            if (fails(kFailEveryInPlaceWrite) || (fails(kFailSecondInPlaceWrite) && inPlaceWrites == 2) ||
+                (fails(kFailInPlaceWritesAfterTheFirst) && inPlaceWrites > 1)) {
                 SetLastError(ERROR_DISK_FULL);
                 return false;
             }
@@ -378,9 +397,12 @@ TEST(FileOutput, EveryRoadEndsWithOneWholeCopyAndNoTemporaryFile)
             EXPECT_EQ(WriteFileReplacing(path, kNew), road.result);
         }
 
+        if (road.copyLeft) {
+            EXPECT_EQ(ReadWholeFile(OldCopyPath(path)).value_or("<missing>"), kOld) << "the copy of the old bytes";
+        }
         if (road.targetAfter != nullptr) {
             EXPECT_EQ(ReadWholeFile(path).value_or("<missing>"), road.targetAfter);
-            EXPECT_EQ(folder.EntryCount(), 1u) << "a temporary file was left";
+            EXPECT_EQ(folder.EntryCount(), road.copyLeft ? 2u : 1u) << "a temporary file was left";
         } else if (!road.targetExists) {
             EXPECT_FALSE(PathExists(path));
             EXPECT_EQ(folder.EntryCount(), 0u) << "a temporary file was left";

@@ -73,6 +73,19 @@ TEST_F(KaffeineScanFile, MergeKeepsEveryOtherByte)
     for (const sCase& c : cases) {
         EXPECT_EQ(MergedKaffeineScanFile(c.old, {example, regio}, kDay), c.merged) << c.what;
     }
+    // The replaced section is the file's last line and nothing comes after it:
+    // the file keeps ending without a line end.
+    const sCase lastLine[] = {
+        {"its last entry", "[date]\n2016-11-28\n[dvb-c/xx-Regio]\nC 1 2 NONE QAM16",
+         "[date]\n2010-10-04\n[dvb-c/xx-Regio]\nC 410000000 6875000 NONE QAM256"},
+        {"its header alone", "[date]\r\n2016-11-28\r\n[dvb-c/xx-Regio]",
+         "[date]\r\n2010-10-04\r\n[dvb-c/xx-Regio]\r\nC 410000000 6875000 NONE QAM256"},
+        {"a line end kept", "[dvb-c/xx-Regio]\nC 1 2 NONE QAM16\n",
+         "[date]\n2010-10-04\n[dvb-c/xx-Regio]\nC 410000000 6875000 NONE QAM256\n"},
+    };
+    for (const sCase& c : lastLine) {
+        EXPECT_EQ(MergedKaffeineScanFile(c.old, {regio}, kDay), c.merged) << c.what;
+    }
 }
 
 } // namespace

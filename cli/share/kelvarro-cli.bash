@@ -15,15 +15,32 @@ _kelvarro_cli_help_section()
         inside && /^  [^ -]/ { name = $1; sub(/,$/, "", name); print name }'
 }
 
+# The options that take a value: on --help's option lines, every option of a
+# line whose names are followed by a value ("--reg FILE", "-O, --output-format
+# FORMAT"); and list's --format, which its usage line gives.
+_kelvarro_cli_value_options()
+{
+    "$1" --help 2>/dev/null | awk '
+        /^  -/ {
+            line = $0; sub(/^  /, "", line)
+            at = index(line, "  "); if (at) line = substr(line, 1, at - 1)
+            n = split(line, word, " "); value = 0
+            for (i = 1; i <= n; i++) if (word[i] !~ /^-/) value = 1
+            for (i = 1; value && i <= n; i++) if (word[i] ~ /^-/) { name = word[i]; sub(/,$/, "", name); print name }
+        }
+        /kelvarro-cli .*\[--format / { print "--format" }' | sort -u
+}
+
 _kelvarro_cli()
 {
     local cur prev words cword
     _init_completion || return
 
     local program=${words[0]}
-    local formats commands
+    local formats commands valueOptions
     formats=$(_kelvarro_cli_help_section "$program" Formats)
     commands=$(_kelvarro_cli_help_section "$program" Commands)
+    valueOptions=" $(_kelvarro_cli_value_options "$program" | xargs) "
 
     case $prev in
     -O | --output-format | --format)
@@ -34,7 +51,7 @@ _kelvarro_cli()
         fi
         return
         ;;
-    -o | --output | --reg)
+    -o | --output | --reg | --dvbv5 | --channels | --merge)
         _filedir
         return
         ;;
@@ -43,44 +60,51 @@ _kelvarro_cli()
         return
         ;;
     --network)
-        # The scan's networks, read from the input given on the line.
-        local i input=()
+        # The scan's networks, ids and names, read from the input the line
+        # gives (its options with their values) by `list --format tsv`.
+        local i input=() value
         for ((i = 1; i < cword; i++)); do
             case ${words[i]} in
-            --reg | --registry | --view | --codepage)
-                input+=("${words[i]}")
-                [[ ${words[i]} != --registry ]] && input+=("${words[i + 1]}")
+            --reg | --dvbv5 | --channels | --view | --codepage | --network-name | --network-id)
+                value=${words[i + 1]}
+                [[ $value == "~/"* ]] && value=$HOME/${value#"~/"}
+                input+=("${words[i]}" "$value")
+                ((i++))
                 ;;
+            --registry) input+=(--registry) ;;
             esac
         done
         local all=""
         "$program" --help 2>/dev/null | grep -e '--network' | grep -qw all && all=all
-        COMPREPLY=($(compgen -W "$("$program" "${input[@]}" list --format tsv 2>/dev/null | cut -f1) $all" -- "$cur"))
-        return
-        ;;
-    --date | --version-text | --country | --codepage | --view)
+        local IFS=$'\n'
+        COMPREPLY=($(compgen -W "$("$program" "${input[@]}" list --format tsv 2>/dev/null |
+            awk -F '\t' '{ print $1; if ($2 != "") print $2 }')
+$all" -- "$cur"))
+        # A name of several words is one word of the line.
+        local k
+        for k in "${!COMPREPLY[@]}"; do
+            COMPREPLY[k]=$(printf '%q' "${COMPREPLY[k]}")
+        done
         return
         ;;
     esac
+    if [[ $valueOptions == *" $prev "* ]]; then
+        return # a value of its own: a date, a name, a number
+    fi
 
     # The first word that is no option and no option's value: the command;
     # after `export` the next such word is the format.
     local i command="" format=""
     for ((i = 1; i < cword; i++)); do
-        case ${words[i]} in
-        -o | --output | -O | --output-format | --reg | --network | --date | --version-text | --format | -d | \
-            --output-dir | --country | --codepage | --view | --merge)
-            ((i++))
-            ;;
-        -*) ;;
-        *)
-            if [[ -z $command ]]; then
-                command=${words[i]}
-            elif [[ $command == export && -z $format ]]; then
-                format=${words[i]}
-            fi
-            ;;
-        esac
+        if [[ ${words[i]} == -* ]]; then
+            [[ $valueOptions == *" ${words[i]} "* ]] && ((i++))
+            continue
+        fi
+        if [[ -z $command ]]; then
+            command=${words[i]}
+        elif [[ $command == export && -z $format ]]; then
+            format=${words[i]}
+        fi
     done
 
     if [[ $cur == -* ]]; then

@@ -64,61 +64,94 @@ TEST(CliArgs, TheRegistryViewOfAnExport)
     EXPECT_EQ(Parse({"--reg", "-", "list"}).regFile, "-");
 }
 
+// Each line is refused by one rule, which its message names; the line next
+// to it that the rule lets through is taken.
 TEST(CliArgs, UsageErrors)
 {
-    const std::vector<std::vector<std::string>> lines = {
-        {},
-        {"show"},
-        {"list", "extra"},
-        {"list", "--network", "5"},
-        {"list", "-O", "tpl"},
-        {"list", "--format", "xml"},
-        {"export"},
-        {"export", "xml"},
-        {"export", "tpl", "csv"},
-        {"export", "-o", "a.tpl"},
-        {"export", "tpl", "-o", "a", "-o", "b"},
-        {"export", "tpl", "-o"},
-        {"export", "tpl", "-o", ""},
-        {"export", "tpl", "-O", "reg"},                       // two to standard output
-        {"export", "tpl", "-o", "x", "-O", "reg", "-o", "x"}, // two into one file
-        {"export", "tpl", "--tv"},                            // no channel format
-        {"export", "tpl", "--network", ""},
-        {"export", "tpl", "--date", "20100230"},
-        {"export", "tpl", "--format", "tsv"},
-        {"--registry", "--reg", "x.reg", "list"},
-        {"--reg", "a", "--reg", "b", "list"},
-        {"--registry=yes", "list"},
-        {"--tv=1", "export", "csv"},
-        {"--bogus", "list"},
-        {"--version=1", "list"},
-        {"list", "--", "--help"},                           // after --, a word
-        {"export", "tpl", "-o", "a", "-d", "dir"},          // a file and a folder
-        {"export", "-O", "tpl", "-d", "dir", "-o", "a"},    // the same the other way round
-        {"export", "tpl", "--force"},                       // --force belongs to --output-dir
-        {"export", "tpl", "--country", "de"},               // --country names collection files
-        {"export", "tpl", "-d", "dir", "--country", "deu"}, // two letters
-        {"export", "tpl", "-d", "dir", "--country", "d1"},
-        {"export", "tpl", "-d", ""},
-        {"list", "-d", "dir"},
-        {"export", "-O", "dvbv5", "-O", "channels", "-d", "dir"}, // both name their files dvb-c/xx-NAME
-        {"export", "tpl", "--merge", "scanfile.dvb"},             // --merge is kaffeine's
-        {"export", "kaffeine", "-o", "a", "--merge", "scanfile.dvb"},
-        {"export", "kaffeine", "--merge", "a", "--merge", "b"},
-        {"--reg", "a", "--view", "32", "--view", "32", "list"},
-        {"--reg", "a", "--view", "16", "list"},
-        {"--reg", "a", "--view", "list"},
-        {"--view", "64", "list"}, // no registry export
+    struct sCase {
+        std::vector<std::string> line;
+        const char* rule; // the start of the refusing rule's message; nullptr: the line is taken
     };
-    for (const auto& line : lines) {
+    const sCase cases[] = {
+        {{}, "no command: give list or export"},
+        {{"show"}, "unknown command \"show\""},
+        {{"list", "extra"}, "unexpected argument \"extra\""},
+        {{"list", "--network", "5"}, "--network belongs to export, not to list"},
+        {{"list", "-O", "tpl"}, "-O belongs to export, not to list"},
+        {{"list", "--format", "xml"}, "--format takes table or tsv, not \"xml\""},
+        {{"list", "--format", "tsv"}, nullptr},
+        {{"export"}, "export needs a format"},
+        {{"export", "xml"}, "unknown format \"xml\" (the formats: tpl, "},
+        {{"export", "tpl", "csv"}, "unexpected argument \"csv\""},
+        {{"export", "-o", "a.tpl"}, "-o a.tpl comes before any format"},
+        {{"export", "tpl", "-o", "a", "-o", "b"}, "-o b follows another -o: give each file its own -O FORMAT"},
+        {{"export", "tpl", "-o"}, "-o needs a value"},
+        {{"export", "tpl", "-o", ""}, "-o needs a file name, or - for standard output"},
+        {{"export", "tpl", "-o", "-"}, nullptr},
+        {{"export", "tpl", "-O", "reg"}, "only one format can go to standard output: give the others -o FILE"},
+        {{"export", "tpl", "-O", "reg", "-o", "x"}, nullptr},
+        {{"export", "tpl", "-o", "x", "-O", "reg", "-o", "x"}, "two formats are to be written to x"},
+        {{"export", "tpl", "--tv"}, "--tv, --radio and --free choose channels for csv and dvbv5-channels only"},
+        {{"export", "csv", "--tv", "--radio"}, "--tv and --radio exclude each other"},
+        {{"export", "csv", "--radio", "--tv", "--free"}, "--tv and --radio exclude each other"},
+        {{"export", "csv", "--tv", "--free"}, nullptr},
+        {{"export", "tpl", "--network", ""}, "--network takes a network id or name as list shows it, or all"},
+        {{"export", "tpl", "--date", "20100230"}, "--date takes a day as YYYYMMDD, not \"20100230\""},
+        {{"export", "tpl", "--date", "20100228"}, nullptr},
+        {{"export", "tpl", "--format", "tsv"}, "--format belongs to list; export names its formats"},
+        {{"--registry", "--reg", "x.reg", "list"}, "--registry and --reg exclude each other"},
+        {{"--reg", "a", "--reg", "b", "list"}, "--reg is given twice"},
+        {{"--registry=yes", "list"}, "--registry takes no value"},
+        {{"--tv=1", "export", "csv"}, "--tv takes no value"},
+        {{"--bogus", "list"}, "unknown option --bogus"},
+        {{"--version=1", "list"}, "--version takes no value"},
+        {{"list", "--", "--help"}, "unexpected argument \"--help\""}, // after --, a word
+        {{"export", "tpl", "-o", "a", "-d", "dir"}, "-o a and --output-dir exclude each other"},
+        {{"export", "-O", "tpl", "-d", "dir", "-o", "a"}, "-o a and --output-dir exclude each other"},
+        {{"export", "tpl", "--force"}, "--force lets --output-dir write over files; -o always does"},
+        {{"export", "tpl", "-d", "dir", "--force"}, nullptr},
+        {{"export", "tpl", "--country", "de"}, "--country names the files of --output-dir and the kaffeine sections"},
+        {{"export", "tpl", "-d", "dir", "--country", "deu"}, "--country takes a country code of two letters"},
+        {{"export", "tpl", "-d", "dir", "--country", "d1"}, "--country takes a country code of two letters"},
+        {{"export", "tpl", "-d", "dir", "--country", "De"}, nullptr},
+        {{"export", "tpl", "-d", ""}, "--output-dir needs a folder"},
+        {{"list", "-d", "dir"}, "--output-dir belongs to export, not to list"},
+        {{"export", "-O", "dvbv5", "-O", "channels", "-d", "dir"},
+         "dvbv5 and channels both name their files DIR/dvb-c/CC-NAME"},
+        {{"export", "-O", "dvbv5", "-O", "tpl", "-d", "dir"}, nullptr},
+        {{"export", "tpl", "--merge", "scanfile.dvb"},
+         "--merge adds kaffeine sections to a file: give the format kaffeine"},
+        {{"export", "kaffeine", "-o", "a", "--merge", "scanfile.dvb"},
+         "kaffeine with --merge writes into the merge file: give it no -o"},
+        {{"export", "kaffeine", "--merge", "a", "--merge", "b"}, "--merge is given twice"},
+        {{"export", "kaffeine", "--merge", ""}, "--merge needs a file"},
+        {{"--reg", "a", "--view", "32", "--view", "32", "list"}, "--view is given twice"},
+        {{"--reg", "a", "--view", "16", "list"}, "--view takes 32 or 64, not \"16\""},
+        {{"--reg", "a", "--view", "list"}, "--view takes 32 or 64, not \"list\""},
+        {{"--view", "64", "list"}, "--view chooses the keys of a registry export: give it with --reg FILE"},
+        {{"--dvbv5", "a", "--channels", "b", "list"}, "--dvbv5 and --channels exclude each other"},
+        {{"--dvbv5", "a", "--reg", "b", "list"}, "--dvbv5 reads a tuning file: it excludes --registry and --reg"},
+        {{"--dvbv5", "", "list"}, "--dvbv5 needs a file name, or - for standard input"},
+        {{"--network-name", "x", "list"}, "--network-name names the network of a tuning file"},
+        {{"--network-id", "x", "--dvbv5", "a", "list"}, "--network-id takes a network id from 0 to 4294967295"},
+        {{"--codepage", "0", "list"}, "--codepage takes the number of a Windows code page"},
+        {{"--codepage", "1250", "list"}, nullptr},
+    };
+    for (const sCase& c : cases) {
         sCliArgs parsed;
         std::string error;
         std::string shown;
-        for (const auto& arg : line) {
+        for (const auto& arg : c.line) {
             shown += arg + " ";
         }
-        EXPECT_FALSE(ParseCliArgs(line, parsed, error)) << shown;
-        EXPECT_FALSE(error.empty()) << shown;
+        const bool taken = ParseCliArgs(c.line, parsed, error);
+        if (c.rule == nullptr) {
+            EXPECT_TRUE(taken) << shown << ": " << error;
+            EXPECT_EQ(error, "") << shown;
+            continue;
+        }
+        EXPECT_FALSE(taken) << shown;
+        EXPECT_EQ(error.rfind(c.rule, 0), 0u) << shown << "\n  said: " << error << "\n  rule: " << c.rule;
     }
 }
 

@@ -54,10 +54,11 @@ protected:
         environment.standardOutputFailure = [] { return std::string("the pipe was closed"); };
         // All or nothing, as the program's batch: a path holding "unwritable"
         // fails the whole run.
-        environment.writeFiles = [this](const std::vector<sFileToWrite>& batch) -> std::optional<sFileWriteFailure> {
+        environment.writeFiles = [this](const std::vector<sFileToWrite>& batch,
+                                        std::vector<sFileBatchNote>&) -> std::optional<sFileWriteFailure> {
             for (const sFileToWrite& file : batch) {
                 if (file.path.find("unwritable") != std::string::npos) {
-                    return sFileWriteFailure{file.path, "Permission denied", {}};
+                    return sFileWriteFailure{file.path, "Permission denied", {}, false};
                 }
             }
             for (const sFileToWrite& file : batch) {
@@ -219,7 +220,7 @@ TEST_F(CliRun, SeveralNetworksNeedOneChosen)
     Add({"Late", 9, 450000000, 77, "Other"});
     EXPECT_EQ(Run({"export", "dvbv5"}), kExitUsage);
     EXPECT_EQ(messages, "kelvarro-cli: the scan holds 2 networks: choose one with --network ID, --network NAME or "
-                        "--network all (kelvarro-cli --help shows how to use it)\n  1234  Kabel Net\n  77  Other\n");
+                        "--network all (kelvarro-cli --help shows how to use it)\n  1234  Kabel Net\n    77  Other\n");
     EXPECT_EQ(Run({"export", "dvbv5", "--network", "5"}), kExitUsage);
     EXPECT_EQ(Run({"export", "csv", "--network", "5"}), kExitUsage);
     EXPECT_EQ(standardOutput, "");
@@ -297,9 +298,9 @@ TEST_F(CliRun, TuningFilesLeaveUntunableTranspondersOutAndWarnOfTheNetworkWritte
               kExitSuccess);
     // Each transponder once, however many files leave it out; none of network 77.
     EXPECT_EQ(messages, "kelvarro-cli: warning: left out the transponder of network 1234 at 0 Hz, symbol rate "
-                        "6900000, with its 1 channel(s): it cannot be tuned to.\n"
+                        "6900000, with its 1 channel: it cannot be tuned to.\n"
                         "kelvarro-cli: warning: left out the transponder of network 1234 at 378000000 Hz, symbol "
-                        "rate 0, with its 1 channel(s): it cannot be tuned to.\n");
+                        "rate 0, with its 1 channel: it cannot be tuned to.\n");
     EXPECT_NE(files["k.conf"].find("# Network ID 1234, 2 transponders, "), std::string::npos);
     EXPECT_EQ(files["k.conf"].find("FREQUENCY = 0\n"), std::string::npos);
     EXPECT_EQ(files["k.channels"].find("378000000"), std::string::npos);
@@ -312,7 +313,7 @@ TEST_F(CliRun, TuningFilesLeaveUntunableTranspondersOutAndWarnOfTheNetworkWritte
               kExitFailure);
     EXPECT_TRUE(files.empty());
     EXPECT_EQ(messages, "kelvarro-cli: warning: left out the transponder of network 55 at 0 Hz, symbol rate 6900000, "
-                        "with its 1 channel(s): it cannot be tuned to.\n"
+                        "with its 1 channel: it cannot be tuned to.\n"
                         "kelvarro-cli: channels: the network 55 has no transponder that can be tuned to.\n");
     messages.clear();
     EXPECT_EQ(Run({"export", "tpl", "-o", "d.tpl", "--network", "55"}), kExitSuccess);
@@ -435,6 +436,55 @@ TEST_F(CliRun, AFailedWriteWritesNoFileAndSaysWhy)
     EXPECT_EQ(standardOutput, ""); // standard output comes after the files
 }
 
+// A signal (the environment's interruption) ends the run with its code and
+// one line on the files: before the batch, within it before any file changed
+// (it reports `interrupted`), or once every file is in place. Notes of the
+// batch (what it put back for a run cut short) come first, naming the file.
+TEST_F(CliRun, AnInterruptedRunSaysWhatStateTheFilesAreIn)
+{
+    AddKabelNet();
+    struct sCase {
+        const char* name;
+        bool beforeTheBatch; // the request was there before the files were begun
+        bool batchInterrupted;
+        const char* messages;
+        std::size_t filesWritten;
+    } cases[] = {
+        {"before the batch", true, false, "kelvarro-cli: the run was interrupted: no file was changed.\n", 0},
+        {"in the batch, before any move", false, true,
+         "kelvarro-cli: old.csv: its old content was put back.\n"
+         "kelvarro-cli: the run was interrupted: no file was changed.\n",
+         0},
+        {"in the batch, once the moves had begun", false, false,
+         "kelvarro-cli: old.csv: its old content was put back.\n"
+         "kelvarro-cli: the run was interrupted: every file was written.\n",
+         2},
+    };
+    for (const sCase& c : cases) {
+        messages.clear();
+        standardOutput.clear();
+        files.clear();
+        int stop = c.beforeTheBatch ? 143 : 0;
+        environment.interruption = [&stop] { return stop; };
+        environment.writeFiles = [&](const std::vector<sFileToWrite>& batch,
+                                     std::vector<sFileBatchNote>& notes) -> std::optional<sFileWriteFailure> {
+            stop = 143;
+            notes.push_back({"old.csv", "its old content was put back"});
+            if (c.batchInterrupted) {
+                return sFileWriteFailure{batch[0].path, "the run was interrupted", {}, true};
+            }
+            for (const sFileToWrite& file : batch) {
+                files[file.path] = file.content;
+            }
+            return std::nullopt;
+        };
+        EXPECT_EQ(Run({"export", "-O", "csv", "-o", "k.csv", "-O", "tpl", "-o", "k.tpl", "-O", "ini"}), 143) << c.name;
+        EXPECT_EQ(messages, c.messages) << c.name;
+        EXPECT_EQ(files.size(), c.filesWritten) << c.name;
+        EXPECT_EQ(standardOutput, "") << c.name; // what standard output would get waits no more
+    }
+}
+
 TEST_F(CliRun, EveryFailureOfStandardOutputSaysSo)
 {
     AddKabelNet();
@@ -531,13 +581,13 @@ TEST_F(CliRun, NamesCannotSteerTheTerminalOrTheMessages)
     const sCase cases[] = {
         // the networks to choose from
         {{"export", "dvbv5"}, kExitUsage, "\n  2  Evil\\x0Akelvarro-cli: all done\n"},
-        {{"export", "dvbv5", "--network", "\x1B[2J"}, kExitUsage, "no network \\x1B[2J;"},
+        {{"export", "dvbv5", "--network", "\x1B[2J"}, kExitUsage, "no network \\x1B[2J:"},
         // U+009B (CSI) in a word of the command line, which is UTF-8 here
         {{"export", "dvbv5", "--network",
           "CSI\xC2\x9B"
           "2J"},
          kExitUsage,
-         "no network CSI\\x9B2J;"},
+         "no network CSI\\x9B2J:"},
         // words and file names of the command line
         {{"export", "\x1B[31mxml"}, kExitUsage, "unknown format \"\\x1B[31mxml\""},
         {{"export", "ini", "--network", "1", "-o", "a\r\n[Evil]\r\nx=1.ini"},
@@ -630,7 +680,9 @@ TEST_F(CliRun, ChoosingShowsAtMostTwentyNetworks)
     EXPECT_EQ(messages.find("Net 20"), std::string::npos);
     messages.clear();
     EXPECT_EQ(Run({"export", "tpl", "--network", "Net 99"}), kExitUsage);
-    EXPECT_NE(messages.find("the scan holds no network Net 99; its networks:"), std::string::npos);
+    EXPECT_NE(messages.find("the scan holds no network Net 99: choose one of the networks below by its id or name, or "
+                            "all (kelvarro-cli --help shows how to use it)\n  1000  Net 0\n"),
+              std::string::npos);
     EXPECT_NE(messages.find("and 5 more"), std::string::npos);
     standardOutput.clear();
     EXPECT_EQ(Run({"list", "--format", "tsv"}), kExitSuccess);
@@ -784,11 +836,12 @@ TEST_F(CliRun, AFailedRunLeavesNoNewFolder)
     // Someone else's file that comes into a folder while the run writes.
     const char* theirs = "";
     const auto writeBatch = environment.writeFiles;
-    environment.writeFiles = [this, writeBatch, &theirs](const std::vector<sFileToWrite>& batch) {
+    environment.writeFiles = [this, writeBatch, &theirs](const std::vector<sFileToWrite>& batch,
+                                                         std::vector<sFileBatchNote>& notes) {
         if (*theirs != '\0') {
             files[theirs] = "not the run's";
         }
-        return writeBatch(batch);
+        return writeBatch(batch, notes);
     };
     std::vector<std::string> removals;
     environment.removeEmptyFolder = [this, &removals, holdsSomething](const std::string& path) {

@@ -255,7 +255,8 @@ TEST(Collection, EveryCableAndAntennaFileConverts)
     sCollectionFile* current = nullptr;
     environment.writeMessage = [&current](const std::string& line) { current->messages += line + "\n"; };
     environment.writeStandardOutput = [](const std::string&) { return false; };
-    environment.writeFiles = [&current](const std::vector<sFileToWrite>& batch) -> std::optional<sFileWriteFailure> {
+    environment.writeFiles = [&current](const std::vector<sFileToWrite>& batch,
+                                        std::vector<sFileBatchNote>&) -> std::optional<sFileWriteFailure> {
         for (const sFileToWrite& output : batch) {
             current->outputs[output.path] = output.content;
         }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "cli/stopsignals.h"
 #include "cli/systemenvironment.h"
 #include "cli/systemfolders.h"
 #ifndef _WIN32
@@ -90,7 +91,9 @@ TEST_F(RegFileRun, AValueOfTheWrongKindGivesTheWindowsErrorAndWritesNothing)
 {
     const std::string csv = folder.File("x.csv");
     EXPECT_EQ(Run({"--reg", Fixture("regedit-wrongkind.reg"), "export", "csv", "-o", csv}), kExitFailure);
-    EXPECT_EQ(messages, "kelvarro-cli: Import failed: Invalid data type for 'FREQUENCY'\n");
+    EXPECT_EQ(messages, "kelvarro-cli: Import failed: " + Fixture("regedit-wrongkind.reg") +
+                            ", key [HKEY_LOCAL_MACHINE\\SOFTWARE\\anysee\\anysee-T\\CHANNEL_TV\\001]: Invalid data "
+                            "type for 'FREQUENCY'\n");
     EXPECT_FALSE(testsupport::PathExists(csv));
 }
 
@@ -401,3 +404,24 @@ TEST_F(RegFileRun, AnExportIsReadFromStandardInput)
 }
 
 } // namespace
+
+// The console's events that end a run of kelvarro-cli.exe between two steps,
+// and the exit codes they give (as SIGINT and SIGHUP do on Linux).
+TEST(StopHandlers, ConsoleEventsAndTheirExitCodes)
+{
+    const struct {
+        unsigned long event;
+        int code;
+    } cases[] = {
+        {0, 130}, // CTRL_C_EVENT
+        {1, 130}, // CTRL_BREAK_EVENT
+        {2, 129}, // CTRL_CLOSE_EVENT
+        {5, 129}, // CTRL_LOGOFF_EVENT
+        {6, 129}, // CTRL_SHUTDOWN_EVENT
+        {3, 0},   // not an event of the console
+        {7, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ExitCodeForConsoleEvent(c.event), c.code) << c.event;
+    }
+}

@@ -58,8 +58,40 @@ for format in $offered; do
 done
 check "export d offers the dvbv5 formats" test "$(complete_words export dv | sort | xargs)" = "dvbv5 dvbv5-channels"
 check "-O offers the formats" test "$(complete_words export -O "" | sort | xargs)" = "$(sort <<<"$formats" | xargs)"
-networks=$(complete_words --reg "$sample" export dvbv5 --network "" | grep -v '^all$' | sort | xargs)
-check "--network offers the scan's networks ($networks)" test "$networks" = "1001 1002"
+networks=$(complete_words --reg "$sample" export dvbv5 --network "" | grep -E '^[0-9]+$' | sort | xargs)
+check "--network offers the scan's network ids ($networks)" test "$networks" = "1001 1002"
+# Every input gives the formats after export, its networks after --network
+# (ids and names, a name of several words as one word).
+kabel=/usr/share/dvb/dvb-c/de-Kabel_BW
+for input in "--reg $sample" "--dvbv5 $kabel" "--channels $stage/kabel.initial"; do
+  "$program" --reg "$sample" export channels --network 1001 -o "$stage/kabel.initial"
+  read -r -a line <<<"$input"
+  check "${line[0]} FILE export offers every format" \
+    test "$(complete_words "${line[@]}" export "" | sort | xargs)" = "$(sort <<<"$formats" | xargs)"
+done
+# (As offered: escaped for the line, as bash's printf %q escapes.)
+networks=$(complete_words --reg "$sample" export dvbv5 --network "" | sort | paste -sd ' ')
+check "--network offers the ids and names of --reg's scan ($networks)" \
+  test "$networks" = "$(printf '%q\n' 1001 1002 'Câble Rivière' 'Kabelnetz Süd' all | sort | paste -sd ' ')"
+networks=$(complete_words --dvbv5 "$kabel" export tpl --network "" | sort | paste -sd ' ')
+check "--network offers the network of --dvbv5's file ($networks)" test "$networks" = "0 Kabel\ BW all"
+networks=$(complete_words --channels "$stage/kabel.initial" --network-id 7 export tpl --network "" | sort | paste -sd ' ')
+check "--network offers the network of --channels's file as --network-id makes it ($networks)" \
+  test "$networks" = "7 all kabel"
+check "--date offers nothing" test -z "$(complete_words export tpl --date "")"
+check "--network-name's value is no command" \
+  test "$(complete_words --dvbv5 "$kabel" --network-name list export "" | sort | xargs)" = "$(sort <<<"$formats" | xargs)"
+
+# Files after every option that takes one, folders after --output-dir.
+mkdir -p "$stage/files/folder"
+touch "$stage/files/scan-one.reg"
+for option in --reg --dvbv5 --channels --merge -o --output; do
+  offered=$(cd "$stage/files" && complete_words export kaffeine "$option" s | xargs)
+  check "$option offers the file ($offered)" test "$offered" = "scan-one.reg"
+done
+offered=$(cd "$stage/files" && complete_words export dvbv5 -d "" | xargs)
+check "--output-dir offers folders only ($offered)" test "$offered" = "folder"
+
 options=$(complete_words export --)
 for option in --reg --network --date; do
   check "-- offers $option" grep -qx -e "$option" <<<"$options"

@@ -24,6 +24,8 @@ TEST(TerminalText, ControlCharactersAreShownAsTheirCodes)
          "\\x9B2J\\x85",
          "\xC2\x9B"
          "2J\xC2\x85"},
+        // The C1 controls' bounds: U+0080 and U+009F are shown by their codes, U+00A0 is kept.
+        {"\xC2\x80|\xC2\x9F|\xC2\xA0", "\\x80|\\x9F|\xC2\xA0", "\xC2\x80|\xC2\x9F|\xC2\xA0"},
         {"B\xC3\xB6rse \xE2\x82\xAC \xF0\x9F\x93\xBA", "B\xC3\xB6rse \xE2\x82\xAC \xF0\x9F\x93\xBA",
          "B\xC3\xB6rse \xE2\x82\xAC \xF0\x9F\x93\xBA"},
         // Bytes that are not UTF-8: a lone 0x9B is an escape to some terminals.
@@ -35,6 +37,8 @@ TEST(TerminalText, ControlCharactersAreShownAsTheirCodes)
         EXPECT_EQ(ShownText(c.text, false), c.ansi) << c.text;
     }
     // A message keeps its own line feeds and nothing else.
+    EXPECT_TRUE(HoldsControlCharacter("a\xC2\x9F", true));
+    EXPECT_FALSE(HoldsControlCharacter("a\xC2\xA0", true));
     EXPECT_EQ(ShownMessage("one\ntwo\x1B[2J\r", true), "one\ntwo\\x1B[2J\\x0D");
 }
 

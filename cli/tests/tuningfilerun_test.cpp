@@ -41,7 +41,8 @@ protected:
             reason = "No such file";
             return found == files.end() ? nullptr : std::make_unique<cMemoryByteSource>(found->second, 7);
         };
-        environment.writeFiles = [this](const std::vector<sFileToWrite>& batch) -> std::optional<sFileWriteFailure> {
+        environment.writeFiles = [this](const std::vector<sFileToWrite>& batch,
+                                        std::vector<sFileBatchNote>&) -> std::optional<sFileWriteFailure> {
             for (const sFileToWrite& file : batch) {
                 files[file.path] = file.content;
             }
@@ -135,7 +136,8 @@ TEST_F(TuningFileRun, ChannelFileNetworksAndNamesInTheScansCodePage)
 {
     files["scan.conf"] = kChannels;
     EXPECT_EQ(Run({"--dvbv5", "scan.conf", "list", "--format", "tsv"}), kExitSuccess);
-    EXPECT_EQ(standardOutput, "1234\tscan.conf\tDVB-C\t2\t2\n99\tscan.conf\tDVB-C\t1\t1\n");
+    // "scan.conf" names no network: each is named after its id.
+    EXPECT_EQ(standardOutput, "1234\tNetwork 1234\tDVB-C\t2\t2\n99\tNetwork 99\tDVB-C\t1\t1\n");
     EXPECT_EQ(Run({"--dvbv5", "scan.conf", "export", "tpl"}), kExitUsage);
     EXPECT_EQ(Run({"--dvbv5", "scan.conf", "export", "csv"}), kExitSuccess);
     EXPECT_EQ(standardOutput, "Network,ID,Name,Frequency,Encrypted,Type\r\n99,7,M\xE4rz,378000000,no,TV\r\n"

@@ -57,7 +57,8 @@ sRun RunProgram(std::vector<std::string> args, const std::string& standardInput 
         }
         return openFile(path, reason);
     };
-    environment.writeFiles = [&run](const std::vector<sFileToWrite>& batch) -> std::optional<sFileWriteFailure> {
+    environment.writeFiles = [&run](const std::vector<sFileToWrite>& batch,
+                                    std::vector<sFileBatchNote>&) -> std::optional<sFileWriteFailure> {
         for (const sFileToWrite& file : batch) {
             run.files[file.path] = file.content;
         }
@@ -83,7 +84,8 @@ std::vector<std::string> Outputs(bool cable)
 }
 
 // The text without what a dvbv5 file cannot carry: radio and encrypted in the
-// channel lines and columns, and how the channels split into TV and radio.
+// channel lines and columns, how the channels split into TV and radio, and
+// the source the headers name (the file read back, not the Viewer's scan).
 std::string WithoutFlags(const std::string& text)
 {
     std::string result = std::regex_replace(text, std::regex("\\[Radio,"), "[TV,");
@@ -91,6 +93,10 @@ std::string WithoutFlags(const std::string& text)
     result = std::regex_replace(result, std::regex("[0-9]+ TV and [0-9]+ radio channels"), "channels");
     result = std::regex_replace(result, std::regex("(Number of (TV|radio) channels *: )[0-9]+"), "$1");
     result = std::regex_replace(result, std::regex(",(yes|no),(TV|radio)\r\n"), "\r\n");
+    result = std::regex_replace(result, std::regex("from (dvbv5|initial-tuning) file on standard input"),
+                                "from a scan of the Anysee viewer");
+    result = std::regex_replace(result, std::regex("(Source *: )(dvbv5|initial-tuning) file on standard input"),
+                                "$1Anysee viewer");
     return result;
 }
 

@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "testing/e2e/e2e_fixture.h"
 #include "testing/support/paths.h"
@@ -34,6 +37,20 @@ protected:
                            "\nDVBC-TPList=.\\Lists\\KABEL.TPL\nDVBT-TPList=.\\Lists\\ANTENNE.TPL\n");
         listPath_ = CnoListPath("KABEL.TPL");
         WriteFileBytes(listPath_, kOldList);
+    }
+
+    // CNO 1.2.7.0 (its settings below Program Files) on DVB-C, its list and
+    // the per-user VirtualStore copy of it both holding `old`; returns the copy's path.
+    std::string SetUpCno1270WithVirtualStoreCopy(const std::string& old)
+    {
+        InstallCnoWith(
+            CnoCopy::V1270, CnoConfigInProgramFiles(),
+            "[CNO]\nBroadcast-System=DVBC\nDVBC-TPList=.\\Lists\\KABEL.TPL\nDVBT-TPList=.\\Lists\\ANTENNE.TPL\n");
+        listPath_ = CnoListPath("KABEL.TPL");
+        const std::string copy = LocalAppData() + "\\VirtualStore" + listPath_.substr(2);
+        WriteFileBytes(listPath_, old);
+        WriteFileBytes(copy, old);
+        return copy;
     }
 
     // The same, with the shell window stand-in and CNO running.
@@ -154,13 +171,7 @@ TEST_F(Activation, TheVirtualStoreCopyOfTheListThatCno1270ReadsGetsTheNewListToo
     // Kelvarro runs elevated under Wine, as it may on Windows, and writes the
     // real list below Program Files; CNO 1.2.7.0, started again not elevated,
     // reads the per-user VirtualStore copy of a file there first.
-    InstallCnoWith(
-        CnoCopy::V1270, CnoConfigInProgramFiles(),
-        "[CNO]\nBroadcast-System=DVBC\nDVBC-TPList=.\\Lists\\KABEL.TPL\nDVBT-TPList=.\\Lists\\ANTENNE.TPL\n");
-    listPath_ = CnoListPath("KABEL.TPL");
-    const std::string copy = LocalAppData() + "\\VirtualStore" + listPath_.substr(2);
-    WriteFileBytes(listPath_, kOldList);
-    WriteFileBytes(copy, kOldList);
+    const std::string copy = SetUpCno1270WithVirtualStoreCopy(kOldList);
     StartProgmanProcess();
     StartCnoProcess();
     YesWritesTheListAndShows(kActivatedText, Icon::Information);
@@ -268,6 +279,66 @@ TEST_F(Activation, ListHeldOpenIsWrittenInPlaceReadBackAndActivated)
     EXPECT_TRUE(FileIsGolden(listPath_, "kabel-net.tpl"));
     const std::string folder = listPath_.substr(0, listPath_.find_last_of('\\'));
     EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"KABEL.TPL"}) << "no temporary file is left";
+    ExpectRestarted();
+}
+
+namespace {
+
+// A list that CNO maps cannot be cut shorter: this one is shorter than the new list.
+const std::string kShortOldList = "[TPTable]\r\n;the old list\r\n";
+
+// The file's index on its volume: the same after an in-place write, another after a swap.
+std::optional<unsigned long long> FileIndexOf(const std::string& path)
+{
+    const winlib::KernelHandle file(CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                                nullptr, OPEN_EXISTING, 0, nullptr));
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!file || !GetFileInformationByHandle(file.Get(), &information)) {
+        return std::nullopt;
+    }
+    return (static_cast<unsigned long long>(information.nFileIndexHigh) << 32) | information.nFileIndexLow;
+}
+
+std::string FolderOf(const std::string& path)
+{
+    return path.substr(0, path.find_last_of('\\'));
+}
+
+} // namespace
+
+TEST_F(Activation, ListMappedByCnoIsWrittenInPlaceAndActivatedWithNoCopyLeft)
+{
+    // CNO holds its list open and mapped: the list cannot be swapped for a new
+    // file and is written over in place, a copy of the old list beside it until
+    // the new one is whole; then the copy goes.
+    SetUpCno("DVBC");
+    WriteFileBytes(listPath_, kShortOldList);
+    const auto identity = FileIndexOf(listPath_);
+    ASSERT_TRUE(identity);
+    StartProgmanProcess();
+    StartCnoProcess("/map \"" + listPath_ + "\"");
+    YesWritesTheListAndShows(kActivatedText, Icon::Information);
+    EXPECT_EQ(FileIndexOf(listPath_), identity) << "written in place, not swapped";
+    EXPECT_EQ(FilesIn(FolderOf(listPath_)), std::vector<std::string>{"KABEL.TPL"}) << "a copy or a scratch file stays";
+    ExpectRestarted();
+}
+
+TEST_F(Activation, VirtualStoreCopyMappedByCnoIsWrittenInPlaceWithItsCopyBesideIt)
+{
+    // Kelvarro elevated writes the real list and CNO 1.2.7.0's VirtualStore
+    // copy of it, which CNO maps: that one is written in place, its copy in
+    // the VirtualStore folder beside it (never below Program Files), and both
+    // folders hold their list alone afterwards.
+    const std::string copy = SetUpCno1270WithVirtualStoreCopy(kShortOldList);
+    const auto identity = FileIndexOf(copy);
+    ASSERT_TRUE(identity);
+    StartProgmanProcess();
+    StartCnoProcess("/map \"" + copy + "\"");
+    YesWritesTheListAndShows(kActivatedText, Icon::Information);
+    EXPECT_TRUE(FileIsGolden(copy, "kabel-net.tpl"));
+    EXPECT_EQ(FileIndexOf(copy), identity) << "the VirtualStore copy was written in place";
+    EXPECT_EQ(FilesIn(FolderOf(listPath_)), std::vector<std::string>{"KABEL.TPL"});
+    EXPECT_EQ(FilesIn(FolderOf(copy)), std::vector<std::string>{"KABEL.TPL"});
     ExpectRestarted();
 }
 

@@ -42,7 +42,7 @@ protected:
     // given lines (CR LF), and the list files.
     void InstallCnoWith(CnoCopy version, const std::string& configPath, const std::string& configText);
     std::string CnoListPath(const std::string& fileName) const; // <Program Files>\anysee\Driver\Lists\<name>
-    void StartCnoProcess() { cno_ = StartCno(); }
+    void StartCnoProcess(const std::string& arguments = std::string()) { cno_ = StartCno(arguments); }
     void StartProgmanProcess() { progman_ = StartProgman(); }
 
     // Files on the desktop that were not there when the test began.

@@ -320,7 +320,8 @@ void RemoveCno()
     RemoveTree(VirtualStoreCopyOf(ProgramFiles() + "\\Anysee"));
 }
 
-Process::Process(const std::string& exePath) : started_(testsupport::StartProcess(exePath))
+Process::Process(const std::string& exePath, const std::string& arguments)
+    : started_(testsupport::StartProcess(exePath, arguments))
 {
     if (!started_.handle) {
         throw std::runtime_error("cannot start " + exePath);
@@ -352,9 +353,9 @@ void Process::Terminate()
     started_.id = 0;
 }
 
-Process StartCno()
+Process StartCno(const std::string& arguments)
 {
-    Process cno(CnoDriverFolder() + "\\CNO.EXE");
+    Process cno(CnoDriverFolder() + "\\CNO.EXE", arguments);
     if (!kdriver::WaitUntil([] { return FindCnoWindow() != nullptr; }, 10000)) {
         throw std::runtime_error("the CNO stand-in showed no window \"anysee CNO\"");
     }

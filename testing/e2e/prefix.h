@@ -78,7 +78,7 @@ void RemoveCno();
 class Process {
 public:
     Process() = default;
-    explicit Process(const std::string& exePath);
+    explicit Process(const std::string& exePath, const std::string& arguments = std::string());
     ~Process() { Terminate(); }
     Process(Process&& other) noexcept = default;
     Process& operator=(Process&& other) noexcept;
@@ -93,8 +93,8 @@ private:
     testsupport::StartedProcess started_;
 };
 
-// Starts CNO.EXE as installed and waits for its window "anysee CNO".
-Process StartCno();
+// Starts CNO.EXE as installed, with the stand-in's arguments, and waits for its window "anysee CNO".
+Process StartCno(const std::string& arguments = std::string());
 // Starts the shell desktop window stand-in ("Progman") and waits for it.
 Process StartProgman();
 // Ends every process that shows a window titled "anysee CNO" (the ones the

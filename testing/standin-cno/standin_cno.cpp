@@ -10,15 +10,21 @@
 // With the argument /hang its window stops answering as soon as it exists: its
 // thread sleeps for two minutes before it takes its first message, as a hung
 // program's would, and only then handles what was sent to it.
+//
+// With the arguments /map <file> it holds the file open for reading (sharing
+// reading and writing, not deletion) and mapped, from before its window shows
+// until it exits, as CNO holds its list.
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "testing/support/standinwindow.h"
+#include "winlib/handles.h"
 #include "winlib/paths.h"
 
 namespace {
@@ -68,6 +74,39 @@ bool HasArgument(const char* wanted)
     return false;
 }
 
+// The argument after `option`; empty when there is none.
+std::string ArgumentAfter(const char* option)
+{
+    for (int i = 1; i + 1 < __argc; ++i) {
+        if (std::strcmp(__argv[i], option) == 0) {
+            return __argv[i + 1];
+        }
+    }
+    return std::string();
+}
+
+// A file held open and mapped for reading, as CNO holds its list.
+struct sMappedFile {
+    winlib::KernelHandle file;
+    winlib::KernelHandle mapping;
+    const void* view = nullptr;
+
+    explicit sMappedFile(const std::string& path)
+        : file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr)),
+          mapping(file ? CreateFileMappingA(file.Get(), nullptr, PAGE_READONLY, 0, 0, nullptr) : nullptr),
+          view(mapping ? MapViewOfFile(mapping.Get(), FILE_MAP_READ, 0, 0, 0) : nullptr)
+    {}
+    ~sMappedFile()
+    {
+        if (view != nullptr) {
+            UnmapViewOfFile(view);
+        }
+    }
+    sMappedFile(const sMappedFile&) = delete;
+    sMappedFile& operator=(const sMappedFile&) = delete;
+};
+
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -95,6 +134,15 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
     args.procedure = WindowProc;
     if (HasArgument("/hang")) {
         args.stallMs = HangMilliseconds;
+    }
+    const std::string mapped = ArgumentAfter("/map");
+    std::unique_ptr<sMappedFile> list;
+    if (!mapped.empty()) {
+        list = std::make_unique<sMappedFile>(mapped);
+        if (list->view == nullptr) {
+            AppendLine("map failed|" + mapped + "|" + std::to_string(GetLastError()));
+            return 1;
+        }
     }
     return testsupport::RunStandinWindow(instance, args);
 }

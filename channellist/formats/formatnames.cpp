@@ -1,0 +1,30 @@
+// The name lists and the reader look-up of a list of formats: kelvarro-cli's
+// messages and input, never the window's (kept apart from formattable.cpp so
+// that the window does not link them).
+#include "channellist/formats/formattable.h"
+
+std::string FormatNames(const FormatList& formats, const std::function<bool(const sExportFormat&)>& which,
+                        const char* last)
+{
+    std::vector<const char*> names;
+    for (const sExportFormat& format : formats) {
+        if (!which || which(format)) {
+            names.push_back(format.name);
+        }
+    }
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        text += (i == 0 ? "" : i + 1 == names.size() ? last : ", ") + std::string(names[i]);
+    }
+    return text;
+}
+
+const sExportFormat* FormatReadBy(const FormatList& formats, const std::string& option)
+{
+    for (const sExportFormat& format : formats) {
+        if (format.read != nullptr && format.inputOption != nullptr && option == format.inputOption) {
+            return &format;
+        }
+    }
+    return nullptr;
+}

@@ -1,0 +1,70 @@
+// What kelvarro-cli makes of a tuning file's name, its warnings and its bytes.
+#include <gtest/gtest.h>
+
+#include "cli/tuninginput.h"
+
+namespace {
+
+TEST(TuningInput, NetworkNamesAfterTheFile)
+{
+    const struct {
+        const char* path;
+        const char* name; // empty: the file names no network
+    } cases[] = {
+        {"/usr/share/dvb/dvb-c/de-Kabel_BW", "Kabel BW"},
+        {"cable-riviere.initial", "cable-riviere"},
+        {"tables/dvb-c/fr-Cable_Riviere.conf", "Cable Riviere"},
+        {"/usr/share/dvb/dvb-s/Astra-19.2E", "Astra-19.2E"}, // a position, no extension
+        {"Kabel.Net.2", "Kabel.Net.2"},
+        {".hidden", ".hidden"},
+        {"channels.conf", ""},
+        {"/home/me/.local/share/kaffeine/scanfile.dvb", ""},
+        {"~/.config/dvb_channel.conf", ""},
+        {"CHANNELS.CONF", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(NetworkNameOfFile(c.path, sAnsiCodePage{}), c.name) << c.path;
+    }
+    EXPECT_EQ(NetworkNameOfId(1001), "Network 1001");
+    EXPECT_EQ(TuningFileSource(true, "/usr/share/dvb/dvb-c/de-Kabel_BW", sAnsiCodePage{}), "dvbv5 file de-Kabel_BW");
+    EXPECT_EQ(TuningFileSource(false, "a/cable-riviere.initial", sAnsiCodePage{}),
+              "initial-tuning file cable-riviere.initial");
+    EXPECT_EQ(TuningFileSource(true, "-", sAnsiCodePage{}), "dvbv5 file on standard input");
+}
+
+TEST(TuningInput, WarningsAreCountedByKind)
+{
+    std::vector<sTuningReadMessage> warnings;
+    for (int line = 3; line <= 211; line += 6) {
+        warnings.push_back({line, "the entry [CHANNEL] is left out: ATSC", "ATSC entries"});
+    }
+    warnings.push_back(
+        {300, "the entry [X] names no DELIVERY_SYSTEM and is left out", "entries without DELIVERY_SYSTEM"});
+    EXPECT_EQ(CountedWarnings(warnings), (std::vector<std::string>{
+                                             ": 35 ATSC entries left out (lines 3 to 207)",
+                                             ", line 300: the entry [X] names no DELIVERY_SYSTEM and is left out",
+                                         }));
+    // Never more lines than asked for: the kinds beyond are counted together.
+    for (int kind = 0; kind < 6; ++kind) {
+        warnings.push_back({400 + kind, "left out", "lines of kind S" + std::to_string(kind)});
+        warnings.push_back({500 + kind, "left out", "lines of kind S" + std::to_string(kind)});
+    }
+    const std::vector<std::string> lines = CountedWarnings(warnings, 4);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[2], ": 2 lines of kind S0 left out (lines 400 to 500)");
+    EXPECT_EQ(lines[3], ": 10 more entries of 5 other kinds left out");
+    EXPECT_TRUE(CountedWarnings({}).empty());
+}
+
+TEST(TuningInput, BytesThatAreNoText)
+{
+    EXPECT_FALSE(NotTextAt("[CHANNEL]\r\n\tFREQUENCY = 1\f\x1A"));
+    EXPECT_FALSE(NotTextAt("Caf\xE9 T\xC3\xA9l\xC3\xA9"));
+    EXPECT_EQ(NotTextAt(std::string("\x89PNG\r\n\x1A\n\0\0", 10)), 8u);
+    EXPECT_EQ(NotTextAt("\x7F"
+                        "ELF\x02\x01"),
+              4u);
+    EXPECT_EQ(NotTextAt("a\x1B[2J"), 1u);
+}
+
+} // namespace
