@@ -118,4 +118,12 @@ void CheckExports(cChannelList& list, const std::vector<sScriptChannel>& added, 
     CheckBytes(csv, expectedCsv, ".csv differs from the expected table");
     // The file holds these bytes: they must read back as the channels' names.
     CheckCsvReadsBack(expectedCsv, added);
+
+    // Each run begins with an empty folder: the file names come from the
+    // input, and files left by earlier runs would pile up in their thousands
+    // (every write of the file output looks through the folder for what dead
+    // runs left) and make a run depend on the runs before it.
+    for (const std::string& path : {tpl, reg, ini, csv}) {
+        std::remove(path.c_str());
+    }
 }
