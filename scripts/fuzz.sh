@@ -13,9 +13,8 @@
 # the new inputs into a minimised fuzz/corpus/<target> (libFuzzer -merge=1:
 # only inputs that add coverage beyond the seeds and each other; see
 # fold_corpus) and empties build/fuzz/corpus/<target>; commit fuzz/corpus
-# afterwards. SECONDS 0 folds
-# without fuzzing. The inputs of earlier findings (fuzz/regressions/<target>)
-# go with the seeds into every run.
+# afterwards. SECONDS 0 folds without fuzzing. The inputs of earlier findings
+# (fuzz/regressions/<target>) go with the seeds into every run.
 # FUZZ_MAX_RUNS=N also stops each target after N executions.
 # A reproducer runs again with: build/fuzz/fuzz/fuzz_<target> <file>
 set -uo pipefail
@@ -59,10 +58,12 @@ make_seeds() {  # <target> <folder>
     dvbv5reader)  # the project's dvbv5 files and a few of the community's collection
       cp channellist/tests/testdata/*-scan.conf channellist/tests/testdata/*-channels.conf "$2/"
       for f in /usr/share/dvb/dvb-c/de-Kabel_BW /usr/share/dvb/dvb-t/de-Berlin /usr/share/dvb/dvb-t/au-Goulburn-Rocky_Hill \
-               /usr/share/dvb/dvb-t/es-Cadiz; do [ -f "$f" ] && cp "$f" "$2/"; done ;;
+               /usr/share/dvb/dvb-t/es-Cadiz /usr/share/dvb/dvb-t/au-Adelaide /usr/share/dvb/dvb-t/de-All \
+               /usr/share/dvb/dvb-t/ee-All; do [ -f "$f" ] && cp "$f" "$2/"; done ;;
     channelsreader)
       cp channellist/tests/testdata/*-initial.conf "$2/"
-      for f in /usr/share/dvb/dvb-legacy/dvb-c/de-Kabel_BW /usr/share/dvb/dvb-legacy/dvb-t/de-Berlin; do
+      for f in /usr/share/dvb/dvb-legacy/dvb-c/de-Kabel_BW /usr/share/dvb/dvb-legacy/dvb-t/de-Berlin \
+               /usr/share/dvb/dvb-legacy/dvb-t/at-All /usr/share/dvb/dvb-legacy/dvb-t/ke-Nairobi; do
         [ -f "$f" ] && cp "$f" "$2/legacy-${f##*/}"
       done ;;
   esac
