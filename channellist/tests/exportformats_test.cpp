@@ -64,8 +64,10 @@ TEST(ExportFormats, EveryNameIsOneFormatsAndTheWindowsRowsAreComplete)
         EXPECT_TRUE(format.CarriesValue(eValue::Frequency)) << format.name;
         // --output-dir names a file by its extension, or puts it into the collection's tree.
         EXPECT_EQ(format.fileExtension == nullptr, format.dirNaming == eDirNaming::Collection) << format.name;
-        // A format read by an option names the option.
-        EXPECT_EQ(format.read == nullptr, format.inputOption == nullptr) << format.name;
+        // An option of its own reads a format that has a reader (the others: --input, -I).
+        if (format.inputOption != nullptr) {
+            EXPECT_NE(format.read, nullptr) << format.name;
+        }
         if (format.dialogFilter != nullptr) {
             windowFormats.insert(format.name);
             // The filter's pattern is the default extension's.
