@@ -199,11 +199,11 @@ void sListReading::AddTransponder(int32_t frequency, uint8_t modulation_, int32_
     const int32_t id = network != nullptr   ? network->GetNetworkId()
                        : options->networkId ? *options->networkId
                                             : static_cast<int32_t>(static_cast<uint32_t>(networkId.value_or(0)));
-    stream = list->AddTransponder(id,
-                                  network != nullptr ? std::string()
-                                  : networkName      ? Name(*networkName)
-                                                     : options->networkName,
-                                  kAirModeCable, frequency, modulation_, symbolRate_, bandwidth_);
+    stream = list->AddListEntry(id,
+                                network != nullptr ? std::string()
+                                : networkName      ? Name(*networkName)
+                                                   : options->networkName,
+                                kAirModeCable, frequency, modulation_, symbolRate_, bandwidth_);
 }
 
 bool ReadTransponderLines(const std::string& bytes, const char* commentPrefix, ListLineReader readLine,

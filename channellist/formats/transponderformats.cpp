@@ -340,6 +340,9 @@ bool ReadDvbLogicLine(std::string_view text, sListReading& reading, std::string&
         reading.part = SameWord(text, "[SATTYPE]") ? 1 : SameWord(text, "[DVB]") ? 2 : 3;
         return true;
     }
+    if (reading.part == 3) {
+        return true;
+    }
     const std::size_t equals = text.find('=');
     if (equals == std::string_view::npos || reading.part == 0) {
         problem = equals == std::string_view::npos
