@@ -223,8 +223,9 @@ bool ReadTransponderLines(const std::string& bytes, const char* commentPrefix, L
         if (text.empty()) {
             continue;
         }
+        // A comment keeps the blanks at its end: a network name may end in them.
         const bool read = text.compare(0, prefix.size(), prefix) == 0
-                              ? ReadListComment(text.substr(prefix.size()), reading, problem)
+                              ? ReadListComment(line.substr(line.find(text[0]) + prefix.size()), reading, problem)
                               : readLine(text, reading, problem);
         if (!read) {
             return ListReadFailed(list, error, lines.Number(), problem);
