@@ -109,7 +109,9 @@ void DeleteIfPresent(const std::string& path)
 }
 
 // The new content in a file of its own next to the target. The file is
-// removed with this object unless it was moved into place or kept.
+// removed with this object unless it was moved into place or kept. Until it
+// is let go for the move, it stays open and marked to be removed when it
+// closes, so that a kill or a crash of the program does not leave it behind.
 class cTemporaryFile {
 public:
     cTemporaryFile() = default;
@@ -122,24 +124,42 @@ public:
     bool Write(const std::string& folderPrefix, std::size_t targetNameLength, const std::string& content,
                const sFileOutputCalls& calls)
     {
-        winlib::KernelHandle file = CreateScratchFile(folderPrefix, targetNameLength, calls, path);
+        file = CreateScratchFile(folderPrefix, targetNameLength, calls, path);
         if (!file) {
             return false;
         }
+        // Where the system refuses the mark, the file is removed by its name.
+        marked = SetRemovedOnClose(file.Get(), true);
         bool written = WriteAll(file.Get(), content, WriteToFile);
         written = written && SetEndOfFile(file.Get()) != FALSE;
         written = written && FlushFileBuffers(file.Get()) != FALSE;
-        written = file.Close() && written;
         if (!written) {
             Discard();
         }
         return written;
     }
 
+    // Clears the mark and closes the file, as the last step before it is
+    // renamed or swapped in; false (the file removed) when the mark stays.
+    bool LetGo()
+    {
+        if (marked && !SetRemovedOnClose(file.Get(), false)) {
+            Discard();
+            return false;
+        }
+        marked = false;
+        return file.Close();
+    }
+
     // Removes the file now.
     void Discard()
     {
-        DeleteIfPresent(path);
+        const bool gone = marked && file;
+        file.Close();
+        marked = false;
+        if (!gone) {
+            DeleteIfPresent(path);
+        }
         path.clear();
     }
 
@@ -150,6 +170,8 @@ public:
     const std::string& Path() const { return path; }
 
 private:
+    winlib::KernelHandle file;
+    bool marked = false;
     std::string path;
 };
 
@@ -177,7 +199,7 @@ enum class ePlacement {
 ePlacement SwapIn(const std::string& target, DWORD targetAttributes, cTemporaryFile& temporary,
                   const std::string& folderPrefix, std::size_t targetNameLength, const sFileOutputCalls& calls)
 {
-    if (!calls.openForSwap(target)) {
+    if (!calls.openForSwap(target) || !temporary.LetGo()) {
         return ePlacement::notPlaced;
     }
     // The new file carries the old one's attributes (hidden, system, archive...).
@@ -227,7 +249,7 @@ ePlacement SwapIn(const std::string& target, DWORD targetAttributes, cTemporaryF
 
 ePlacement PlaceNewFile(const std::string& target, cTemporaryFile& temporary, const sFileOutputCalls& calls)
 {
-    if (!calls.move(temporary.Path(), target)) {
+    if (!temporary.LetGo() || !calls.move(temporary.Path(), target)) {
         return ePlacement::notPlaced;
     }
     temporary.Keep();
@@ -302,6 +324,31 @@ std::string ScratchNameFor(std::size_t targetNameLength, unsigned long number)
         number /= 36;
     }
     return length == 1 ? name : "~" + name;
+}
+
+bool SetRemovedOnClose(HANDLE file, bool removed)
+{
+    struct sIoStatus {
+        ULONG_PTR status;
+        ULONG_PTR information;
+    };
+    using SetInformation =
+        LONG(WINAPI*)(HANDLE file, sIoStatus * status, void* information, ULONG length, ULONG informationClass);
+    constexpr ULONG kFileDispositionInformation = 13;
+    static const auto set = reinterpret_cast<SetInformation>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtSetInformationFile")));
+    if (set == nullptr) {
+        SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
+        return false;
+    }
+    sIoStatus status{};
+    BOOLEAN deleteFile = removed ? TRUE : FALSE;
+    const LONG result = set(file, &status, &deleteFile, sizeof deleteFile, kFileDispositionInformation);
+    if (result < 0) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
+    return true;
 }
 
 winlib::KernelHandle CreateScratchFile(const std::string& folderPrefix, std::size_t targetNameLength,

@@ -64,10 +64,9 @@ TEST(ExportFormats, EveryNameIsOneFormatsAndTheWindowsRowsAreComplete)
         EXPECT_TRUE(format.CarriesValue(eValue::Frequency)) << format.name;
         // --output-dir names a file by its extension, or puts it into the collection's tree.
         EXPECT_EQ(format.fileExtension == nullptr, format.dirNaming == eDirNaming::Collection) << format.name;
-        // An option of its own reads a format that has a reader (the others: --input, -I).
-        if (format.inputOption != nullptr) {
-            EXPECT_NE(format.read, nullptr) << format.name;
-        }
+        // An option reads a format that has a reader; a reader needs no option
+        // of its own (--input reads every format by its content).
+        EXPECT_TRUE(format.inputOption == nullptr || format.read != nullptr) << format.name;
         if (format.dialogFilter != nullptr) {
             windowFormats.insert(format.name);
             // The filter's pattern is the default extension's.
