@@ -290,10 +290,16 @@ bool ReadCnoLine(std::string_view text, sListReading& reading, std::string& prob
     if (!ReadNumber(scaled, value, number, problem)) {
         return false;
     }
+    // The writer writes a line only where the value changes: one that
+    // repeats the value in force stands for one that differs below the unit,
+    // kept 1 apart (away from 0, where the quotient stays) so that the list
+    // is written the same again.
     if (field->value == eValue::SymbolRate) {
-        reading.symbolRate = FromUnsigned(number, reading.symbolRateUnit);
+        const int32_t rate = FromUnsigned(number, reading.symbolRateUnit);
+        reading.symbolRate = rate == reading.symbolRate ? static_cast<int32_t>(static_cast<uint32_t>(rate) + 1u) : rate;
     } else {
-        reading.bandwidth = static_cast<int32_t>(number * 1000000);
+        const int32_t bandwidth = static_cast<int32_t>(number * 1000000);
+        reading.bandwidth = bandwidth != reading.bandwidth ? bandwidth : bandwidth + (bandwidth < 0 ? -1 : 1);
     }
     return true;
 }
