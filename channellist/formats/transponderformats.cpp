@@ -359,14 +359,16 @@ bool ReadDvbLogicLine(std::string_view text, sListReading& reading, std::string&
     const std::string_view key = Trimmed(text.substr(0, equals));
     const std::string_view value = Trimmed(text.substr(equals + 1));
     if (reading.part == 1 && key == "2") {
-        // "Kabel Net (1234)": the name, and the id in brackets at the end; a
-        // name without them is the whole text.
-        const std::size_t open = value.rfind(" (");
+        // "Kabel Net (1234)": the name as written (blanks at its start too),
+        // and the id in brackets at the end; a name without them is the
+        // whole text.
+        const std::string_view named = text.substr(equals + 1);
+        const std::size_t open = named.rfind(" (");
         const std::optional<int64_t> id =
-            open != std::string_view::npos && value.back() == ')'
-                ? NumberIn(value.substr(open + 2, value.size() - open - 3), 0, kMaxNetworkId)
+            open != std::string_view::npos && named.back() == ')'
+                ? NumberIn(named.substr(open + 2, named.size() - open - 3), 0, kMaxNetworkId)
                 : std::nullopt;
-        reading.networkName = std::string(id ? value.substr(0, open) : value);
+        reading.networkName = std::string(id ? named.substr(0, open) : named);
         reading.networkId = id ? id : reading.networkId;
     }
     if (reading.part != 2) {
