@@ -11,120 +11,7 @@
 
 namespace {
 
-// ---- anysee CNO ".TPL" ------------------------------------------------------
-
-void WriteCnoLead(cTextOutput& out)
-{
-    out.EndLine();
-}
-
-void WriteCnoSections(cTextOutput& out, const cNetwork&, const sListDescription&, const std::string&)
-{
-    out.Text("[TPTable]").EndLine();
-    out.EndLine();
-    out.Text("FrequencyUnit: 1000").EndLine();
-    out.EndLine();
-    out.Text("SymbolrateUnit: 1000").EndLine();
-}
-
-// Modulation, symbol rate and bandwidth are written only where they change
-// from the previous entry (all three start at 0).
-void WriteCnoEntry(cTextOutput& out, const cTransportStream& stream, unsigned, sEntrySettings& current)
-{
-    bool changed = false;
-    if (stream.GetModulation() != current.modulation) {
-        current.modulation = stream.GetModulation();
-        out.EndLine().Text("Modulation: ").Text(GetModulationName(current.modulation)).EndLine();
-        changed = true;
-    }
-    if (stream.GetSymbolRate() != current.symbolRate) {
-        current.symbolRate = stream.GetSymbolRate();
-        out.EndLine().Text("Symbolrate: ").Unsigned(static_cast<uint32_t>(current.symbolRate) / 1000u).EndLine();
-        changed = true;
-    }
-    if (stream.GetBandwidth() != current.bandwidth) {
-        current.bandwidth = stream.GetBandwidth();
-        out.EndLine().Text("BandWidth: ").Signed(current.bandwidth / 1000000).EndLine();
-        changed = true;
-    }
-    if (changed) {
-        out.EndLine();
-    }
-    out.Unsigned(static_cast<uint32_t>(stream.GetFrequency()) / 1000u).EndLine();
-}
-
-// ---- FireDTV ".reg" ---------------------------------------------------------
-
-void WriteFireDtvLead(cTextOutput& out)
-{
-    out.Text("Windows Registry Editor Version 5.00").EndLine();
-    out.EndLine();
-}
-
-void WriteFireDtvSections(cTextOutput& out, const cNetwork&, const sListDescription&, const std::string&)
-{
-    out.Text("[-HKEY_LOCAL_MACHINE\\SOFTWARE\\DigitalEverywhere\\FireDTV\\Transponder\\Cable]").EndLine();
-    out.Text("[HKEY_LOCAL_MACHINE\\SOFTWARE\\DigitalEverywhere\\FireDTV\\Transponder\\Cable]").EndLine();
-    out.EndLine();
-}
-
-// "<value name>"="<frequency kHz>,<symbol rate kS/s>", both quotients signed.
-void WriteFireDtvEntry(cTextOutput& out, const cTransportStream& stream, unsigned index, sEntrySettings&)
-{
-    out.Char('"').Unsigned(GetFireDtvValueName(index)).Text("\"=\"");
-    out.Signed(stream.GetFrequency() / 1000).Char(',').Signed(stream.GetSymbolRate() / 1000).Char('"').EndLine();
-}
-
-// ---- DVBLogic ".ini" --------------------------------------------------------
-
-void WriteDvbLogicLead(cTextOutput& out)
-{
-    out.EndLine();
-}
-
-void WriteDvbLogicSections(cTextOutput& out, const cNetwork& network, const sListDescription& list,
-                           const std::string& path)
-{
-    out.Text("[SATTYPE]").EndLine();
-    out.Text("1=").Text(GetBaseName(path, list.codePage)).EndLine();
-    out.Text("2=")
-        .InLine(list.networkName)
-        .Text(" (")
-        .Unsigned(static_cast<uint32_t>(list.networkId))
-        .Char(')')
-        .EndLine();
-    out.EndLine();
-    out.Text("[DVB]").EndLine();
-    out.Text("0=").Unsigned(network.GetTransportStreamCount()).EndLine();
-    out.EndLine();
-}
-
-// "<k>=<frequency kHz>,V,<symbol rate kS/s>,,<modulation>", both quotients unsigned.
-void WriteDvbLogicEntry(cTextOutput& out, const cTransportStream& stream, unsigned index, sEntrySettings&)
-{
-    out.Signed(static_cast<int32_t>(index + 1)).Char('=');
-    out.Unsigned(static_cast<uint32_t>(stream.GetFrequency()) / 1000u).Text(",V,");
-    out.Unsigned(static_cast<uint32_t>(stream.GetSymbolRate()) / 1000u).Text(",,");
-    out.Text(GetModulationName(stream.GetModulation())).EndLine();
-}
-
-} // namespace
-
-const sListFormat kCnoListFormat = {
-    "// ", cNetwork::ByLowestChannelNumber, WriteCnoLead, WriteCnoSections, WriteCnoEntry,
-};
-
-const sListFormat kFireDtvListFormat = {
-    "; ", cNetwork::ByLowestChannelNumber, WriteFireDtvLead, WriteFireDtvSections, WriteFireDtvEntry,
-};
-
-const sListFormat kDvbLogicListFormat = {
-    "; ", cNetwork::ByFrequency, WriteDvbLogicLead, WriteDvbLogicSections, WriteDvbLogicEntry,
-};
-
-// ---- the readers ------------------------------------------------------------
-
-namespace {
+// ---- the formats' fields, which writers and readers both walk ---------------
 
 // The settings lines of a ".TPL" list ("Modulation: 64QAM"), each standing
 // where its value changes and holding for the entries below it, in the
@@ -168,6 +55,153 @@ const sFieldTable& FireDtvColumns()
         }};
     return table;
 }
+
+// The columns of an entry, between commas: kHz and kS/s divided signed or
+// unsigned as the field's range says, the modulation's name, a fixed word.
+void WriteColumns(cTextOutput& out, const sFieldTable& columns, const cTransportStream& stream)
+{
+    for (std::size_t i = 0; i < columns.fields.size(); ++i) {
+        const sField& field = columns.fields[i];
+        if (i > 0) {
+            out.Char(',');
+        }
+        const int32_t value = field.value == eValue::Frequency ? stream.GetFrequency() : stream.GetSymbolRate();
+        if (field.value == eValue::Modulation) {
+            out.Text(GetModulationName(stream.GetModulation()));
+        } else if (field.value == eValue::None) {
+            out.Text(field.constant);
+        } else if (field.minimum < 0) {
+            out.Signed(value / 1000);
+        } else {
+            out.Unsigned(static_cast<uint32_t>(value) / 1000u);
+        }
+    }
+}
+
+// ---- anysee CNO ".TPL" ------------------------------------------------------
+
+void WriteCnoLead(cTextOutput& out)
+{
+    out.EndLine();
+}
+
+void WriteCnoSections(cTextOutput& out, const cNetwork&, const sListDescription&, const std::string&)
+{
+    out.Text("[TPTable]").EndLine();
+    out.EndLine();
+    out.Text("FrequencyUnit: 1000").EndLine();
+    out.EndLine();
+    out.Text("SymbolrateUnit: 1000").EndLine();
+}
+
+// Modulation, symbol rate and bandwidth are written only where they change
+// from the previous entry (all three start at 0).
+void WriteCnoEntry(cTextOutput& out, const cTransportStream& stream, unsigned, sEntrySettings& current)
+{
+    bool changed = false;
+    for (const sField& field : CnoSettingFields().fields) {
+        const eValue value = field.value;
+        const int32_t now = value == eValue::Modulation   ? stream.GetModulation()
+                            : value == eValue::SymbolRate ? stream.GetSymbolRate()
+                                                          : stream.GetBandwidth();
+        const int32_t held = value == eValue::Modulation   ? current.modulation
+                             : value == eValue::SymbolRate ? current.symbolRate
+                                                           : current.bandwidth;
+        if (now == held) {
+            continue;
+        }
+        out.EndLine().Text(field.key).Text(": ");
+        if (value == eValue::Modulation) {
+            current.modulation = stream.GetModulation();
+            out.Text(GetModulationName(current.modulation));
+        } else if (value == eValue::SymbolRate) {
+            current.symbolRate = now;
+            out.Unsigned(static_cast<uint32_t>(now) / 1000u);
+        } else {
+            current.bandwidth = now;
+            out.Signed(now / 1000000);
+        }
+        out.EndLine();
+        changed = true;
+    }
+    if (changed) {
+        out.EndLine();
+    }
+    out.Unsigned(static_cast<uint32_t>(stream.GetFrequency()) / 1000u).EndLine();
+}
+
+// ---- FireDTV ".reg" ---------------------------------------------------------
+
+void WriteFireDtvLead(cTextOutput& out)
+{
+    out.Text("Windows Registry Editor Version 5.00").EndLine();
+    out.EndLine();
+}
+
+void WriteFireDtvSections(cTextOutput& out, const cNetwork&, const sListDescription&, const std::string&)
+{
+    out.Text("[-HKEY_LOCAL_MACHINE\\SOFTWARE\\DigitalEverywhere\\FireDTV\\Transponder\\Cable]").EndLine();
+    out.Text("[HKEY_LOCAL_MACHINE\\SOFTWARE\\DigitalEverywhere\\FireDTV\\Transponder\\Cable]").EndLine();
+    out.EndLine();
+}
+
+// "<value name>"="<frequency kHz>,<symbol rate kS/s>", both quotients signed.
+void WriteFireDtvEntry(cTextOutput& out, const cTransportStream& stream, unsigned index, sEntrySettings&)
+{
+    out.Char('"').Unsigned(GetFireDtvValueName(index)).Text("\"=\"");
+    WriteColumns(out, FireDtvColumns(), stream);
+    out.Char('"').EndLine();
+}
+
+// ---- DVBLogic ".ini" --------------------------------------------------------
+
+void WriteDvbLogicLead(cTextOutput& out)
+{
+    out.EndLine();
+}
+
+void WriteDvbLogicSections(cTextOutput& out, const cNetwork& network, const sListDescription& list,
+                           const std::string& path)
+{
+    out.Text("[SATTYPE]").EndLine();
+    out.Text("1=").Text(GetBaseName(path, list.codePage)).EndLine();
+    out.Text("2=")
+        .InLine(list.networkName)
+        .Text(" (")
+        .Unsigned(static_cast<uint32_t>(list.networkId))
+        .Char(')')
+        .EndLine();
+    out.EndLine();
+    out.Text("[DVB]").EndLine();
+    out.Text("0=").Unsigned(network.GetTransportStreamCount()).EndLine();
+    out.EndLine();
+}
+
+// "<k>=<frequency kHz>,V,<symbol rate kS/s>,,<modulation>", both quotients unsigned.
+void WriteDvbLogicEntry(cTextOutput& out, const cTransportStream& stream, unsigned index, sEntrySettings&)
+{
+    out.Signed(static_cast<int32_t>(index + 1)).Char('=');
+    WriteColumns(out, DvbLogicColumns(), stream);
+    out.EndLine();
+}
+
+} // namespace
+
+const sListFormat kCnoListFormat = {
+    "// ", cNetwork::ByLowestChannelNumber, WriteCnoLead, WriteCnoSections, WriteCnoEntry,
+};
+
+const sListFormat kFireDtvListFormat = {
+    "; ", cNetwork::ByLowestChannelNumber, WriteFireDtvLead, WriteFireDtvSections, WriteFireDtvEntry,
+};
+
+const sListFormat kDvbLogicListFormat = {
+    "; ", cNetwork::ByFrequency, WriteDvbLogicLead, WriteDvbLogicSections, WriteDvbLogicEntry,
+};
+
+// ---- the readers ------------------------------------------------------------
+
+namespace {
 
 // A modulation name, or nothing for an unknown modulation.
 bool ReadModulation(std::string_view text, uint8_t& code, std::string& problem)
