@@ -176,6 +176,14 @@ void cChannelList::Clear()
     airMode = -1;
 }
 
+void cChannelList::Swap(cChannelList& other) noexcept
+{
+    std::swap(airMode, other.airMode);
+    channels.swap(other.channels);
+    networks.swap(other.networks);
+    networkById.swap(other.networkById);
+}
+
 void cChannelList::AddChannel(int32_t networkId, const std::string& networkName, uint8_t airMode_, int32_t frequency,
                               uint8_t modulation, int32_t symbolRate, int32_t bandwidth, const std::string& serviceName,
                               int32_t channelNumber, bool scrambled, bool radio)

@@ -167,6 +167,9 @@ public:
 #endif
 
     void Clear();
+    // Exchanges the whole content with `other`: a scan read aside takes the
+    // list's place only once it was read whole.
+    void Swap(cChannelList& other) noexcept;
     // airMode and modulation: the low 8 bits of the imported values.
     void AddChannel(int32_t networkId, const std::string& networkName, uint8_t airMode, int32_t frequency,
                     uint8_t modulation, int32_t symbolRate, int32_t bandwidth, const std::string& serviceName,

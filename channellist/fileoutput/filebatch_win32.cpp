@@ -27,6 +27,7 @@
 #include "channellist/fileoutput/filebatch.h"
 #include "channellist/fileoutput/fileidentity.h"
 #include "channellist/fileoutput/filewriter_win32.h"
+#include "channellist/fileoutput/removedonclose_win32.h"
 #include "channellist/fileoutput/journal.h"
 #include "channellist/fileoutput/inplacefile_win32.h"
 #include "winlib/codepage.h"

@@ -64,15 +64,6 @@ std::string ScratchNameFor(std::size_t targetNameLength, unsigned long number);
 winlib::KernelHandle CreateScratchFile(const std::string& folderPrefix, std::size_t targetNameLength,
                                        const sFileOutputCalls& calls, std::string& path);
 
-// Marks an open file (opened with DELETE access) to be removed when its last
-// handle closes, or clears the mark: so that a file of a run cannot outlive
-// the run, a kill included. NtSetInformationFile with
-// FileDispositionInformation: there since Windows NT, and a mark that can be
-// cleared again, which FILE_FLAG_DELETE_ON_CLOSE is not before Windows 10.
-// While marked, the file cannot be opened by its name. False with the last
-// error set when the system refuses.
-bool SetRemovedOnClose(HANDLE file, bool removed);
-
 // Where the file name starts in `path`: after the last "\", "/" or drive
 // colon, walked by character, so that in a double-byte code page (932: 0x81
 // to 0x9F and 0xE0 to 0xFC lead a character) a second byte 0x5C is not taken
