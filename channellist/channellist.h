@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "channellist/antennaparameters.h"
 #include "winlib/ansitext.h"
 
 // The FireDTV plugin names its registry values after a fixed table of this many
@@ -54,7 +55,8 @@ private:
 // channels it carries, ascending by channel number; it does not own them.
 class cTransportStream {
 public:
-    cTransportStream(int32_t frequency, uint8_t modulation, int32_t symbolRate, int32_t bandwidth);
+    cTransportStream(int32_t frequency, uint8_t modulation, int32_t symbolRate, int32_t bandwidth,
+                     const sAntennaParameters& antenna = {});
 
     // Inserts the channel before the first one with a greater number, so that
     // channels with equal numbers keep the order in which they were added.
@@ -70,6 +72,8 @@ public:
     int32_t GetSymbolRate() const { return symbolRate; }
     int32_t GetBandwidth() const { return bandwidth; }
     int32_t GetLowestChannelNumber() const { return lowestChannelNumber; }
+    // An antenna transponder's system and signal; the defaults on a cable one.
+    const sAntennaParameters& GetAntennaParameters() const { return antenna; }
 
 private:
     friend class cNetwork; // keeps lowestChannelNumber as channels arrive
@@ -81,6 +85,7 @@ private:
     uint8_t modulation;
     int32_t symbolRate;
     int32_t bandwidth;
+    sAntennaParameters antenna;
     std::vector<const cChannel*> channels;
 };
 
@@ -109,11 +114,13 @@ public:
                                          int32_t channelNumber);
     // The transport stream with exactly these settings, created without a
     // channel when there is none: a transponder file may list one frequency
-    // more than once with other settings, each an alternative to try.
-    cTransportStream* AddTransponder(int32_t frequency, uint8_t modulation, int32_t symbolRate, int32_t bandwidth);
+    // more than once with other settings, each an alternative to try (a DVB-T
+    // and a DVB-T2 transponder of one frequency, or two PLPs, are two).
+    cTransportStream* AddTransponder(int32_t frequency, uint8_t modulation, int32_t symbolRate, int32_t bandwidth,
+                                     const sAntennaParameters& antenna = {});
     // A transport stream of its own even where one has these settings: an
-    // entry of a transponder list, which may write two transponders alike
-    // (frequencies that differ below the list's unit).
+    // entry of a (cable) transponder list, which may write two transponders
+    // alike (frequencies that differ below the list's unit).
     cTransportStream* AddListEntry(int32_t frequency, uint8_t modulation, int32_t symbolRate, int32_t bandwidth);
     // Counts one channel of that number on `stream` (one of this network's).
     void CountChannel(cTransportStream& stream, int32_t channelNumber);
@@ -149,7 +156,7 @@ private:
     // Frequency to transport stream, so that a large scan is not a quadratic walk.
     std::unordered_map<int32_t, cTransportStream*> streamByFrequency;
     // Every setting to transport stream, for the transponders added as such.
-    std::map<std::tuple<int32_t, uint8_t, int32_t, int32_t>, cTransportStream*> streamBySettings;
+    std::map<std::tuple<int32_t, uint8_t, int32_t, int32_t, sAntennaParameters>, cTransportStream*> streamBySettings;
 };
 
 // The whole import: every channel and the networks they belong to.
@@ -177,7 +184,8 @@ public:
     // A transponder without a channel (cNetwork::AddTransponder); the first
     // one or channel fixes the air mode, as in AddChannel.
     cTransportStream* AddTransponder(int32_t networkId, const std::string& networkName, uint8_t airMode,
-                                     int32_t frequency, uint8_t modulation, int32_t symbolRate, int32_t bandwidth);
+                                     int32_t frequency, uint8_t modulation, int32_t symbolRate, int32_t bandwidth,
+                                     const sAntennaParameters& antenna = {});
     // The same for an entry of a transponder list (cNetwork::AddListEntry).
     cTransportStream* AddListEntry(int32_t networkId, const std::string& networkName, uint8_t airMode,
                                    int32_t frequency, uint8_t modulation, int32_t symbolRate, int32_t bandwidth);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <utility>
 
 #include "buildsettings.h"
 #include "channellist/bytesource.h"
@@ -182,8 +183,14 @@ bool MakeContents(const std::vector<sExportFile>& files, const sCliEnvironment& 
             contents[i] = format.merge(old, parts, settings.date);
             continue;
         }
-        for (const std::string& part : parts) {
-            contents[i] += part;
+        // One part (a network, or the channel table) is moved, not copied: a
+        // second copy of a large file's text would double the run's peak memory.
+        if (parts.size() == 1) {
+            contents[i] = std::move(parts.front());
+        } else {
+            for (const std::string& part : parts) {
+                contents[i] += part;
+            }
         }
         if (format.takesChannelFilter && ChannelsWritten(scan, file.networks, settings.filter) == 0) {
             Tell(environment, "warning: " + std::string(format.name) + ": " +

@@ -165,8 +165,8 @@ int FinishBytesRead(const sCliArgs& args, const sCliEnvironment& environment, co
         return kExitFailure;
     }
     if (scan.GetNetworkCount() == 0) {
-        Tell(environment,
-             std::string(kImportFailedTitle) + ": " + name + " holds no cable (DVB-C) or antenna (DVB-T) transponder.");
+        Tell(environment, std::string(kImportFailedTitle) + ": " + name +
+                              " holds no cable (DVB-C) or antenna (DVB-T, DVB-T2) transponder.");
         return kExitFailure;
     }
     if (!args.networkName && !namedAfterFile && !result.row->namesNetworks) {

@@ -366,7 +366,7 @@ TEST_F(Slips, TheLinesAfterTheFirst)
               kExitFailure);
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[1], "kelvarro-cli: Import failed: /usr/share/dvb/atsc/us-ATSC-center-frequencies-8VSB holds no "
-                           "cable (DVB-C) or antenna (DVB-T) transponder.");
+                           "cable (DVB-C) or antenna (DVB-T, DVB-T2) transponder.");
 
     // Standard input has a name that says so.
     environment.openInput = [](const std::string& path, std::string& reason) -> std::unique_ptr<cByteSource> {
