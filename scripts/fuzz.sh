@@ -30,7 +30,7 @@ while [ $# -gt 0 ]; do
 done
 seconds=${1:-180}
 shift || true
-all_targets=(cnoconfig launchcommand writers valuedecode import regfile dvbv5reader channelsreader formatreaders)
+all_targets=(cnoconfig launchcommand writers valuedecode import regfile dvbv5reader channelsreader listreaders formatreaders)
 targets=("${@:-${all_targets[@]}}")
 build=build/fuzz
 
@@ -60,6 +60,13 @@ make_seeds() {  # <target> <folder>
       for f in /usr/share/dvb/dvb-c/de-Kabel_BW /usr/share/dvb/dvb-t/de-Berlin /usr/share/dvb/dvb-t/au-Goulburn-Rocky_Hill \
                /usr/share/dvb/dvb-t/es-Cadiz /usr/share/dvb/dvb-t/au-Adelaide /usr/share/dvb/dvb-t/de-All \
                /usr/share/dvb/dvb-t/ee-All; do [ -f "$f" ] && cp "$f" "$2/"; done ;;
+    listreaders)  # the golden files of the window's formats, each behind the byte that chooses its reader
+      local f n
+      for f in testing/e2e/testdata/golden/*.* testing/e2e/testdata/golden/*/*.* channellist/tests/testdata/example.* \
+               channellist/tests/testdata/5999.ini; do
+        case ${f,,} in *.tpl) n=0 ;; *.reg) n=1 ;; *.ini) n=2 ;; *.csv) n=3 ;; *) continue ;; esac
+        { printf "\\$(printf %03o "$n")"; cat "$f"; } >"$2/${f//\//_}"
+      done ;;
     channelsreader)
       cp channellist/tests/testdata/*-initial.conf "$2/"
       for f in /usr/share/dvb/dvb-legacy/dvb-c/de-Kabel_BW /usr/share/dvb/dvb-legacy/dvb-t/de-Berlin \

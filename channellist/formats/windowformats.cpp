@@ -8,7 +8,8 @@
 namespace {
 
 // The transponder lists carry the network of their header block and the
-// channels of their comment lines.
+// channels of their comment lines. The window's formats have no option of
+// their own on the command line (nullptr): --input and -I read them.
 
 // The list for a network: its lines name the network as the scan has it.
 std::string ListText(const sListFormat& list, const sExportFormat& format, cNetwork& network,
@@ -53,7 +54,8 @@ const sExportFormat& TplRow()
             .InUnitsOf(eValue::Bandwidth, 1000000)
             .Carries({eValue::NetworkName, eValue::NetworkId, eValue::Frequency, eValue::SymbolRate, eValue::Modulation,
                       eValue::Bandwidth, eValue::ChannelName, eValue::ChannelNumber, eValue::Radio, eValue::Encrypted})
-            .Writes(WriteTpl);
+            .Writes(WriteTpl)
+            .Reads(ReadCnoTransponderList, nullptr);
     return row;
 }
 
@@ -70,7 +72,8 @@ const sExportFormat& RegRow()
             .InUnitsOf(eValue::SymbolRate, 1000)
             .Carries({eValue::NetworkName, eValue::NetworkId, eValue::Frequency, eValue::SymbolRate,
                       eValue::ChannelName, eValue::ChannelNumber, eValue::Radio, eValue::Encrypted})
-            .Writes(WriteReg);
+            .Writes(WriteReg)
+            .Reads(ReadFireDtvTransponderList, nullptr);
     return row;
 }
 
@@ -86,7 +89,8 @@ const sExportFormat& IniRow()
             .InUnitsOf(eValue::SymbolRate, 1000)
             .Carries({eValue::NetworkName, eValue::NetworkId, eValue::Frequency, eValue::SymbolRate, eValue::Modulation,
                       eValue::ChannelName, eValue::ChannelNumber, eValue::Radio, eValue::Encrypted})
-            .Writes(WriteIni);
+            .Writes(WriteIni)
+            .Reads(ReadDvbLogicTransponderList, nullptr);
     return row;
 }
 
@@ -101,7 +105,8 @@ const sExportFormat& CsvRow()
                                          .Files("csv", eDirNaming::OneFile)
                                          .Carries({eValue::NetworkId, eValue::Frequency, eValue::ChannelName,
                                                    eValue::ChannelNumber, eValue::Radio, eValue::Encrypted})
-                                         .Writes(WriteCsv);
+                                         .Writes(WriteCsv)
+                                         .Reads(ReadCsvChannelTable, nullptr);
     return row;
 }
 
