@@ -180,6 +180,31 @@ std::string ChannelFilterFormatNames()
         ExportFormats(), [](const sExportFormat& format) { return format.takesChannelFilter; }, " and ");
 }
 
+namespace {
+
+// A cell of the table: empty, "yes", the one air mode that has it ("cable",
+// "antenna"), and the unit of a value not written in the model's ("kHz").
+std::string CarriedCell(const sExportFormat& format, eValue value)
+{
+    if (!format.CarriesValue(value)) {
+        return "";
+    }
+    const bool cable = format.CarriesValue(value, kAirModeCable);
+    const bool antenna = format.CarriesValue(value, kAirModeAntenna);
+    std::string cell = cable && !antenna ? "cable" : antenna && !cable ? "antenna" : "yes";
+    const int64_t unit = format.UnitOf(value);
+    if (unit != 1) {
+        const char* name = unit == 1000 && value == eValue::Frequency      ? "kHz"
+                           : unit == 1000 && value == eValue::SymbolRate   ? "kS/s"
+                           : unit == 1000000 && value == eValue::Bandwidth ? "MHz"
+                                                                           : nullptr;
+        cell += name != nullptr ? std::string(", ") + name : ", in " + std::to_string(unit) + "s";
+    }
+    return cell;
+}
+
+} // namespace
+
 std::string CarriedValuesTable(const FormatList& formats)
 {
     std::string header = "| format |";
@@ -192,7 +217,8 @@ std::string CarriedValuesTable(const FormatList& formats)
     for (const sExportFormat& format : formats) {
         table += std::string("| `") + format.name + "` |";
         for (eValue value : CarriedValues()) {
-            table += format.CarriesValue(value) ? " yes |" : " |";
+            const std::string cell = CarriedCell(format, value);
+            table += cell.empty() ? " |" : " " + cell + " |";
         }
         table += "\n";
     }
