@@ -103,7 +103,7 @@ bool cDvbv5Reader::Finish(const sDvbv5Entry& entry)
 
     // Every number the system's keys and the channel keys hold, in range;
     // then the keys an entry of the system must have.
-    std::optional<int64_t> values[static_cast<std::size_t>(eValue::ServiceId) + 1];
+    std::optional<int64_t> values[static_cast<std::size_t>(eValue::AudioPid) + 1];
     const auto value = [&values](eValue which) -> std::optional<int64_t>& {
         return values[static_cast<std::size_t>(which)];
     };

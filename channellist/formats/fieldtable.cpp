@@ -25,6 +25,8 @@ const char* ValueName(eValue value)
     case eValue::Radio: return "TV or radio";
     case eValue::Encrypted: return "encrypted";
     case eValue::ServiceId: return "service id";
+    case eValue::VideoPid: return "video PID";
+    case eValue::AudioPid: return "audio PID";
     }
     return "";
 }

@@ -27,6 +27,8 @@ enum class eValue : uint8_t {
     Radio,     // TV or radio
     Encrypted, // free or encrypted
     ServiceId,
+    VideoPid, // a channel's PIDs, which tell TV from radio where a file holds them
+    AudioPid,
 };
 
 // The values a format's row may say it carries, in the order the table of
