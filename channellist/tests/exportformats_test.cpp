@@ -64,8 +64,9 @@ TEST(ExportFormats, EveryNameIsOneFormatsAndTheWindowsRowsAreComplete)
         EXPECT_TRUE(format.CarriesValue(eValue::Frequency)) << format.name;
         // --output-dir names a file by its extension, or puts it into the collection's tree.
         EXPECT_EQ(format.fileExtension == nullptr, format.dirNaming == eDirNaming::Collection) << format.name;
-        // A format read by an option names the option.
-        EXPECT_EQ(format.read == nullptr, format.inputOption == nullptr) << format.name;
+        // An option reads a format that has a reader; a reader needs no option
+        // of its own (--input reads every format by its content).
+        EXPECT_TRUE(format.inputOption == nullptr || format.read != nullptr) << format.name;
         if (format.dialogFilter != nullptr) {
             windowFormats.insert(format.name);
             // The filter's pattern is the default extension's.
@@ -77,8 +78,8 @@ TEST(ExportFormats, EveryNameIsOneFormatsAndTheWindowsRowsAreComplete)
         }
     }
     EXPECT_EQ(windowFormats, (std::set<std::string>{"tpl", "reg", "ini", "csv"}));
-    EXPECT_EQ(ExportFormatNames(), "tpl, reg, ini, csv, dvbv5, dvbv5-channels, channels, kaffeine");
-    EXPECT_EQ(ChannelFilterFormatNames(), "csv and dvbv5-channels");
+    EXPECT_EQ(ExportFormatNames(), "tpl, reg, ini, csv, dvbv5, dvbv5-channels, channels, kaffeine, vdr, zap");
+    EXPECT_EQ(ChannelFilterFormatNames(), "csv, dvbv5-channels, vdr and zap");
     // The window's table is the first rows of every format's, the same rows.
     EXPECT_EQ(FormatNames(WindowFormats()), "tpl, reg, ini, csv");
     for (const sExportFormat& format : WindowFormats()) {
