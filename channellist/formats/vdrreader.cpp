@@ -155,11 +155,8 @@ bool cVdrReader::Channel(int line, const std::string& text)
         !Number(line, fields, *columns, eValue::NetworkId, "network id", networkId)) {
         return false;
     }
-    frequency = VdrFrequencyRead(frequency);
-    if (frequency > kMaxModelValue) {
-        return Fail(line, "the frequency " + fields[1] + " is above " + std::to_string(kMaxModelValue) + " Hz");
-    }
-    entry.frequency = static_cast<int32_t>(frequency);
+    // Below 1000000 it is multiplied by 1000 to at most 999999000 Hz.
+    entry.frequency = static_cast<int32_t>(VdrFrequencyRead(frequency));
     if (entry.cable) {
         if (symbolRate == 0) {
             return Fail(line, "the cable channel has no symbol rate");
