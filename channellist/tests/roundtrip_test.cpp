@@ -4,6 +4,7 @@
 // rates, modulations, bandwidths and names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "channellist/formats/detect.h"
 #include "channellist/formats/dvbv5names.h"
 #include "channellist/tests/testsupport.h"
+#include "channellist/formats/tuningfilereader.h"
 #include "channellist/formats/tuningfilewriter.h"
 #include "channellist/formats/vdr.h"
 #include "channellist/formats/zap.h"
@@ -417,4 +419,121 @@ TEST(GuessFormatOfRealFiles, WhatOtherProgramsWrite)
                   file.format)
             << file.path;
     }
+}
+
+namespace {
+
+struct sRead {
+    bool ok = false;
+    sReadMessage error;
+    std::vector<sReadMessage> warnings;
+    std::vector<std::tuple<int32_t, int, int32_t, int32_t>> transponders; // with a channel; sorted
+    unsigned channels = 0;
+};
+
+sRead ReadWith(FormatReader reader, const std::string& text)
+{
+    cChannelList list;
+    sRead read;
+    read.ok = reader(text, sReadOptions(), list, read.warnings, read.error);
+    for (unsigned n = 0; n < list.GetNetworkCount(); ++n) {
+        for (const auto& stream : list.GetNetwork(n)->GetTransportStreams()) {
+            read.transponders.emplace_back(stream->GetFrequency(), stream->GetModulation(), stream->GetSymbolRate(),
+                                           stream->GetBandwidth());
+        }
+    }
+    std::sort(read.transponders.begin(), read.transponders.end());
+    read.transponders.erase(std::unique(read.transponders.begin(), read.transponders.end()), read.transponders.end());
+    read.channels = list.GetChannelCount();
+    return read;
+}
+
+} // namespace
+
+// What dvb-format-convert writes as VDR and zap lines of dvbv5 files (the
+// project's and the community's, with their real code rates and guard
+// intervals) is read as the dvbv5 reader reads the dvbv5 file itself:
+// transponders of the dvbv5 file, a channel for each line.
+TEST(RealFilesRead, TheLibrarysVdrAndZapLinesOfDvbv5Files)
+{
+    cTempFolder folder;
+    const struct {
+        std::string path;
+        const char* system; // for the zap lines; nullptr: the library cannot write them of this file
+    } files[] = {
+        {TESTDATA_DIR "/cable-channels.conf", "DVBC/ANNEX_A"}, {TESTDATA_DIR "/antenna-channels.conf", "DVBT"},
+        {"/usr/share/dvb/dvb-c/nl-Ziggo", "DVBC/ANNEX_A"},     {"/usr/share/dvb/dvb-c/ch-Rega-Sense", nullptr},
+        {"/usr/share/dvb/dvb-t/es-Sevilla", "DVBT"},           {"/usr/share/dvb/dvb-t/fi-Ahtari", nullptr},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.path);
+        const std::optional<std::string> dvbv5 = ReadWholeFile(file.path);
+        ASSERT_TRUE(dvbv5) << "(dtv-scan-tables comes with dvb-tools: scripts/install-deps.sh installs it)";
+        const sRead expected = ReadWith(ReadDvbv5File, *dvbv5);
+        ASSERT_TRUE(expected.ok);
+        std::vector<std::pair<std::string, FormatReader>> conversions = {{"-O VDR", ReadVdrFile}};
+        if (file.system != nullptr) {
+            conversions.emplace_back(std::string("-O ZAP -s ") + file.system, ReadZapFile);
+        }
+        for (const auto& [options, reader] : conversions) {
+            SCOPED_TRACE(options);
+            const std::string out = folder.File("converted");
+            const std::string command =
+                "dvb-format-convert -I DVBV5 " + options + " '" + file.path + "' '" + out + "' >/dev/null 2>&1";
+            ASSERT_EQ(std::system(command.c_str()), 0) << command;
+            const std::string text = ReadWholeFile(out).value_or("");
+            const sRead read = ReadWith(reader, text);
+            ASSERT_TRUE(read.ok) << read.error.line << ": " << read.error.text << "\n" << text;
+            EXPECT_TRUE(read.warnings.empty()) << read.warnings[0].text;
+            // The library writes the named entries alone (not the scan file's [CHANNEL]s).
+            EXPECT_FALSE(read.transponders.empty());
+            EXPECT_TRUE(std::includes(expected.transponders.begin(), expected.transponders.end(),
+                                      read.transponders.begin(), read.transponders.end()))
+                << text;
+            EXPECT_EQ(read.channels, static_cast<unsigned>(std::count(text.begin(), text.end(), '\n')));
+        }
+    }
+}
+
+// VDR's own example files as Debian's vdr package ships them: the cable and
+// antenna ones read whole, the satellite one left out line by line in
+// warnings of one kind, so that a program can count them.
+TEST(RealFilesRead, VdrsExampleFiles)
+{
+    const std::string folder = std::string(KELVARRO_DEBIAN_SAMPLES) + "/vdr/usr/share/vdr/channels.conf-examples/";
+    for (const char* name : {"channels.conf.cable", "channels.conf.terr", "channels.conf.sat"}) {
+        SCOPED_TRACE(name);
+        const std::optional<std::string> text = ReadWholeFile(folder + name);
+        ASSERT_TRUE(text) << "(scripts/debian-samples.sh unpacks it)";
+        std::size_t channelLines = 0;
+        for (const std::string& line : TuningLines(*text)) {
+            channelLines += line[0] != ':' ? 1 : 0;
+        }
+        cChannelList list;
+        std::vector<sReadMessage> warnings;
+        sReadMessage error;
+        ASSERT_TRUE(ReadVdrFile(*text, sReadOptions(), list, warnings, error)) << error.line << ": " << error.text;
+        if (std::string(name) == "channels.conf.sat") {
+            EXPECT_EQ(list.GetNetworkCount(), 0u);
+            ASSERT_EQ(warnings.size(), channelLines);
+            for (const sReadMessage& warning : warnings) {
+                EXPECT_EQ(warning.kind, "channels of source S19.2E") << warning.line << ": " << warning.text;
+            }
+            continue;
+        }
+        EXPECT_TRUE(warnings.empty()) << warnings[0].line << ": " << warnings[0].text;
+        EXPECT_EQ(list.GetChannelCount(), channelLines);
+        EXPECT_EQ(list.GetAirMode(), std::string(name) == "channels.conf.cable" ? kAirModeCable : kAirModeAntenna);
+    }
+    // The first cable line, "Das Erste:410:M64:C:6900:101:102:104:0:28106:0:0:0", in MHz.
+    cChannelList cable;
+    std::vector<sReadMessage> warnings;
+    sReadMessage error;
+    ASSERT_TRUE(ReadVdrFile(ReadWholeFile(folder + "channels.conf.cable").value_or(""), sReadOptions(), cable, warnings,
+                            error));
+    const cChannel& first = *cable.GetChannels().front();
+    EXPECT_EQ(first.GetName(), "Das Erste");
+    EXPECT_EQ(first.GetFrequency(), 410000000);
+    EXPECT_FALSE(first.IsRadio());
+    EXPECT_FALSE(first.IsScrambled());
 }
