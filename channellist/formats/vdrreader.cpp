@@ -230,7 +230,9 @@ bool cVdrReader::Read(const std::string& bytes)
     for (const sTextLine& line : SplitLines(bytes)) {
         std::string text = line.text;
         text.erase(text.find_last_not_of(" \t") + 1);
-        if (text.empty() || text[0] == '#') {
+        // VDR itself knows no comments, and a channel's name may start with
+        // '#': a comment is a '#' line too short to be a channel.
+        if (text.empty() || (text[0] == '#' && SplitAt(text, ':').size() < kVdrFewestColumns)) {
             continue;
         }
         if (text[0] == ':') {

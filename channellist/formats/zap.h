@@ -37,7 +37,8 @@ std::optional<int32_t> ZapBandwidth(const std::string& name);
 
 // The network's lines (transport streams by frequency, each one's channels in
 // order), those the filter takes; LF line ends. The names are the dvbv5
-// channel file's (Dvbv5ChannelNames): one entry of each name, no ':'.
+// channel file's (Dvbv5ChannelNames): one entry of each name, no ':'; a
+// '#' that would start the line (a comment to the readers) is written '.'.
 std::string ZapChannelsText(cNetwork& network, int8_t airMode, const sChannelFilter& filter,
                             const sAnsiCodePage& codePage);
 

@@ -47,7 +47,13 @@ std::string ZapChannelsText(cNetwork& network, int8_t airMode, const sChannelFil
             }
         }
     }
-    const std::vector<std::string> names = Dvbv5ChannelNames(channels, codePage);
+    std::vector<std::string> names = Dvbv5ChannelNames(channels, codePage);
+    // The dvbv5 library skips a line that starts with '#' as a comment.
+    for (std::string& name : names) {
+        if (!name.empty() && name[0] == '#') {
+            name[0] = '.';
+        }
+    }
     const sFieldTable& columns = *FieldsOfAirMode(ZapColumns(), airMode);
     cTextOutput out("\n");
     for (std::size_t i = 0; i < channels.size(); ++i) {
