@@ -52,10 +52,7 @@ std::vector<Channel> Channels(cNetwork& network, eChannelLines format, bool writ
             std::replace(name.begin(), name.end(), '\r', ' ');
             std::replace(name.begin(), name.end(), ';', ',');
         } else if (written) {
-            name = zapNames[i];
-            if (!name.empty() && name[0] == '#') {
-                name[0] = '.';
-            }
+            name = ZapLineName(zapNames[i]);
         }
         result.emplace_back(streams[i]->GetFrequency(), streams[i]->GetModulation(), streams[i]->GetSymbolRate(),
                             streams[i]->GetBandwidth(), name, vdr ? channels[i]->GetChannelNumber() : 0,

@@ -35,10 +35,15 @@ uint8_t ZapModulationCode(const std::string& name);
 std::string ZapBandwidthName(int32_t bandwidth);
 std::optional<int32_t> ZapBandwidth(const std::string& name);
 
+// A name of the dvbv5 channel file (Dvbv5ChannelNames: one entry of each
+// name, no ':') as a zap line starts with it: without a byte order mark
+// before it ("-" when nothing else is left), and '.' for a '#' that would
+// start the line (a comment to the readers).
+std::string ZapLineName(std::string name);
+
 // The network's lines (transport streams by frequency, each one's channels in
 // order), those the filter takes; LF line ends. The names are the dvbv5
-// channel file's (Dvbv5ChannelNames): one entry of each name, no ':'; a
-// '#' that would start the line (a comment to the readers) is written '.'.
+// channel file's (Dvbv5ChannelNames) as ZapLineName writes them.
 std::string ZapChannelsText(cNetwork& network, int8_t airMode, const sChannelFilter& filter,
                             const sAnsiCodePage& codePage);
 

@@ -5,6 +5,21 @@
 #include "channellist/formats/tuningfilewriter.h"
 #include "channellist/formats/zap.h"
 
+std::string ZapLineName(std::string name)
+{
+    // The readers drop a byte order mark before the first line: the mark,
+    // which shows as nothing, is left out of every name.
+    if (name.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+        name.erase(0, 3);
+        name = name.empty() ? "-" : name;
+    }
+    // The dvbv5 library skips a line that starts with '#' as a comment.
+    if (name[0] == '#') {
+        name[0] = '.';
+    }
+    return name;
+}
+
 namespace {
 
 void WriteLine(cTextOutput& out, const sFieldTable& columns, const cTransportStream& stream, const std::string& name)
@@ -48,11 +63,8 @@ std::string ZapChannelsText(cNetwork& network, int8_t airMode, const sChannelFil
         }
     }
     std::vector<std::string> names = Dvbv5ChannelNames(channels, codePage);
-    // The dvbv5 library skips a line that starts with '#' as a comment.
     for (std::string& name : names) {
-        if (!name.empty() && name[0] == '#') {
-            name[0] = '.';
-        }
+        name = ZapLineName(name);
     }
     const sFieldTable& columns = *FieldsOfAirMode(ZapColumns(), airMode);
     cTextOutput out("\n");
