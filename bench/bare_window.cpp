@@ -1,8 +1,8 @@
 // The peer of Kelvarro.exe in the start-up benchmark: one plain window that
 // links the same system DLLs (Common Controls 6 through the same manifest,
-// the shell's folders, version information, common dialogs) and does nothing
-// else. It is shown centred at the main window's designed size and closes on
-// WM_CLOSE, as Kelvarro's main window does.
+// the shell's folders, version information, common dialogs) with one push
+// button, and does nothing else. It is shown centred at the main window's
+// designed size and closes on WM_CLOSE, as Kelvarro's main window does.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -52,6 +52,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
         0, windowClass.lpszClassName, "Bare window", style, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
         (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height, nullptr, nullptr, instance, nullptr);
     if (window == nullptr) {
+        return 1;
+    }
+    // The child control the benchmark waits for, as Kelvarro's Exit button.
+    if (CreateWindowExA(0, "BUTTON", "Exit", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 160, 264, 65, 25,
+                        window, nullptr, instance, nullptr) == nullptr) {
         return 1;
     }
     ShowWindow(window, SW_SHOWNORMAL);

@@ -506,7 +506,7 @@ bool MeasureStartup()
     const int mainControls = static_cast<int>(MainFormDesign().size());
     const std::vector<sStartupProgram> programs{
         {"Kelvarro", WindowsPathOfBuildFile(KELVARRO_EXE_PATH), "TFMain", mainControls}};
-    const sStartupProgram peer{"bare window", WindowsPathOfBuildFile(BARE_WINDOW_EXE_PATH), "KelvarroBareWindow", 0};
+    const sStartupProgram peer{"bare window", WindowsPathOfBuildFile(BARE_WINDOW_EXE_PATH), "KelvarroBareWindow", 1};
     return RunStartupBenchmark(programs, peer, kRounds);
 }
 

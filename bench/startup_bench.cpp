@@ -25,6 +25,17 @@ HWND VisibleWindowOf(DWORD processId, const std::string& windowClass)
     return nullptr;
 }
 
+// True when a child window of the window is visible (with it).
+bool HasVisibleChild(HWND window)
+{
+    for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (IsWindowVisible(child)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 int ChildWindowCount(HWND window)
 {
     int count = 0;
@@ -41,8 +52,8 @@ double Milliseconds(LONGLONG ticks)
     return 1000.0 * static_cast<double>(ticks) / static_cast<double>(frequency.QuadPart);
 }
 
-// Milliseconds from CreateProcess to the main window shown, and to the main
-// window complete.
+// Milliseconds from CreateProcess to the main window shown (visible with a
+// child control), and to the main window complete.
 struct sStartTimes {
     double shown = -1;
     double complete = -1;
@@ -73,10 +84,10 @@ sStartTimes TimeOneStart(const sStartupProgram& program)
         }
         LARGE_INTEGER now{};
         QueryPerformanceCounter(&now);
-        if (window != nullptr && times.shown < 0) {
+        if (window != nullptr && times.shown < 0 && HasVisibleChild(window)) {
             times.shown = Milliseconds(now.QuadPart - start.QuadPart);
         }
-        if (window != nullptr && ChildWindowCount(window) >= program.controls) {
+        if (times.shown >= 0 && ChildWindowCount(window) >= program.controls) {
             times.complete = Milliseconds(now.QuadPart - start.QuadPart);
             break;
         }
@@ -101,6 +112,13 @@ double Median(std::vector<double> values)
     std::sort(values.begin(), values.end());
     const size_t middle = values.size() / 2;
     return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// The value a quarter (0.25) or three quarters (0.75) of the way up.
+double Quantile(std::vector<double> values, double at)
+{
+    std::sort(values.begin(), values.end());
+    return values[static_cast<size_t>(at * static_cast<double>(values.size() - 1) + 0.5)];
 }
 
 double Mean(const std::vector<double>& values)
@@ -136,15 +154,23 @@ bool RunStartupBenchmark(const std::vector<sStartupProgram>& programs, const sSt
     }
     const double peerMedian = Median(shown.back());
     std::printf("start-up, %d starts each, in turns; ratios to the peer's window shown\n", rounds);
+    // Each round's ratio to the peer's start of the same round: on a busy
+    // machine the rounds' ratios drift less than the medians of the times.
     const auto print = [&](const char* what, const std::vector<std::vector<double>>& times) {
         std::printf("to the main window %s\n", what);
         for (size_t i = 0; i < all.size(); ++i) {
             const double median = Median(times[i]);
-            std::printf("  %-16s median %8.1f ms   mean %8.1f ms   median / peer's %.2f\n", all[i].name.c_str(), median,
-                        Mean(times[i]), median / peerMedian);
+            std::vector<double> ratios;
+            for (size_t round = 0; round < times[i].size(); ++round) {
+                ratios.push_back(times[i][round] / shown.back()[round]);
+            }
+            std::printf("  %-16s median %8.1f ms   mean %8.1f ms   median / peer's %.2f   rounds' ratio %.2f "
+                        "(middle half %.2f..%.2f)\n",
+                        all[i].name.c_str(), median, Mean(times[i]), median / peerMedian, Median(ratios),
+                        Quantile(ratios, 0.25), Quantile(ratios, 0.75));
         }
     };
-    print("shown", shown);
+    print("shown (visible with a child control)", shown);
     print("complete (every control of its design made)", complete);
     return true;
 }

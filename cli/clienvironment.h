@@ -16,6 +16,8 @@
 #include "channellist/viewer/regfile.h"
 #include "channellist/viewer/textcodec.h"
 
+enum class eStandardStream { Output, Error };
+
 struct sCliEnvironment {
     // Results; false when they could not be written.
     std::function<bool(const std::string& bytes)> writeStandardOutput;
@@ -63,4 +65,15 @@ struct sCliEnvironment {
     // --codepage chooses it (default 1252), and the terminal, the paths and
     // the command line are UTF-8.
     unsigned systemCodePage = 0;
+    // Whether standard output and standard error are consoles (Windows:
+    // consolestreams.h). The texts for people (the table, --help, the
+    // messages) then go through writeConsole as characters, so that every
+    // console code page shows the names as they are; a file's content on
+    // standard output keeps its bytes. False elsewhere and where a stream is
+    // redirected: its bytes stay what they are.
+    bool outputIsConsole = false;
+    bool errorIsConsole = false;
+    // Writes UTF-8 text to the console of that stream; false when it could
+    // not be written (standardOutputFailure then says why).
+    std::function<bool(eStandardStream stream, const std::string& utf8)> writeConsole;
 };

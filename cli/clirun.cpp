@@ -79,7 +79,7 @@ int RunCli(const std::vector<std::string>& args, const sCliEnvironment& environm
         return imported;
     }
     if (parsed.command == eCliCommand::List) {
-        return WriteResults(environment, NetworkTable(scan, parsed.layout, texts));
+        return WriteResults(environment, NetworkTable(scan, parsed.layout, texts, environment.outputIsConsole));
     }
     return Export(parsed, environment, texts, scan);
 }

@@ -197,15 +197,13 @@ int ImportFromTuningFile(const sCliArgs& args, const sCliEnvironment& environmen
     const sExportFormat& format = *FormatReadBy(ExportFormats(), dvbv5 ? "--dvbv5" : "--channels");
     const bool read = format.read(bytes, options, scan, warnings, error);
     // The messages quote the file's UTF-8 text.
-    const auto forTerminal = [&texts](const std::string& utf8) {
-        return texts.utf8System ? utf8 : Utf8ToNarrow(texts.codec, utf8);
-    };
     for (const std::string& warning : CountedWarnings(warnings)) {
-        Tell(environment, "warning: " + name + forTerminal(warning));
+        TellQuoting(environment, "warning: " + name, warning);
     }
     if (!read) {
-        Tell(environment, std::string(kImportFailedTitle) + ": " + name + ", line " + std::to_string(error.line) +
-                              ": " + forTerminal(error.text));
+        TellQuoting(environment,
+                    std::string(kImportFailedTitle) + ": " + name + ", line " + std::to_string(error.line) + ": ",
+                    error.text);
         return kExitFailure;
     }
     if (scan.GetNetworkCount() == 0) {
@@ -217,6 +215,9 @@ int ImportFromTuningFile(const sCliArgs& args, const sCliEnvironment& environmen
         NameUnnamedNetworks(scan, standardInput);
     }
     if (replaced.count > 0) {
+        const auto forTerminal = [&texts](const std::string& utf8) {
+            return texts.utf8System ? utf8 : Utf8ToNarrow(texts.codec, utf8);
+        };
         const int line = LineHolding(bytes, replaced.first);
         Tell(environment, "warning: " + name + (line > 0 ? ", line " + std::to_string(line) : std::string()) +
                               ": the name \"" + texts.Shown(forTerminal(replaced.first)) + "\" is read as \"" +

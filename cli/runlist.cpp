@@ -18,31 +18,32 @@ std::string InField(const std::string& text, const sRunTexts& texts)
     return texts.Shown(field);
 }
 
-// The columns a text takes on the console: on Windows one per byte (the ANSI
-// code page), elsewhere one per UTF-8 character.
-std::size_t DisplayWidth(const std::string& text)
+// The columns a text of the table takes: one per character where it is shown
+// as characters (a UTF-8 terminal, or a console on Windows); one per byte of
+// the ANSI code page where it goes to a file or a pipe on Windows, as today's
+// readers of that output count.
+std::size_t DisplayWidth(const std::string& text, const sRunTexts& texts, bool onConsole)
 {
-#ifdef _WIN32
-    return text.size();
-#else
+    if (!texts.utf8System && !onConsole) {
+        return text.size();
+    }
     std::size_t width = 0;
-    for (unsigned char c : text) {
+    for (unsigned char c : texts.utf8System ? text : NarrowToUtf8(texts.codec, text)) {
         width += (c & 0xC0u) != 0x80u ? 1 : 0;
     }
     return width;
-#endif
 }
 
-std::string Padded(const std::string& text, std::size_t width, bool right)
+std::string Padded(const std::string& text, std::size_t width, bool right, const sRunTexts& texts, bool onConsole)
 {
-    const std::size_t used = DisplayWidth(text);
+    const std::size_t used = DisplayWidth(text, texts, onConsole);
     const std::string padding(used < width ? width - used : 0, ' ');
     return right ? padding + text : text + padding;
 }
 
 } // namespace
 
-std::string NetworkTable(const cChannelList& scan, eListLayout layout, const sRunTexts& texts)
+std::string NetworkTable(const cChannelList& scan, eListLayout layout, const sRunTexts& texts, bool onConsole)
 {
     std::vector<std::vector<std::string>> rows;
     if (layout == eListLayout::Table) {
@@ -64,13 +65,16 @@ std::string NetworkTable(const cChannelList& scan, eListLayout layout, const sRu
     std::vector<std::size_t> widths(5, 0);
     for (const auto& row : rows) {
         for (std::size_t c = 0; c < row.size(); ++c) {
-            widths[c] = std::max(widths[c], DisplayWidth(row[c]));
+            widths[c] = std::max(widths[c], DisplayWidth(row[c], texts, onConsole));
         }
     }
+    const auto pad = [&texts, onConsole](const std::string& field, std::size_t width, bool right) {
+        return Padded(field, width, right, texts, onConsole);
+    };
     for (const auto& row : rows) {
-        std::string line = Padded(row[0], widths[0], true) + "  " + Padded(row[1], widths[1], false) + "  " +
-                           Padded(row[2], widths[2], false) + "  " + Padded(row[3], widths[3], true) + "  " +
-                           Padded(row[4], widths[4], true);
+        std::string line = pad(row[0], widths[0], true) + "  " + pad(row[1], widths[1], false) + "  " +
+                           pad(row[2], widths[2], false) + "  " + pad(row[3], widths[3], true) + "  " +
+                           pad(row[4], widths[4], true);
         line.erase(line.find_last_not_of(' ') + 1);
         text += line + '\n';
     }

@@ -8,5 +8,7 @@
 #include "cli/cliargs.h"
 #include "cli/runtexts.h"
 
-// A line per network: its id, name, air mode, transponders and channels.
-std::string NetworkTable(const cChannelList& scan, eListLayout layout, const sRunTexts& texts);
+// A line per network: its id, name, air mode, transponders and channels. The
+// table is aligned by characters where it is shown as characters: on a UTF-8
+// terminal, and `onConsole` (a Windows console).
+std::string NetworkTable(const cChannelList& scan, eListLayout layout, const sRunTexts& texts, bool onConsole);

@@ -88,5 +88,5 @@ int WritePlannedFiles(const sCliArgs& args, const sCliEnvironment& environment, 
                               (batch.empty() ? "no file was changed." : "every file was written."));
         return interrupted;
     }
-    return toStandardOutput ? WriteResults(environment, contents[*toStandardOutput]) : kExitSuccess;
+    return toStandardOutput ? WriteFileContent(environment, contents[*toStandardOutput]) : kExitSuccess;
 }

@@ -8,6 +8,7 @@
 #include "channellist/fileoutput/filebatch.h"
 #include "channellist/fileoutput/fileidentity.h"
 #include "channellist/viewer/regfile.h"
+#include "cli/consolestreams.h"
 #include "cli/systemfolders.h"
 #ifdef _WIN32
 #include <windows.h>
@@ -35,9 +36,19 @@ bool WriteStandardOutput(const std::string& bytes)
     return false;
 }
 
+#ifdef _WIN32
+// The error of the last console write that failed.
+DWORD consoleError = ERROR_SUCCESS;
+#endif
+
 // SIGPIPE is ignored (main.cpp): a reader that went away gives EPIPE.
 std::string StandardOutputFailure()
 {
+#ifdef _WIN32
+    if (consoleError != ERROR_SUCCESS) {
+        return "the console refused the text (system error " + std::to_string(consoleError) + ")";
+    }
+#endif
     if (standardOutputError == EPIPE) {
         return "the pipe was closed";
     }
@@ -113,6 +124,54 @@ std::unique_ptr<cByteSource> OpenInput(const std::string& path, std::string& rea
     return std::make_unique<cFileByteSource>(file, true);
 }
 
+#ifdef _WIN32
+sStandardHandleFacts FactsOf(DWORD standardHandle)
+{
+    const HANDLE handle = GetStdHandle(standardHandle);
+    sStandardHandleFacts facts;
+    facts.present = handle != nullptr && handle != INVALID_HANDLE_VALUE;
+    if (!facts.present) {
+        return facts;
+    }
+    switch (GetFileType(handle)) {
+    case FILE_TYPE_DISK: facts.fileType = eHandleFileType::Disk; break;
+    case FILE_TYPE_CHAR: facts.fileType = eHandleFileType::Character; break;
+    case FILE_TYPE_PIPE: facts.fileType = eHandleFileType::Pipe; break;
+    default: facts.fileType = eHandleFileType::Unknown; break;
+    }
+    DWORD mode = 0;
+    facts.consoleModeRead = GetConsoleMode(handle, &mode) != 0;
+    return facts;
+}
+
+// Consoles before Windows 8 refuse a write much longer than 30,000
+// characters (their shared buffer is 64 KB).
+constexpr std::size_t kConsoleWriteUnits = 8192;
+
+bool WriteConsoleText(eStandardStream stream, const std::string& utf8)
+{
+    std::FILE* const file = stream == eStandardStream::Output ? stdout : stderr;
+    std::fflush(file);
+    const HANDLE console = GetStdHandle(stream == eStandardStream::Output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+    std::u16string text;
+    if (!AnsiToUtf16(sTextCodec{CP_UTF8}, utf8, text)) {
+        consoleError = ERROR_NO_UNICODE_TRANSLATION;
+        return false;
+    }
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = ConsolePieceLength(text, at, kConsoleWriteUnits);
+        DWORD written = 0;
+        if (!WriteConsoleW(console, text.data() + at, static_cast<DWORD>(length), &written, nullptr) || written == 0) {
+            const DWORD error = GetLastError();
+            consoleError = error != ERROR_SUCCESS ? error : ERROR_WRITE_FAULT;
+            return false;
+        }
+        at += written;
+    }
+    return true;
+}
+#endif
+
 bool ReadRegistryFile(cByteSource& source, const sTextCodec& codec, eRegistryView view, cRegFileKeys& keys,
                       sRegFileReport& report, sRegFileError& error)
 {
@@ -142,6 +201,9 @@ sCliEnvironment SystemEnvironment()
     // The window's import: the Viewer's keys in the registry's 32-bit view.
     environment.importRegistry = [](cChannelList& list) { return list.LoadFromViewer(); };
     environment.systemCodePage = GetACP();
+    environment.outputIsConsole = IsConsole(FactsOf(STD_OUTPUT_HANDLE));
+    environment.errorIsConsole = IsConsole(FactsOf(STD_ERROR_HANDLE));
+    environment.writeConsole = WriteConsoleText;
 #endif
     return environment;
 }

@@ -50,10 +50,10 @@ struct ControlArgs {
     bool isDefault = false; // buttons: pressed by Enter when no other button has the focus
     bool tabStop = true;    // buttons and combo boxes
     bool enabled = true;    // false: made disabled
-    // Labels, static texts, buttons and combo boxes: the window is made right
-    // after the form first shows (Form::Show); until then the control keeps
-    // its text and enabled state (a combo box its items and selection too)
-    // itself. For controls out of view at start, and for those costly to make.
+    // Labels, static texts, buttons, group boxes, panels and combo boxes: the
+    // window is made right after the form first shows (Form::Show); until then
+    // the control keeps its text and enabled state (a combo box its items and
+    // selection too, a panel its double-click handler) itself. For controls out of view at start, and for those costly to make.
     bool windowWhenShown = false;
     int pictureId = 0;            // images: the bitmap resource
     std::optional<FontArgs> font; // none: the form's font

@@ -21,7 +21,8 @@ std::unique_ptr<Control> MakeControl(HWND parent, const ControlArgs& args, const
 {
     // Only these keep all their state without a window (see ControlArgs).
     const bool canWait = args.kind == ControlKind::Label || args.kind == ControlKind::StaticText ||
-                         args.kind == ControlKind::Button || args.kind == ControlKind::ComboBox;
+                         args.kind == ControlKind::Button || args.kind == ControlKind::ComboBox ||
+                         args.kind == ControlKind::GroupBox || args.kind == ControlKind::Panel;
     if (args.windowWhenShown && !canWait) {
         throw Exception("The control " + std::to_string(args.id) + " cannot wait for its window");
     }

@@ -19,6 +19,13 @@ const char* PanelClass(WNDPROC windowProc)
 Panel::Panel(HWND parent, const ControlArgs& args, const Dpi& dpi)
     : Control(parent, args, dpi, PanelClass(&Panel::WindowProc), 0)
 {
+    if (Handle() != nullptr) {
+        WindowMade();
+    }
+}
+
+void Panel::WindowMade()
+{
     SetWindowLongPtrA(Handle(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
 

@@ -15,6 +15,8 @@ public:
     std::function<void()> onDblClick;
 
 private:
+    // The window finds the panel (its double-clicks) through its user data.
+    void WindowMade() override;
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 };
 

@@ -404,7 +404,8 @@ TEST_F(MainWindowTest, NetworkBoxListsNetworksAndKeepsThePositionWhileItExists)
     FMain.Button6Click(FMain.Button6);
     FMain.Button5Click(FMain.Button5);
     EXPECT_TRUE(answerer.Stop().empty());
-    EXPECT_TRUE(Enabled(kButton6));
+    // (The window is not shown: the button keeps its state without a window.)
+    EXPECT_TRUE(FMain.Button6->IsEnabled());
 
     // Without a selection the next refresh selects the first network.
     FMain.RefreshWindow();
@@ -413,6 +414,8 @@ TEST_F(MainWindowTest, NetworkBoxListsNetworksAndKeepsThePositionWhileItExists)
 
 TEST_F(MainWindowTest, DoubleClickInTheCornerTogglesTheWidth)
 {
+    // The corner's panel has its window once the window shows.
+    FMain.Show();
     HWND panel = Item(kPanel1);
     SendMessageA(panel, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(3, 3));
     EXPECT_EQ(FMain.Width(), FMain.GetFullWidth());

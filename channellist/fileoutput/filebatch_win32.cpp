@@ -27,6 +27,7 @@
 #include "channellist/fileoutput/filebatch.h"
 #include "channellist/fileoutput/fileidentity.h"
 #include "channellist/fileoutput/filewriter_win32.h"
+#include "channellist/fileoutput/removedonclose_win32.h"
 #include "channellist/fileoutput/journal.h"
 #include "channellist/fileoutput/inplacefile_win32.h"
 #include "winlib/codepage.h"
@@ -76,36 +77,6 @@ std::string SystemErrorText(DWORD error)
 std::string LastErrorText()
 {
     return SystemErrorText(GetLastError());
-}
-
-// Marks an open file (opened with DELETE access) to be removed when its last
-// handle closes, or clears the mark. NtSetInformationFile with
-// FileDispositionInformation: there since Windows NT, and a mark that can be
-// cleared again, which FILE_FLAG_DELETE_ON_CLOSE is not before Windows 10.
-// False with the last error set when the system refuses.
-bool SetRemovedOnClose(HANDLE file, bool removed)
-{
-    struct sIoStatus {
-        ULONG_PTR status;
-        ULONG_PTR information;
-    };
-    using SetInformation =
-        LONG(WINAPI*)(HANDLE file, sIoStatus * status, void* information, ULONG length, ULONG informationClass);
-    constexpr ULONG kFileDispositionInformation = 13;
-    static const auto set = reinterpret_cast<SetInformation>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtSetInformationFile")));
-    if (set == nullptr) {
-        SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
-        return false;
-    }
-    sIoStatus status{};
-    BOOLEAN deleteFile = removed ? TRUE : FALSE;
-    const LONG result = set(file, &status, &deleteFile, sizeof deleteFile, kFileDispositionInformation);
-    if (result < 0) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return false;
-    }
-    return true;
 }
 
 bool PathPresent(const std::string& path)

@@ -14,6 +14,7 @@
 #include "channellist/fileoutput/filewriter_win32.h"
 #include "channellist/fileoutput/inplacefile_win32.h"
 #include "channellist/fileoutput/oldcopy_win32.h"
+#include "channellist/fileoutput/removedonclose_win32.h"
 #include "winlib/codepage.h"
 
 #include <algorithm>
@@ -109,7 +110,9 @@ void DeleteIfPresent(const std::string& path)
 }
 
 // The new content in a file of its own next to the target. The file is
-// removed with this object unless it was moved into place or kept.
+// removed with this object unless it was moved into place or kept. Until it
+// is let go for the move, it stays open and marked to be removed when it
+// closes, so that a kill or a crash of the program does not leave it behind.
 class cTemporaryFile {
 public:
     cTemporaryFile() = default;
@@ -122,24 +125,42 @@ public:
     bool Write(const std::string& folderPrefix, std::size_t targetNameLength, const std::string& content,
                const sFileOutputCalls& calls)
     {
-        winlib::KernelHandle file = CreateScratchFile(folderPrefix, targetNameLength, calls, path);
+        file = CreateScratchFile(folderPrefix, targetNameLength, calls, path);
         if (!file) {
             return false;
         }
+        // Where the system refuses the mark, the file is removed by its name.
+        marked = SetRemovedOnClose(file.Get(), true);
         bool written = WriteAll(file.Get(), content, WriteToFile);
         written = written && SetEndOfFile(file.Get()) != FALSE;
         written = written && FlushFileBuffers(file.Get()) != FALSE;
-        written = file.Close() && written;
         if (!written) {
             Discard();
         }
         return written;
     }
 
+    // Clears the mark and closes the file, as the last step before it is
+    // renamed or swapped in; false (the file removed) when the mark stays.
+    bool LetGo()
+    {
+        if (marked && !SetRemovedOnClose(file.Get(), false)) {
+            Discard();
+            return false;
+        }
+        marked = false;
+        return file.Close();
+    }
+
     // Removes the file now.
     void Discard()
     {
-        DeleteIfPresent(path);
+        const bool gone = marked && file;
+        file.Close();
+        marked = false;
+        if (!gone) {
+            DeleteIfPresent(path);
+        }
         path.clear();
     }
 
@@ -150,6 +171,8 @@ public:
     const std::string& Path() const { return path; }
 
 private:
+    winlib::KernelHandle file;
+    bool marked = false;
     std::string path;
 };
 
@@ -177,7 +200,7 @@ enum class ePlacement {
 ePlacement SwapIn(const std::string& target, DWORD targetAttributes, cTemporaryFile& temporary,
                   const std::string& folderPrefix, std::size_t targetNameLength, const sFileOutputCalls& calls)
 {
-    if (!calls.openForSwap(target)) {
+    if (!calls.openForSwap(target) || !temporary.LetGo()) {
         return ePlacement::notPlaced;
     }
     // The new file carries the old one's attributes (hidden, system, archive...).
@@ -227,7 +250,7 @@ ePlacement SwapIn(const std::string& target, DWORD targetAttributes, cTemporaryF
 
 ePlacement PlaceNewFile(const std::string& target, cTemporaryFile& temporary, const sFileOutputCalls& calls)
 {
-    if (!calls.move(temporary.Path(), target)) {
+    if (!temporary.LetGo() || !calls.move(temporary.Path(), target)) {
         return ePlacement::notPlaced;
     }
     temporary.Keep();

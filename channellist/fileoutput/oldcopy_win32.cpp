@@ -1,6 +1,7 @@
 #include "channellist/fileoutput/oldcopy_win32.h"
 
 #include "channellist/fileoutput/inplacefile_win32.h"
+#include "channellist/fileoutput/removedonclose_win32.h"
 
 namespace {
 
@@ -25,8 +26,11 @@ std::string WriteFlushedScratchFile(const std::string& bytes, const ScratchFileM
     if (!file) {
         return std::string();
     }
+    // Marked to be removed when it closes while it is written, so that a kill
+    // then leaves no scratch file; the mark goes once the copy is whole.
+    const bool marked = SetRemovedOnClose(file.Get(), true);
     bool whole = WriteAll(file.Get(), bytes, WriteToFile) && SetEndOfFile(file.Get()) != FALSE &&
-                 FlushFileBuffers(file.Get()) != FALSE;
+                 FlushFileBuffers(file.Get()) != FALSE && (!marked || SetRemovedOnClose(file.Get(), false));
     whole = file.Close() && whole;
     if (!whole) {
         const cLastErrorKept error;

@@ -146,7 +146,8 @@ const sExportFormat& KaffeineRow()
                                          .Carries({eValue::NetworkName, eValue::Frequency, eValue::SymbolRate,
                                                    eValue::Modulation, eValue::Bandwidth})
                                          .Writes(WriteKaffeineSection)
-                                         .Merges(MergedKaffeineScanFile);
+                                         .Merges(MergedKaffeineScanFile)
+                                         .Reads(ReadKaffeineScanFile, nullptr);
     return row;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "channellist/channellist.h"
+#include "channellist/formats/formatreader.h"
 #include "channellist/localdate.h"
 
 // A section to write: its name (between the brackets, no blanks) and network.
@@ -30,3 +31,15 @@ std::optional<std::string> KaffeineSectionsText(const std::vector<sKaffeineSecti
 // Every other byte stays as it was, and the new lines take the file's line end.
 std::string MergedKaffeineScanFile(const std::string& old, const std::vector<std::string>& sections,
                                    const sLocalDate& date);
+
+// Reads a whole scan file into the empty list `list`: every "[dvb-c/...]" or
+// "[dvb-t/...]" section a network of its lines, named after the section as
+// the collection's files are ("dvb-c/de-Kabel_BW" gives "Kabel BW") and
+// numbered 1, 2, ... in the file's order. The first section read fixes the
+// air mode; sections of the other kind, of satellites, ATSC or ISDB-T are left
+// out with a warning, "[date]" is passed over. The networks' names and ids
+// come from the sections: `options` gives only the conversion of names.
+// False with `error` set (its line counted from the file's first) when a
+// section's line cannot be read, or a line stands before the first section.
+bool ReadKaffeineScanFile(const std::string& bytes, const sReadOptions& options, cChannelList& list,
+                          std::vector<sReadMessage>& warnings, sReadMessage& error);

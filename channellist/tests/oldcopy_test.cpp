@@ -287,3 +287,48 @@ TEST(OldCopy, AListMappedByCnoIsWrittenInPlaceWithTheCopy)
         EXPECT_TRUE(standin.IsRunning());
     }
 }
+
+namespace {
+
+// Writes `content` over the file and ends this process as a kill would once
+// the new file is written beside it, waiting for the swap.
+void WriteAndGetKilledBeforeTheSwap(const std::string& path, const std::string& content)
+{
+    sFileOutputCalls calls = DefaultFileOutputCalls();
+    calls.openForSwap = [](const std::string&) {
+        TerminateProcess(GetCurrentProcess(), kKilledExitCode);
+        return winlib::KernelHandle();
+    };
+    SetFileOutputCallsForTest(calls);
+    WriteFileReplacing(path, content);
+    std::exit(0); // not reached: the write was killed
+}
+
+} // namespace
+
+// The new file waits beside the target for the swap, marked to be removed when
+// it closes: a kill then leaves the old file alone, and no scratch file.
+TEST(ScratchFile, AKillBeforeTheSwapLeavesTheOldFileAndNothingBesideIt)
+{
+    const char* const variable = "KELVARRO_TEST_KILLED_SWAP";
+    std::optional<cTempFolder> folder;
+    std::string path(MAX_PATH, '\0');
+    const DWORD inherited = GetEnvironmentVariableA(variable, &path[0], MAX_PATH);
+    path.resize(inherited < MAX_PATH ? inherited : 0);
+    if (path.empty()) {
+        folder.emplace();
+        path = folder->File("KABEL.TPL");
+        WriteWholeFile(path, kOldList);
+        ASSERT_TRUE(SetEnvironmentVariableA(variable, path.c_str()));
+    }
+    EXPECT_EXIT(WriteAndGetKilledBeforeTheSwap(path, kNewList), ::testing::ExitedWithCode(kKilledExitCode), "");
+    SetEnvironmentVariableA(variable, nullptr);
+    ASSERT_TRUE(folder);
+    EXPECT_EQ(ReadWholeFile(path).value_or("<missing>"), kOldList);
+    EXPECT_EQ(NamesIn(folder->Path()), std::vector<std::string>{"KABEL.TPL"}) << "no scratch file outlived the kill";
+
+    // Unkilled, the same write swaps the new file in.
+    EXPECT_TRUE(WriteFileReplacing(path, kNewList));
+    EXPECT_EQ(ReadWholeFile(path).value_or("<missing>"), kNewList);
+    EXPECT_EQ(NamesIn(folder->Path()), std::vector<std::string>{"KABEL.TPL"});
+}

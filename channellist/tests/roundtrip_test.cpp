@@ -14,8 +14,9 @@
 
 #include "channellist/formats/detect.h"
 #include "channellist/formats/dvbv5names.h"
-#include "channellist/tests/testsupport.h"
+#include "channellist/formats/kaffeinescanfile.h"
 #include "channellist/formats/tuningfilereader.h"
+#include "channellist/tests/testsupport.h"
 #include "channellist/formats/tuningfilewriter.h"
 #include "channellist/formats/vdr.h"
 #include "channellist/formats/zap.h"
@@ -536,4 +537,66 @@ TEST(RealFilesRead, VdrsExampleFiles)
     EXPECT_EQ(first.GetFrequency(), 410000000);
     EXPECT_FALSE(first.IsRadio());
     EXPECT_FALSE(first.IsScrambled());
+}
+
+// Kaffeine's own scan file, as Debian's kaffeine package ships it: its cable
+// sections (the first is one) are the networks, each with the transponders of
+// the collection's file of its name; every other section is left out.
+TEST(KaffeineScanFileOfDebian, EveryCableSectionIsANetworkOfItsTransponders)
+{
+    const std::string path = std::string(KELVARRO_DEBIAN_SAMPLES) + "/kaffeine/usr/share/kaffeine/scanfile.dvb";
+    const std::optional<std::string> text = ReadWholeFile(path);
+    ASSERT_TRUE(text) << path << " (scripts/debian-samples.sh unpacks it)";
+    std::size_t cableSections = 0, otherSections = 0;
+    {
+        std::istringstream lines(*text);
+        for (std::string line; std::getline(lines, line);) {
+            cableSections += line.rfind("[dvb-c/", 0) == 0;
+            otherSections += line.rfind("[", 0) == 0 && line.rfind("[dvb-c/", 0) != 0 && line != "[date]";
+        }
+    }
+    cChannelList list;
+    std::vector<sReadMessage> warnings;
+    sReadMessage error;
+    ASSERT_TRUE(ReadKaffeineScanFile(*text, sReadOptions(), list, warnings, error)) << error.line << ": " << error.text;
+    EXPECT_EQ(list.GetAirMode(), kAirModeCable);
+    ASSERT_EQ(list.GetNetworkCount(), cableSections);
+    EXPECT_EQ(warnings.size(), otherSections);
+    EXPECT_EQ(list.GetNetwork(0)->GetName(), "CNI");
+    // The frequencies of a network, as a text to compare.
+    const auto frequencies = [](const cNetwork& network) {
+        std::vector<int32_t> all;
+        for (const auto& stream : network.GetTransportStreams()) {
+            all.push_back(stream->GetFrequency());
+        }
+        std::sort(all.begin(), all.end());
+        std::string joined;
+        for (const int32_t frequency : all) {
+            joined += std::to_string(frequency) + " ";
+        }
+        return joined;
+    };
+    int compared = 0;
+    for (unsigned n = 0; n < list.GetNetworkCount(); ++n) {
+        const cNetwork& network = *list.GetNetwork(n);
+        EXPECT_EQ(network.GetNetworkId(), int32_t(n + 1));
+        EXPECT_GT(network.GetTransportStreamCount(), 0u) << network.GetName();
+        // The collection's older lines of the same name, where the installed collection has them.
+        for (const char* country : {"at", "be", "ch", "de", "dk", "es", "fi", "fr", "lu", "nl", "no", "se"}) {
+            std::string file = network.GetName();
+            std::replace(file.begin(), file.end(), ' ', '_');
+            const std::optional<std::string> legacy =
+                ReadWholeFile(std::string("/usr/share/dvb/dvb-legacy/dvb-c/") + country + "-" + file);
+            if (!legacy) {
+                continue;
+            }
+            cChannelList collection;
+            std::vector<sReadMessage> ignored;
+            ASSERT_TRUE(ReadInitialTuningFile(*legacy, sReadOptions(), collection, ignored, error));
+            EXPECT_EQ(frequencies(network), frequencies(*collection.GetNetwork(0))) << network.GetName();
+            ++compared;
+            break;
+        }
+    }
+    EXPECT_GT(compared, 30);
 }

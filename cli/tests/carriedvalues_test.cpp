@@ -124,6 +124,10 @@ TEST(CarriedValues, EveryFormatWithAReaderGivesBackWhatItCarries)
                 settings.version = "1.00";
                 settings.date = sLocalDate{4, 10, 2010};
                 settings.toUtf8 = [](const std::string& text) { return NarrowToUtf8(kCodec, text); };
+                // Kaffeine's section (in the code page), named as --output-dir names it: blanks as '_'.
+                std::string section = network.GetName();
+                std::replace(section.begin(), section.end(), ' ', '_');
+                settings.sectionName = (scan.GetAirMode() == kAirModeCable ? "dvb-c/xx-" : "dvb-t/xx-") + section;
                 const sExportResult written = ExportContent(format, scan, &network, settings);
                 if (!written.content) {
                     EXPECT_FALSE(written.refusal.empty());
@@ -143,7 +147,9 @@ TEST(CarriedValues, EveryFormatWithAReaderGivesBackWhatItCarries)
                 EXPECT_TRUE(warnings.empty()) << warnings[0].text;
                 ASSERT_EQ(back.GetNetworkCount(), 1u) << *written.content;
                 const cNetwork& read = *back.GetNetwork(0);
-                EXPECT_EQ(read.GetNetworkId(), network.GetNetworkId());
+                if (format.CarriesValue(eValue::NetworkId)) {
+                    EXPECT_EQ(read.GetNetworkId(), network.GetNetworkId());
+                }
                 if (format.CarriesValue(eValue::NetworkName)) {
                     EXPECT_EQ(read.GetName(), network.GetName());
                 }

@@ -953,4 +953,59 @@ TEST_F(CliRun, MergeMakesAFileButNoFolder)
     }
 }
 
+// On Windows a console shows the table and the messages as characters, in
+// UTF-8 here, whatever its code page; redirected, the bytes stay those of the
+// system's ANSI code page. Shift-JIS (932) shows it best: "\u65E5\u672C" is two
+// characters in four bytes.
+TEST_F(CliRun, AWindowsConsoleTakesCharactersAndRedirectedOutputItsBytes)
+{
+    environment.systemCodePage = 932;
+    std::string consoleOutput;
+    std::string consoleError;
+    environment.writeConsole = [&](eStandardStream stream, const std::string& utf8) {
+        (stream == eStandardStream::Output ? consoleOutput : consoleError) += utf8;
+        return standardOutputWorks;
+    };
+    const std::string sjis = "\x93\xFA\x96\x7B";
+    const std::string utf8 = "\xE6\x97\xA5\xE6\x9C\xAC";
+    Add({"Eins", 1, 450000000, 5, sjis});
+    AddKabelNet();
+
+    ASSERT_EQ(Run({"list"}), kExitSuccess) << messages;
+    EXPECT_EQ(standardOutput, "  ID  Name       Air mode  Transponders  Channels\n"
+                              "   5  " +
+                                  sjis +
+                                  "       DVB-C                1         1\n"
+                                  "1234  Kabel Net  DVB-C                2         3\n");
+    EXPECT_EQ(Run({"export", "tpl", "--network", "99"}), kExitUsage);
+    EXPECT_NE(messages.find("   5  " + sjis + "\n"), std::string::npos) << messages;
+    EXPECT_EQ(consoleOutput + consoleError, "");
+
+    standardOutput.clear();
+    messages.clear();
+    environment.outputIsConsole = true;
+    environment.errorIsConsole = true;
+    ASSERT_EQ(Run({"list"}), kExitSuccess) << consoleError;
+    EXPECT_EQ(consoleOutput, "  ID  Name       Air mode  Transponders  Channels\n"
+                             "   5  " +
+                                 utf8 +
+                                 "         DVB-C                1         1\n"
+                                 "1234  Kabel Net  DVB-C                2         3\n");
+    EXPECT_EQ(Run({"export", "tpl", "--network", "99"}), kExitUsage);
+    EXPECT_NE(consoleError.find("kelvarro-cli: the scan holds no network 99"), std::string::npos) << consoleError;
+    EXPECT_NE(consoleError.find("   5  " + utf8 + "\n"), std::string::npos) << consoleError;
+    // A file's content keeps its bytes, on a console too.
+    consoleOutput.clear();
+    ASSERT_EQ(Run({"export", "csv"}), kExitSuccess) << consoleError;
+    EXPECT_NE(standardOutput.find("5,1," + std::string("Eins")), std::string::npos) << standardOutput;
+    EXPECT_EQ(consoleOutput, "");
+    EXPECT_EQ(messages, "") << "no message went past the console";
+
+    // A console that refuses the text: the run says so, on the console.
+    standardOutputWorks = false;
+    consoleError.clear();
+    EXPECT_EQ(Run({"list"}), kExitFailure);
+    EXPECT_EQ(consoleError, "kelvarro-cli: standard output could not be written: the pipe was closed\n");
+}
+
 } // namespace

@@ -162,4 +162,57 @@ TEST_F(TuningFileRun, FaultsWriteNothing)
     EXPECT_EQ(files.count("out.TPL") + files.count("out.conf"), 0u);
 }
 
+// A warning quotes the file's UTF-8 text: on a Windows console as it is,
+// redirected in the ANSI code page as the rest of the message ('?' for what
+// 1252 cannot hold).
+TEST_F(TuningFileRun, WarningsQuoteTheFileAsItIsOnAWindowsConsole)
+{
+    environment.systemCodePage = 1252;
+    std::string console;
+    environment.writeConsole = [&console](eStandardStream stream, const std::string& utf8) {
+        EXPECT_EQ(stream, eStandardStream::Error);
+        console += utf8;
+        return true;
+    };
+    // "[NHK総合]" and "[Café]", both left out; then a cable entry.
+    files["C\xE2"
+          "ble.conf"] = std::string("[NHK\xE7\xB7\x8F\xE5\x90\x88]\n\tDELIVERY_SYSTEM = ISDBT\n"
+                                    "[Caf\xC3\xA9]\n\tDELIVERY_SYSTEM = DVBS\n") +
+                        kKabelBw;
+    const std::string left = " is left out: its DELIVERY_SYSTEM ";
+    EXPECT_EQ(Run({"--dvbv5",
+                   "C\xE2"
+                   "ble.conf",
+                   "list", "--format", "tsv"}),
+              kExitSuccess)
+        << messages;
+    EXPECT_EQ(messages, "kelvarro-cli: warning: C\xE2"
+                        "ble.conf, line 1: the entry [NHK??]" +
+                            left +
+                            "ISDBT is neither DVBC/ANNEX_A nor DVBT\n"
+                            "kelvarro-cli: warning: C\xE2"
+                            "ble.conf, line 3: the entry [Caf\xE9]" +
+                            left + "DVBS is neither DVBC/ANNEX_A nor DVBT\n");
+    EXPECT_EQ(console, "");
+
+    environment.errorIsConsole = true;
+    EXPECT_EQ(Run({"--dvbv5",
+                   "C\xE2"
+                   "ble.conf",
+                   "list", "--format", "tsv"}),
+              kExitSuccess)
+        << messages;
+    EXPECT_EQ(console, "kelvarro-cli: warning: C\xC3\xA2"
+                       "ble.conf, line 1: the entry [NHK\xE7\xB7\x8F\xE5\x90\x88]" +
+                           left +
+                           "ISDBT is neither DVBC/ANNEX_A nor DVBT\n"
+                           "kelvarro-cli: warning: C\xC3\xA2"
+                           "ble.conf, line 3: the entry [Caf\xC3\xA9]" +
+                           left + "DVBS is neither DVBC/ANNEX_A nor DVBT\n");
+    EXPECT_EQ(messages, "");
+    // Results redirected: the network named after the file, in 1252.
+    EXPECT_EQ(standardOutput, "0\tC\xE2"
+                              "ble\tDVB-C\t1\t0\n");
+}
+
 } // namespace

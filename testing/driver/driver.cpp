@@ -207,6 +207,10 @@ std::string App::Start(const std::string& exePath, const std::string& folder, un
         },
         timeoutMs);
     if (shown && mainWindow_) {
+        // The window shows before the controls that wait for its first
+        // showing are made: a message it answers comes after them.
+        DWORD_PTR answer = 0;
+        SendMessageTimeoutA(mainWindow_, WM_NULL, 0, 0, SMTO_NORMAL, timeoutMs, &answer);
         return std::string();
     }
     const bool running = IsRunning();

@@ -510,15 +510,19 @@ TEST_F(WinlibTest, WindowsThatWaitForTheFirstShowingAreMadeThenInTheirStateFontA
         kWaitingText = 33,
         kWaitingButton = 34,
         kWaitingCombo = 36,
+        kWaitingGroup = 37,
+        kWaitingPanel = 38,
         kAfter = 35
     };
     const std::vector<ControlArgs> design = {
+        GroupBoxArgs(kWaitingGroup, {190, 0, 120, 120}, "Later box").WindowWhenShown(),
         ButtonArgs(kBefore, {10, 10, 60, 25}, "Before"),
         LabelArgs(kWaitingLabel, {200, 10, 40, 13}, "Waiting").WindowWhenShown(),
         StaticTextArgs(kWaitingText, {200, 30, 80, 17}, "-").Centred().WindowWhenShown(),
         ButtonArgs(kWaitingButton, {200, 60, 60, 25}, "Later").NoTabStop().WindowWhenShown(),
         ComboBoxArgs(kWaitingCombo, {200, 90, 100, 21}).WindowWhenShown(),
         ButtonArgs(kAfter, {10, 60, 60, 25}, "After"),
+        PanelArgs(kWaitingPanel, {0, 100, 9, 9}).WindowWhenShown(),
     };
     FormArgs args = TestFormArgs();
     args.openingWidth = 150;
@@ -527,7 +531,10 @@ TEST_F(WinlibTest, WindowsThatWaitForTheFirstShowingAreMadeThenInTheirStateFontA
     Button* button = form.Get<Button>(kWaitingButton);
     StaticText* text = form.Get<StaticText>(kWaitingText);
     ComboBox* combo = form.Get<ComboBox>(kWaitingCombo);
-    const std::vector<int> waitingIds{kWaitingLabel, kWaitingText, kWaitingButton, kWaitingCombo};
+    const std::vector<int> waitingIds{kWaitingGroup,  kWaitingLabel, kWaitingText,
+                                      kWaitingButton, kWaitingCombo, kWaitingPanel};
+    int doubleClicks = 0;
+    form.Get<Panel>(kWaitingPanel)->onDblClick = [&doubleClicks] { ++doubleClicks; };
 
     // Until the form shows, the controls keep their state themselves.
     for (int id : waitingIds) {
@@ -574,10 +581,16 @@ TEST_F(WinlibTest, WindowsThatWaitForTheFirstShowingAreMadeThenInTheirStateFontA
     EXPECT_EQ(WindowText(GetDlgItem(form.Handle(), kWaitingLabel)), "Waiting longer");
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(form.Handle(), kWaitingButton)));
     expectComboState("made");
+    EXPECT_EQ(WindowText(GetDlgItem(form.Handle(), kWaitingGroup)), "Later box");
+    SendMessageA(GetDlgItem(form.Handle(), kWaitingPanel), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(2, 2));
+    EXPECT_EQ(doubleClicks, 1) << "the panel's window finds the panel";
     EXPECT_EQ(SendMessageA(combo->Handle(), CB_GETCOUNT, 0, 0), 3) << "the items are the window's own";
     EXPECT_EQ(SendMessageA(combo->Handle(), CB_GETCURSEL, 0, 0), 1);
     for (int id : waitingIds) {
-        EXPECT_EQ(form.FindControl(id)->FontName(), "Tahoma") << id;
+        // (A panel shows no text: its window keeps no font.)
+        if (id != kWaitingPanel) {
+            EXPECT_EQ(form.FindControl(id)->FontName(), "Tahoma") << id;
+        }
         EXPECT_TRUE(IsWindowVisible(GetDlgItem(form.Handle(), id))) << id;
     }
     EXPECT_EQ(text->Bounds().left, Scale(200));
@@ -592,14 +605,15 @@ TEST_F(WinlibTest, WindowsThatWaitForTheFirstShowingAreMadeThenInTheirStateFontA
     for (HWND child = GetWindow(form.Handle(), GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
         zOrder.push_back(GetDlgCtrlID(child));
     }
-    EXPECT_EQ(zOrder, (std::vector<int>{kBefore, kWaitingLabel, kWaitingText, kWaitingButton, kWaitingCombo, kAfter}));
+    EXPECT_EQ(zOrder, (std::vector<int>{kWaitingGroup, kBefore, kWaitingLabel, kWaitingText, kWaitingButton,
+                                        kWaitingCombo, kAfter, kWaitingPanel}));
     // Showing again makes nothing twice.
     HWND made = text->Handle();
     form.Hide();
     form.Show();
     EXPECT_EQ(text->Handle(), made);
     // A kind whose state lives in its window cannot wait.
-    EXPECT_THROW(Form(TestFormArgs(), {PanelArgs(kCombo, {10, 10, 100, 21}).WindowWhenShown()}), Exception);
+    EXPECT_THROW(Form(TestFormArgs(), {LinkLabelArgs(kCombo, {10, 10, 100, 21}, "link").WindowWhenShown()}), Exception);
 }
 
 TEST_F(WinlibTest, WaitCursorShowsTheHourglassAndPutsTheCursorBackOnEveryWayOut)
