@@ -37,7 +37,7 @@ std::optional<int32_t> ZapBandwidth(const std::string& name);
 
 // A name of the dvbv5 channel file (Dvbv5ChannelNames: one entry of each
 // name, no ':') as a zap line starts with it: without a byte order mark
-// before it ("-" when nothing else is left), and '.' for a '#' that would
+// and the blanks after it ("-" when nothing else is left), and '.' for a '#' that would
 // start the line (a comment to the readers).
 std::string ZapLineName(std::string name);
 

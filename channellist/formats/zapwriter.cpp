@@ -1,5 +1,7 @@
 // Writes one network as zap lines, the columns dvb-format-convert -O ZAP
 // writes for a dvbv5 channel file of the same channels.
+#include <algorithm>
+
 #include "channellist/formats/dvbv5names.h"
 #include "channellist/formats/textoutput.h"
 #include "channellist/formats/tuningfilewriter.h"
@@ -9,8 +11,9 @@ std::string ZapLineName(std::string name)
 {
     // The readers drop a byte order mark before the first line: the mark,
     // which shows as nothing, is left out of every name.
+    // The blanks it hid are dropped as the readers drop them before a line.
     if (name.compare(0, 3, "\xEF\xBB\xBF") == 0) {
-        name.erase(0, 3);
+        name.erase(0, std::min(name.find_first_not_of(" \t", 3), name.size()));
         name = name.empty() ? "-" : name;
     }
     // The dvbv5 library skips a line that starts with '#' as a comment.
