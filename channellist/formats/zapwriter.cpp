@@ -9,15 +9,18 @@
 
 std::string ZapLineName(std::string name)
 {
-    // The readers drop a byte order mark before the first line: the mark,
-    // which shows as nothing, is left out of every name.
-    // The blanks it hid are dropped as the readers drop them before a line.
-    if (name.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+    // The readers drop a byte order mark before the first line: the marks,
+    // which show as nothing, are left out before every name, and so are the
+    // blanks they hid (the readers drop blanks before a line).
+    const bool marked = name.compare(0, 3, "\xEF\xBB\xBF") == 0;
+    while (name.compare(0, 3, "\xEF\xBB\xBF") == 0) {
         name.erase(0, std::min(name.find_first_not_of(" \t", 3), name.size()));
-        name = name.empty() ? "-" : name;
+    }
+    if (marked && name.empty()) {
+        name = "-";
     }
     // The dvbv5 library skips a line that starts with '#' as a comment.
-    if (name[0] == '#') {
+    if (!name.empty() && name[0] == '#') {
         name[0] = '.';
     }
     return name;
