@@ -1,12 +1,15 @@
 // Reads VDR's channels.conf: group lines (":Name", ":@201 Name"), channel
-// lines, '#' comment lines and empty ones. Only trailing blanks are dropped,
-// as VDR drops them.
+// lines, '#' comment lines and empty ones. Only trailing white space is
+// dropped, as VDR drops it (and before a group's name).
 #include <map>
 
 #include "channellist/formats/tuningreadsupport.h"
 #include "channellist/formats/vdr.h"
 
 namespace {
+
+// What VDR counts as white space (isspace in the C locale).
+const char* const kSpaces = " \t\r\n\v\f";
 
 // The parameter string's letters and their numbers; a letter without a
 // number (a satellite's polarisation) counts with none.
@@ -78,7 +81,7 @@ void cVdrReader::Group(const std::string& text)
         }
         at = end;
     }
-    const std::size_t start = text.find_first_not_of(" \t", at);
+    const std::size_t start = text.find_first_not_of(kSpaces, at);
     if (start != std::string::npos) {
         group = text.substr(start);
     }
@@ -229,7 +232,7 @@ bool cVdrReader::Read(const std::string& bytes)
 {
     for (const sTextLine& line : SplitLines(bytes)) {
         std::string text = line.text;
-        text.erase(text.find_last_not_of(" \t") + 1);
+        text.erase(text.find_last_not_of(kSpaces) + 1);
         // VDR itself knows no comments, and a channel's name may start with
         // '#': a comment is a '#' line too short to be a channel.
         if (text.empty() || (text[0] == '#' && SplitAt(text, ':').size() < kVdrFewestColumns)) {
