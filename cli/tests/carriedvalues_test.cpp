@@ -2,12 +2,14 @@
 // fixture written in every format that has a reader, read back, gives again
 // each value the format's row says it carries (sExportFormat::carries), field
 // for field; what a row does not carry is not compared. The names a format
-// must change come back as the format writes them.
+// must change come back as the format writes them. Each file is also told by
+// its content as the format it is.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <tuple>
 
+#include "channellist/formats/detect.h"
 #include "channellist/formats/dvbv5names.h"
 #include "channellist/formats/exportformats.h"
 #include "channellist/formats/tuningfilereader.h"
@@ -133,6 +135,8 @@ TEST(CarriedValues, EveryFormatWithAReaderGivesBackWhatItCarries)
                     EXPECT_FALSE(written.refusal.empty());
                     continue; // no transponder to tune to
                 }
+                // The file is told by its content as the format it is.
+                EXPECT_EQ(GuessFormat(*written.content, true).format, format.name);
                 sReadOptions options;
                 if (!format.CarriesValue(eValue::NetworkId)) {
                     options.networkId = network.GetNetworkId();
