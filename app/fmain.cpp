@@ -2,10 +2,12 @@
 
 #include <windows.h>
 
+#include "app/fileimport.h"
 #include "app/maindesign.h"
 #include "app/maintexts.h"
 #include "app/res/resource.h"
 #include "app/shellfolders.h"
+#include "channellist/formats/networknames.h"
 #include "channellist/formats/windowformats.h"
 #include "channellist/fileoutput/filewriter.h"
 #include "winlib/codepage.h"
@@ -98,6 +100,8 @@ TFMain::TFMain(const sMainServices& services)
     Button6->onClick = [this] { Button6Click(Button6); };
     Button7->onClick = [this] { Button7Click(Button7); };
     Panel1->onDblClick = [this] { Panel1DblClick(Panel1); };
+    onDropFiles = [this](const std::vector<std::string>& paths) { FormDropFiles(paths); };
+    AcceptDroppedFiles();
 }
 
 TFMain::~TFMain() = default;
@@ -119,7 +123,12 @@ void TFMain::FormShow(winlib::Form*)
 
 void TFMain::RefreshWindow()
 {
-    const bool any = channelList.GetChannelCount() >= 1;
+    // A file's scan may hold transponders without channels (a dvbv5 scan
+    // file); the Viewer's scan holds a channel on each of its transponders.
+    bool any = channelList.GetChannelCount() >= 1;
+    for (unsigned i = 0; !any && i < channelList.GetNetworkCount(); ++i) {
+        any = channelList.GetNetwork(i)->GetTransportStreamCount() > 0;
+    }
     const int8_t airMode = channelList.GetAirMode();
     Button3->SetEnabled(any && ExportOffered(TplFormat(), airMode));
     Button4->SetEnabled(any && ExportOffered(RegFormat(), airMode));
@@ -167,6 +176,29 @@ void TFMain::Button1Click(winlib::Control*)
         winlib::ShowCurrentException();
         channelList.Clear();
     }
+    RefreshWindow();
+}
+
+void TFMain::FormDropFiles(const std::vector<std::string>& paths)
+{
+    const std::string& path = paths.front();
+    // Read aside: a file that is no scan leaves the list and the box as they were.
+    cChannelList dropped;
+    std::string refusal;
+    bool read = false;
+    {
+        const winlib::WaitCursor hourglass;
+        read = ReadScanFile(path, codePage, dropped, refusal);
+    }
+    if (!read) {
+        Message(refusal, kImportFailedTitle, MB_OK | MB_ICONERROR);
+        return;
+    }
+    // The old networks stay alive until the box is rebuilt, as the box's
+    // items refer to them.
+    channelList.Swap(dropped);
+    Message(ImportSummary(channelList, codePage, LastPathPart(path, codePage)), kImportSuccessfulTitle,
+            MB_OK | MB_ICONINFORMATION);
     RefreshWindow();
 }
 

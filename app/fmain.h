@@ -47,6 +47,9 @@ public:
     void Button6Click(winlib::Control* sender);   // .ini
     void Button7Click(winlib::Control* sender);   // Exit
     void Panel1DblClick(winlib::Control* sender); // narrow/full width
+    // Files dropped on the window: the first is imported as the Viewer's scan
+    // is, when it is of a format read; the list stays as it was when not.
+    void FormDropFiles(const std::vector<std::string>& paths);
 
     cChannelList& GetChannelList() { return channelList; }
     int32_t GetFullWidth() const { return fullWidth; }

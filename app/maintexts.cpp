@@ -19,10 +19,10 @@ std::string SummaryName(const std::string& name, const sAnsiCodePage& codePage)
 
 } // namespace
 
-std::string ImportSummary(const cChannelList& channelList, const sAnsiCodePage& codePage)
+std::string ImportSummary(const cChannelList& channelList, const sAnsiCodePage& codePage, const std::string& fileName)
 {
-    std::string summary =
-        std::to_string(channelList.GetNetworkCount()) + " Network(s) found (" + channelList.GetSourceName() + ")\r";
+    std::string summary = std::to_string(channelList.GetNetworkCount()) + " Network(s) found (" +
+                          channelList.GetSourceName() + ")" + (fileName.empty() ? "" : " in " + fileName) + "\r";
     for (unsigned i = 0; i < channelList.GetNetworkCount(); ++i) {
         const cNetwork* network = channelList.GetNetwork(i);
         summary += "\r" + std::to_string(network->GetNetworkId()) + ": " + SummaryName(network->GetName(), codePage) +

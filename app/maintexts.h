@@ -17,13 +17,15 @@
 // "Kabel Net (1234)": the network box's item for a network.
 std::string NetworkItemText(const cNetwork& network);
 
-// The import's summary: "2 Network(s) found (DVB-C)", an empty line, then one
+// The import's summary: "2 Network(s) found (DVB-C)" (a file's: "... (DVB-C)
+// in de-Kabel_BW", after `fileName`), an empty line, then one
 // line per network ("1234: Kabel Net, 25 channel(s) on 6 transponder(s)");
 // lines are separated by single carriage returns. A name of more than 200
 // bytes shows its first 200 and "..." (whole characters of the ANSI code page
 // `codePage`: one cut in two would take the full stop after it as its second
 // byte).
-std::string ImportSummary(const cChannelList& channelList, const sAnsiCodePage& codePage);
+std::string ImportSummary(const cChannelList& channelList, const sAnsiCodePage& codePage,
+                          const std::string& fileName = std::string());
 
 // The overwrite question for CNO's list file of that name.
 std::string OverwriteQuestion(const std::string& listName);

@@ -8,10 +8,12 @@
 //     dvbv5-channels.
 // Each program in a child process of its own; the best wall time of the
 // rounds, each beside the floor (the export's rows) or the peer (the dvbv5
-// rows), and the peak memory (maximum resident set) beside the input's size.
+// rows), and the peak memory (maximum resident set) beside the input's size;
+// this process is kept small while they run, as a child's peak starts from it.
 // Goals: csv within 2x the floor, dvbv5-channels within 3x, the dvbv5 rewrite
 // at most 0.5x the peer, peak memory within 1.3x the input.
 //   kelvarro_cli_floor_bench [--rounds N] [channels...]
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -74,6 +76,9 @@ void RunRounds(std::vector<sConversion*> conversions, int rounds)
 
 int main(int argc, char** argv)
 {
+    // Large blocks always from the system and back to it when freed (no
+    // threshold raised by earlier frees): see the export's bytes below.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
     int rounds = 5;
     std::vector<unsigned> sizes;
     for (int i = 1; i < argc; ++i) {
@@ -99,10 +104,17 @@ int main(int argc, char** argv)
     std::printf("best of %d rounds\n%-34s %7s %11s %10s %-13s %11s\n", rounds, "conversion", "chans", "input", "wall",
                 "ratio", "peak memory");
     for (const unsigned channels : sizes) {
-        const std::string scanBytes = ScanFile(channels);
-        if (!WriteFile(scan, scanBytes)) {
-            std::perror("scan.reg");
-            return 1;
+        // The export's bytes are let go before any child runs: a child of
+        // fork() starts its peak memory at this process's size, which would
+        // otherwise be the export's (the children would all seem to need it).
+        std::size_t scanSize = 0;
+        {
+            const std::string scanBytes = ScanFile(channels);
+            if (!WriteFile(scan, scanBytes)) {
+                std::perror("scan.reg");
+                return 1;
+            }
+            scanSize = scanBytes.size();
         }
         // The dvbv5 channel file the peer and the rewrite read, written once before.
         if (!RunChild({cli, "--reg", scan, "export", "dvbv5-channels", "-o", channelFile}).ok) {
@@ -113,17 +125,14 @@ int main(int argc, char** argv)
         sConversion floor{"iconv -f UTF-16 -t UTF-8 (floor)",
                           {"/usr/bin/iconv", "-f", "UTF-16", "-t", "UTF-8", scan},
                           "/dev/null",
-                          scanBytes.size(),
+                          scanSize,
                           {}};
-        sConversion csv{".reg -> csv",
-                        {cli, "--reg", scan, "export", "csv", "-o", dir + "/out.csv"},
-                        "/dev/null",
-                        scanBytes.size(),
-                        {}};
+        sConversion csv{
+            ".reg -> csv", {cli, "--reg", scan, "export", "csv", "-o", dir + "/out.csv"}, "/dev/null", scanSize, {}};
         sConversion channelsOut{".reg -> dvbv5-channels",
                                 {cli, "--reg", scan, "export", "dvbv5-channels", "-o", dir + "/out.conf"},
                                 "/dev/null",
-                                scanBytes.size(),
+                                scanSize,
                                 {}};
         sConversion peer{
             "dvb-format-convert dvbv5 (peer)",

@@ -22,6 +22,10 @@ bool cMemoryByteSource::Read(char* buffer, std::size_t capacity, std::size_t& go
 eReadAllResult ReadAllBounded(cByteSource& source, std::size_t limit, std::string& bytes)
 {
     bytes.clear();
+    // Room for the whole input at once (no copy at each doubling, nor twice
+    // its size held while one is made), never for more than the limit takes.
+    const std::size_t hint = source.SizeHint();
+    bytes.reserve((hint < limit ? hint : limit) + 1);
     char buffer[65536];
     for (;;) {
         // Never asked for more than one byte past the limit.

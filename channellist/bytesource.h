@@ -15,6 +15,9 @@ public:
     // the input. False when reading fails; FailureText() then says why.
     virtual bool Read(char* buffer, std::size_t capacity, std::size_t& got) = 0;
     virtual std::string FailureText() const { return "it cannot be read"; }
+    // How many bytes the input is likely to hold (a file's size), 0 when not
+    // known: a reader that takes it whole makes room for them at once.
+    virtual std::size_t SizeHint() const { return 0; }
 };
 
 // Bytes in memory, handed out in pieces of at most `pieceSize` bytes.
@@ -23,6 +26,7 @@ public:
     explicit cMemoryByteSource(std::string bytes, std::size_t pieceSize = 65536);
 
     bool Read(char* buffer, std::size_t capacity, std::size_t& got) override;
+    std::size_t SizeHint() const override { return bytes.size() - position; }
     // How many bytes were handed out so far: how far a reader read.
     std::size_t BytesHandedOut() const { return position; }
 

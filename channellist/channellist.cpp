@@ -23,11 +23,13 @@ cChannel::cChannel(const std::string& name_, int32_t channelNumber_, int32_t net
 
 // ---- cTransportStream -------------------------------------------------------
 
-cTransportStream::cTransportStream(int32_t frequency_, uint8_t modulation_, int32_t symbolRate_, int32_t bandwidth_)
+cTransportStream::cTransportStream(int32_t frequency_, uint8_t modulation_, int32_t symbolRate_, int32_t bandwidth_,
+                                   const sAntennaParameters& antenna_)
     : frequency(frequency_),
       modulation(modulation_),
       symbolRate(symbolRate_),
-      bandwidth(bandwidth_)
+      bandwidth(bandwidth_),
+      antenna(antenna_)
 {}
 
 void cTransportStream::AddChannel(const cChannel& channel)
@@ -105,17 +107,25 @@ cTransportStream* cNetwork::AddTransportStream(int32_t frequency, uint8_t modula
                                                int32_t bandwidth, int32_t channelNumber)
 {
     const auto found = streamByFrequency.find(frequency);
-    cTransportStream* stream =
-        found != streamByFrequency.end() ? found->second : AddTransponder(frequency, modulation, symbolRate, bandwidth);
+    // The Viewer's scans, channel by channel, name no antenna parameter: the
+    // receiver tuned without a hierarchy, as the Linux files always said of them.
+    sAntennaParameters viewerScan;
+    viewerScan.hierarchy = eHierarchy::None;
+    cTransportStream* stream = found != streamByFrequency.end()
+                                   ? found->second
+                                   : AddTransponder(frequency, modulation, symbolRate, bandwidth, viewerScan);
     CountChannel(*stream, channelNumber);
     return stream;
 }
 
-cTransportStream* cNetwork::AddTransponder(int32_t frequency, uint8_t modulation, int32_t symbolRate, int32_t bandwidth)
+cTransportStream* cNetwork::AddTransponder(int32_t frequency, uint8_t modulation, int32_t symbolRate, int32_t bandwidth,
+                                           const sAntennaParameters& antenna)
 {
-    cTransportStream*& stream = streamBySettings[std::make_tuple(frequency, modulation, symbolRate, bandwidth)];
+    cTransportStream*& stream =
+        streamBySettings[std::make_tuple(frequency, modulation, symbolRate, bandwidth, antenna)];
     if (stream == nullptr) {
-        transportStreams.push_back(std::make_unique<cTransportStream>(frequency, modulation, symbolRate, bandwidth));
+        transportStreams.push_back(
+            std::make_unique<cTransportStream>(frequency, modulation, symbolRate, bandwidth, antenna));
         stream = transportStreams.back().get();
         // A channel of this frequency that arrives by AddTransportStream finds
         // the first transponder added at it.
@@ -167,6 +177,14 @@ void cChannelList::Clear()
     airMode = -1;
 }
 
+void cChannelList::Swap(cChannelList& other) noexcept
+{
+    std::swap(airMode, other.airMode);
+    channels.swap(other.channels);
+    networks.swap(other.networks);
+    networkById.swap(other.networkById);
+}
+
 void cChannelList::AddChannel(int32_t networkId, const std::string& networkName, uint8_t airMode_, int32_t frequency,
                               uint8_t modulation, int32_t symbolRate, int32_t bandwidth, const std::string& serviceName,
                               int32_t channelNumber, bool scrambled, bool radio)
@@ -185,14 +203,14 @@ void cChannelList::AddChannel(int32_t networkId, const std::string& networkName,
 
 cTransportStream* cChannelList::AddTransponder(int32_t networkId, const std::string& networkName, uint8_t airMode_,
                                                int32_t frequency, uint8_t modulation, int32_t symbolRate,
-                                               int32_t bandwidth)
+                                               int32_t bandwidth, const sAntennaParameters& antenna)
 {
     if (airMode == -1) {
         airMode = static_cast<int8_t>(airMode_);
     }
     cNetwork* network = FindOrAddNetwork(networkId);
     network->SetName(networkName);
-    return network->AddTransponder(frequency, modulation, symbolRate, bandwidth);
+    return network->AddTransponder(frequency, modulation, symbolRate, bandwidth, antenna);
 }
 
 void cChannelList::AddChannelTo(int32_t networkId, cTransportStream& stream, const std::string& serviceName,

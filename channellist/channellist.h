@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "channellist/antennaparameters.h"
 #include "winlib/ansitext.h"
 
 // The FireDTV plugin names its registry values after a fixed table of this many
@@ -54,7 +55,8 @@ private:
 // channels it carries, ascending by channel number; it does not own them.
 class cTransportStream {
 public:
-    cTransportStream(int32_t frequency, uint8_t modulation, int32_t symbolRate, int32_t bandwidth);
+    cTransportStream(int32_t frequency, uint8_t modulation, int32_t symbolRate, int32_t bandwidth,
+                     const sAntennaParameters& antenna = {});
 
     // Inserts the channel before the first one with a greater number, so that
     // channels with equal numbers keep the order in which they were added.
@@ -70,6 +72,8 @@ public:
     int32_t GetSymbolRate() const { return symbolRate; }
     int32_t GetBandwidth() const { return bandwidth; }
     int32_t GetLowestChannelNumber() const { return lowestChannelNumber; }
+    // An antenna transponder's system and signal; the defaults on a cable one.
+    const sAntennaParameters& GetAntennaParameters() const { return antenna; }
 
 private:
     friend class cNetwork; // keeps lowestChannelNumber as channels arrive
@@ -81,6 +85,7 @@ private:
     uint8_t modulation;
     int32_t symbolRate;
     int32_t bandwidth;
+    sAntennaParameters antenna;
     std::vector<const cChannel*> channels;
 };
 
@@ -109,8 +114,10 @@ public:
                                          int32_t channelNumber);
     // The transport stream with exactly these settings, created without a
     // channel when there is none: a transponder file may list one frequency
-    // more than once with other settings, each an alternative to try.
-    cTransportStream* AddTransponder(int32_t frequency, uint8_t modulation, int32_t symbolRate, int32_t bandwidth);
+    // more than once with other settings, each an alternative to try (a DVB-T
+    // and a DVB-T2 transponder of one frequency, or two PLPs, are two).
+    cTransportStream* AddTransponder(int32_t frequency, uint8_t modulation, int32_t symbolRate, int32_t bandwidth,
+                                     const sAntennaParameters& antenna = {});
     // Counts one channel of that number on `stream` (one of this network's).
     void CountChannel(cTransportStream& stream, int32_t channelNumber);
     // Stable sort in place; the order stays until the next sort.
@@ -145,7 +152,7 @@ private:
     // Frequency to transport stream, so that a large scan is not a quadratic walk.
     std::unordered_map<int32_t, cTransportStream*> streamByFrequency;
     // Every setting to transport stream, for the transponders added as such.
-    std::map<std::tuple<int32_t, uint8_t, int32_t, int32_t>, cTransportStream*> streamBySettings;
+    std::map<std::tuple<int32_t, uint8_t, int32_t, int32_t, sAntennaParameters>, cTransportStream*> streamBySettings;
 };
 
 // The whole import: every channel and the networks they belong to.
@@ -163,6 +170,9 @@ public:
 #endif
 
     void Clear();
+    // Exchanges the whole content with `other`: a scan read aside takes the
+    // list's place only once it was read whole.
+    void Swap(cChannelList& other) noexcept;
     // airMode and modulation: the low 8 bits of the imported values.
     void AddChannel(int32_t networkId, const std::string& networkName, uint8_t airMode, int32_t frequency,
                     uint8_t modulation, int32_t symbolRate, int32_t bandwidth, const std::string& serviceName,
@@ -170,7 +180,8 @@ public:
     // A transponder without a channel (cNetwork::AddTransponder); the first
     // one or channel fixes the air mode, as in AddChannel.
     cTransportStream* AddTransponder(int32_t networkId, const std::string& networkName, uint8_t airMode,
-                                     int32_t frequency, uint8_t modulation, int32_t symbolRate, int32_t bandwidth);
+                                     int32_t frequency, uint8_t modulation, int32_t symbolRate, int32_t bandwidth,
+                                     const sAntennaParameters& antenna = {});
     // A channel of a transport stream that network `networkId` holds.
     void AddChannelTo(int32_t networkId, cTransportStream& stream, const std::string& serviceName,
                       int32_t channelNumber, bool scrambled, bool radio);

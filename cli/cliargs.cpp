@@ -4,6 +4,7 @@
 #include <set>
 #include <utility>
 
+#include "channellist/formats/inputformats.h"
 #include "cli/terminaltext.h"
 
 namespace {
@@ -26,8 +27,9 @@ bool IsLeapYear(unsigned year)
 // The one name of an option that has several spellings.
 std::string CanonicalOption(const std::string& name)
 {
-    static const std::pair<const char*, const char*> aliases[] = {
-        {"-h", "--help"}, {"--output", "-o"}, {"--output-format", "-O"}, {"-d", "--output-dir"}};
+    static const std::pair<const char*, const char*> aliases[] = {{"-h", "--help"},          {"--output", "-o"},
+                                                                  {"--output-format", "-O"}, {"-d", "--output-dir"},
+                                                                  {"-i", "--input"},         {"--input-format", "-I"}};
     for (const auto& alias : aliases) {
         if (name == alias.first) {
             return alias.second;
@@ -144,6 +146,25 @@ bool cArgReader::Option(std::size_t& index)
             return Fail(name + " needs a file name, or - for standard input");
         }
         (name == "--dvbv5" ? parsed.dvbv5File : parsed.channelsFile) = text;
+    } else if (name == "--input") {
+        if (!value(text)) {
+            return false;
+        }
+        if (text.empty()) {
+            return Fail("--input needs a file name, or - for standard input");
+        }
+        parsed.inputFile = text;
+    } else if (name == "-I") {
+        if (!value(text)) {
+            return false;
+        }
+        const sExportFormat* format = FindExportFormat(text);
+        const bool viewer = EqualsIgnoringCase(text, kViewerExportFormat);
+        if (format == nullptr && !viewer) {
+            return Fail("-I takes the name of a format (" + ExportFormatNames() + ") or " + kViewerExportFormat +
+                        " for a registry export of the Viewer's scan, not \"" + text + "\"");
+        }
+        parsed.inputFormat = viewer ? kViewerExportFormat : format->name;
     } else if (name == "--network-name") {
         if (!value(text)) {
             return false;
@@ -396,6 +417,18 @@ bool cArgReader::CheckExport()
 
 bool cArgReader::Check()
 {
+    if (parsed.inputFile) {
+        for (const auto& other : {std::make_pair("--reg", parsed.regFile.has_value()),
+                                  std::make_pair("--dvbv5", parsed.dvbv5File.has_value()),
+                                  std::make_pair("--channels", parsed.channelsFile.has_value()),
+                                  std::make_pair("--registry", parsed.registry)}) {
+            if (other.second) {
+                return Fail(std::string("--input and ") + other.first + " exclude each other: give one input");
+            }
+        }
+    } else if (parsed.inputFormat) {
+        return Fail("-I names the format of --input FILE: give it with --input");
+    }
     if (parsed.registry && parsed.regFile) {
         return Fail("--registry and --reg exclude each other");
     }
@@ -406,12 +439,15 @@ bool cArgReader::Check()
     if (parsed.dvbv5File && parsed.channelsFile) {
         return Fail("--dvbv5 and --channels exclude each other");
     }
-    if ((parsed.networkName || parsed.fileNetworkId) && !parsed.dvbv5File && !parsed.channelsFile) {
+    const bool viewerInput = parsed.regFile || (parsed.inputFormat && *parsed.inputFormat == kViewerExportFormat);
+    if ((parsed.networkName || parsed.fileNetworkId) &&
+        (viewerInput || (!parsed.dvbv5File && !parsed.channelsFile && !parsed.inputFile))) {
         return Fail(std::string(parsed.networkName ? "--network-name" : "--network-id") +
-                    " names the network of a tuning file: it goes with --dvbv5 or --channels");
+                    " names the network of a tuning file: it goes with --dvbv5, --channels or --input");
     }
-    if (given.count("--view") != 0 && !parsed.regFile) {
-        return Fail("--view chooses the keys of a registry export: give it with --reg FILE");
+    if (given.count("--view") != 0 && !parsed.regFile &&
+        (!parsed.inputFile || (parsed.inputFormat && *parsed.inputFormat != kViewerExportFormat))) {
+        return Fail("--view chooses the keys of a registry export: give it with --reg FILE or --input FILE");
     }
     if (parsed.command == eCliCommand::List && exportOnlyOption) {
         return Fail(exportOnlyName + " belongs to export, not to list");

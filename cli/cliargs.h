@@ -29,8 +29,11 @@ struct sCliArgs {
     // A tuning file of Linux DVB programs to read ("-": standard input).
     std::optional<std::string> dvbv5File;    // --dvbv5 FILE
     std::optional<std::string> channelsFile; // --channels FILE
-    std::optional<std::string> networkName;  // --network-name NAME
-    std::optional<int32_t> fileNetworkId;    // --network-id ID
+    // A file of any format read, told by its content or named by -I.
+    std::optional<std::string> inputFile;   // --input FILE
+    std::optional<std::string> inputFormat; // -I NAME: a format's name, or "viewer"
+    std::optional<std::string> networkName; // --network-name NAME
+    std::optional<int32_t> fileNetworkId;   // --network-id ID
     eListLayout layout = eListLayout::Table;
     std::vector<sCliOutput> outputs;
     // --network as given: an id, a name or "all"; the scan decides which.
@@ -46,6 +49,12 @@ struct sCliArgs {
     bool force = false;         // --force: files in --output-dir may be written over
     // --merge: the file whose sections the kaffeine format adds or replaces.
     std::optional<std::string> mergeFile;
+
+    // The file the scan is read from, whichever option names it; none: the registry.
+    const std::optional<std::string>& InputPath() const
+    {
+        return inputFile ? inputFile : regFile ? regFile : dvbv5File ? dvbv5File : channelsFile;
+    }
 
     bool AllNetworks() const { return network && *network == "all"; }
     // --codepage N: the ANSI code page of the scan's texts where the system

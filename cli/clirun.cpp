@@ -15,7 +15,8 @@
 namespace {
 
 // The chosen networks in the files the outputs ask for.
-int Export(const sCliArgs& args, const sCliEnvironment& environment, const sRunTexts& texts, cChannelList& scan)
+int Export(const sCliArgs& args, const sCliEnvironment& environment, const sRunTexts& texts, cChannelList& scan,
+           const std::string& source)
 {
     bool networkFormat = false;
     for (const sCliOutput& output : args.outputs) {
@@ -36,7 +37,7 @@ int Export(const sCliArgs& args, const sCliEnvironment& environment, const sRunT
     }
     // Every text is made before anything is written: a refusal writes nothing.
     std::vector<std::string> contents(files.size());
-    if (!MakeContents(files, environment, texts, scan, ExportSettingsOf(args, environment, texts), contents)) {
+    if (!MakeContents(files, environment, texts, scan, ExportSettingsOf(args, environment, texts, source), contents)) {
         return kExitFailure;
     }
     return WritePlannedFiles(args, environment, texts, files, contents);
@@ -74,12 +75,13 @@ int RunCli(const std::vector<std::string>& args, const sCliEnvironment& environm
         return chosen;
     }
     cChannelList scan;
-    const int imported = ImportScan(parsed, environment, texts, scan);
+    std::string source;
+    const int imported = ImportScan(parsed, environment, texts, scan, source);
     if (imported != kExitSuccess) {
         return imported;
     }
     if (parsed.command == eCliCommand::List) {
         return WriteResults(environment, NetworkTable(scan, parsed.layout, texts, environment.outputIsConsole));
     }
-    return Export(parsed, environment, texts, scan);
+    return Export(parsed, environment, texts, scan, source);
 }

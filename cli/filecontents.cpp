@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <utility>
 
 #include "buildsettings.h"
 #include "channellist/bytesource.h"
+#include "channellist/formats/detect.h"
 #include "cli/outputpaths.h"
 #include "cli/runmessages.h"
 #include "cli/terminaltext.h"
@@ -44,7 +46,17 @@ bool ReadMergeFile(const std::string& path, const sCliEnvironment& environment, 
     const std::unique_ptr<cByteSource> input = environment.openInput(path, reason);
     const eReadAllResult read = input ? ReadAllBounded(*input, kLimit, bytes) : eReadAllResult::kFailed;
     if (read == eReadAllResult::kDone) {
-        return true;
+        // Sections go into Kaffeine's scan file alone: a file of anything
+        // else given by mistake would hold two kinds of text afterwards.
+        const sFormatGuess guess = GuessFormat(std::string_view(bytes).substr(0, kFormatGuessHeadBytes),
+                                               bytes.size() <= kFormatGuessHeadBytes);
+        if (guess.format == "kaffeine" || guess.what == "an empty file") {
+            return true;
+        }
+        refusal = ShownText(path, ConsoleIsUtf8(environment)) + " is " + guess.what +
+                  ", not a Kaffeine scan file: --merge adds sections to Kaffeine's scan file alone. No file was "
+                  "written.";
+        return false;
     }
     reason = input ? input->FailureText() : reason;
     refusal = ShownText(path, ConsoleIsUtf8(environment)) +
@@ -103,7 +115,8 @@ void WarnLeftOut(const sCliEnvironment& environment, const std::vector<sLeftOutT
 
 } // namespace
 
-sExportSettings ExportSettingsOf(const sCliArgs& args, const sCliEnvironment& environment, const sRunTexts& texts)
+sExportSettings ExportSettingsOf(const sCliArgs& args, const sCliEnvironment& environment, const sRunTexts& texts,
+                                 const std::string& source)
 {
     sExportSettings settings;
     settings.version = args.versionText ? texts.FromCommandLine(*args.versionText) : ProgramVersionText();
@@ -115,11 +128,7 @@ sExportSettings ExportSettingsOf(const sCliArgs& args, const sCliEnvironment& en
     settings.filter.freeToAirOnly = args.freeToAirOnly;
     settings.codePage = CodecLeadBytes(texts.codec);
     settings.toUtf8 = [&texts](const std::string& text) { return NarrowToUtf8(texts.codec, text); };
-    if (args.dvbv5File || args.channelsFile) {
-        const sAnsiCodePage pathCodePage = texts.utf8System ? sAnsiCodePage() : CodecLeadBytes(texts.codec);
-        settings.source = texts.FromCommandLine(TuningFileSource(
-            args.dvbv5File.has_value(), args.dvbv5File ? *args.dvbv5File : *args.channelsFile, pathCodePage));
-    }
+    settings.source = source;
     return settings;
 }
 
@@ -174,8 +183,14 @@ bool MakeContents(const std::vector<sExportFile>& files, const sCliEnvironment& 
             contents[i] = format.merge(old, parts, settings.date);
             continue;
         }
-        for (const std::string& part : parts) {
-            contents[i] += part;
+        // One part (a network, or the channel table) is moved, not copied: a
+        // second copy of a large file's text would double the run's peak memory.
+        if (parts.size() == 1) {
+            contents[i] = std::move(parts.front());
+        } else {
+            for (const std::string& part : parts) {
+                contents[i] += part;
+            }
         }
         if (format.takesChannelFilter && ChannelsWritten(scan, file.networks, settings.filter) == 0) {
             Tell(environment, "warning: " + std::string(format.name) + ": " +

@@ -14,7 +14,8 @@
 
 // The headers' version and date, the channel filter and the code page the
 // command line asks for.
-sExportSettings ExportSettingsOf(const sCliArgs& args, const sCliEnvironment& environment, const sRunTexts& texts);
+sExportSettings ExportSettingsOf(const sCliArgs& args, const sCliEnvironment& environment, const sRunTexts& texts,
+                                 const std::string& source);
 
 // Makes the text of each file: every network's part of it, put together
 // (Kaffeine's sections one after the other, or merged into the file that is

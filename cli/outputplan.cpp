@@ -13,10 +13,8 @@ namespace {
 std::vector<sFileUse> FileUses(const sCliArgs& args)
 {
     std::vector<sFileUse> uses;
-    for (const std::optional<std::string>& input : {args.regFile, args.dvbv5File, args.channelsFile}) {
-        if (input && *input != "-") {
-            uses.push_back({*input, false});
-        }
+    if (const std::optional<std::string>& input = args.InputPath(); input && *input != "-") {
+        uses.push_back({*input, false});
     }
     // Kaffeine's scan file is read, changed and written back.
     if (args.mergeFile) {

@@ -8,7 +8,7 @@
 
 #include "channellist/bytesource.h"
 #include "channellist/scantexts.h"
-#include "channellist/formats/exportformats.h"
+#include "channellist/formats/readinput.h"
 #include "channellist/formats/tuningfilereader.h"
 #include "channellist/viewer/viewerimport.h"
 #include "cli/exitcodes.h"
@@ -59,22 +59,14 @@ private:
     std::string openPath;
 };
 
+// The Viewer's registry export in `input`, read as it comes.
 int ImportFromRegFile(const sCliArgs& args, const sCliEnvironment& environment, const sRunTexts& texts,
-                      cChannelList& scan)
+                      const std::string& name, cByteSource& input, cChannelList& scan)
 {
-    const std::string& path = *args.regFile;
-    const std::string name = path == "-" ? std::string("(standard input)") : texts.Shown(path);
-    std::string reason;
-    const std::unique_ptr<cByteSource> input = environment.openInput(path, reason);
-    if (!input) {
-        Tell(environment, std::string(kImportFailedTitle) + ": " + name + " cannot be read" +
-                              (reason.empty() ? "" : ": " + reason) + ".");
-        return kExitFailure;
-    }
     cRegFileKeys keys;
     sRegFileReport report;
     sRegFileError error;
-    if (!environment.readRegFile(*input, texts.codec, args.registryView, keys, report, error)) {
+    if (!environment.readRegFile(input, texts.codec, args.registryView, keys, report, error)) {
         const std::string where = error.line > 0 ? name + ", line " + std::to_string(error.line) : name;
         Tell(environment, std::string(kImportFailedTitle) + ": " + where + ": " + texts.Shown(error.text));
         return kExitFailure;
@@ -110,9 +102,6 @@ int ImportFromRegFile(const sCliArgs& args, const sCliEnvironment& environment, 
     return kExitSuccess;
 }
 
-// A tuning file is read whole; a real one holds some thousand lines.
-constexpr std::size_t kMaxTuningFileBytes = std::size_t(64) << 20;
-
 // The first name whose bytes the scan's code page could not keep ("Caf\xE9"
 // is no UTF-8, a name in Cyrillic has no place in 1252), and how many.
 struct sReplacedNames {
@@ -135,90 +124,60 @@ int LineHolding(const std::string& bytes, const std::string& text)
     return line;
 }
 
-// Networks the file's name names nothing of get a name of their own.
-void NameUnnamedNetworks(cChannelList& scan, bool standardInput)
+// The format the option names, the option as a refusal names it, and the
+// file: --reg, --dvbv5 and --channels read their own format alone, --input
+// any (-I: the one named).
+struct sNamedInput {
+    std::string path;
+    std::string format; // empty: told by the content
+    std::string namedBy;
+};
+
+sNamedInput NamedInput(const sCliArgs& args)
 {
-    for (unsigned i = 0; i < scan.GetNetworkCount(); ++i) {
-        cNetwork& network = *scan.GetNetwork(i);
-        network.SetName(standardInput ? kStandardInputNetworkName : NetworkNameOfId(network.GetNetworkId()));
+    if (args.regFile) {
+        return {*args.regFile, kViewerExportFormat, "--reg"};
     }
+    if (args.dvbv5File) {
+        return {*args.dvbv5File, "dvbv5", "--dvbv5"};
+    }
+    if (args.channelsFile) {
+        return {*args.channelsFile, "channels", "--channels"};
+    }
+    const std::string format = args.inputFormat ? *args.inputFormat : std::string();
+    return {*args.inputFile, format, "-I " + format};
 }
 
-// --dvbv5 FILE or --channels FILE ("-": standard input). Their text is UTF-8.
-int ImportFromTuningFile(const sCliArgs& args, const sCliEnvironment& environment, const sRunTexts& texts,
-                         cChannelList& scan)
+// Tells the warnings and the faults of a file read from its bytes (UTF-8
+// text), and names its networks; the exit code.
+int FinishBytesRead(const sCliArgs& args, const sCliEnvironment& environment, const sRunTexts& texts,
+                    const std::string& name, bool namedAfterFile, const sInputResult& result,
+                    const sReplacedNames& replaced, cChannelList& scan)
 {
-    const bool dvbv5 = args.dvbv5File.has_value();
-    const std::string& path = dvbv5 ? *args.dvbv5File : *args.channelsFile;
-    const bool standardInput = path == "-";
-    const std::string name = standardInput ? std::string("(standard input)") : texts.Shown(path);
-    std::string reason;
-    const std::unique_ptr<cByteSource> input = environment.openInput(path, reason);
-    std::string bytes;
-    const eReadAllResult got = input ? ReadAllBounded(*input, kMaxTuningFileBytes, bytes) : eReadAllResult::kFailed;
-    if (got != eReadAllResult::kDone) {
-        if (input && got == eReadAllResult::kFailed) {
-            reason = input->FailureText();
-        }
-        Tell(environment, std::string(kImportFailedTitle) + ": " + name +
-                              (got == eReadAllResult::kTooLong
-                                   ? " is longer than " + std::to_string(kMaxTuningFileBytes >> 20) + " MiB."
-                                   : " cannot be read" + (reason.empty() ? std::string() : ": " + reason) + "."));
-        return kExitFailure;
-    }
-    const char* const option = dvbv5 ? "--dvbv5" : "--channels";
-    if (const std::optional<std::size_t> at = NotTextAt(bytes)) {
-        static const char digits[] = "0123456789ABCDEF";
-        const unsigned char byte = static_cast<unsigned char>(bytes[*at]);
-        Tell(environment, std::string(kImportFailedTitle) + ": " + name + " is not a text file (byte " +
-                              std::to_string(*at) + " is 0x" + digits[byte >> 4] + digits[byte & 15] + "): " + option +
-                              " reads " + (dvbv5 ? "a dvbv5 file" : "initial-tuning lines") + ", UTF-8 text.");
-        return kExitFailure;
-    }
-    sTuningReadOptions options;
-    // The collection names its files after their networks.
-    const sAnsiCodePage pathCodePage = texts.utf8System ? sAnsiCodePage() : CodecLeadBytes(texts.codec);
-    const std::string fileNetworkName = standardInput ? std::string() : NetworkNameOfFile(path, pathCodePage);
-    options.networkName = texts.FromCommandLine(args.networkName ? *args.networkName : fileNetworkName);
-    options.networkId = args.fileNetworkId;
-    sReplacedNames replaced;
-    options.nameFromUtf8 = [&texts, &replaced](const std::string& utf8) {
-        std::string kept = Utf8ToNarrow(texts.codec, utf8);
-        // ASCII is kept by every code page; only other names are converted back to be compared.
-        const bool ascii = std::all_of(utf8.begin(), utf8.end(), [](char c) { return (c & 0x80) == 0; });
-        if (!ascii && NarrowToUtf8(texts.codec, kept) != utf8 && replaced.count++ == 0) {
-            replaced.first = utf8;
-            replaced.firstKept = kept;
-        }
-        return kept;
-    };
-    std::vector<sTuningReadMessage> warnings;
-    sTuningReadMessage error;
-    const sExportFormat& format = *FormatReadBy(ExportFormats(), dvbv5 ? "--dvbv5" : "--channels");
-    const bool read = format.read(bytes, options, scan, warnings, error);
-    // The messages quote the file's UTF-8 text.
-    for (const std::string& warning : CountedWarnings(warnings)) {
+    for (const std::string& warning : CountedWarnings(result.warnings)) {
         TellQuoting(environment, "warning: " + name, warning);
     }
-    if (!read) {
+    if (result.outcome != eInputOutcome::Read) {
         TellQuoting(environment,
-                    std::string(kImportFailedTitle) + ": " + name + ", line " + std::to_string(error.line) + ": ",
-                    error.text);
+                    std::string(kImportFailedTitle) + ": " + name + ", line " + std::to_string(result.error.line) +
+                        ": ",
+                    result.error.text);
         return kExitFailure;
     }
     if (scan.GetNetworkCount() == 0) {
-        Tell(environment,
-             std::string(kImportFailedTitle) + ": " + name + " holds no cable (DVB-C) or antenna (DVB-T) transponder.");
+        Tell(environment, std::string(kImportFailedTitle) + ": " + name +
+                              " holds no cable (DVB-C) or antenna (DVB-T, DVB-T2) transponder.");
         return kExitFailure;
     }
-    if (!args.networkName && fileNetworkName.empty()) {
-        NameUnnamedNetworks(scan, standardInput);
+    if (!args.networkName && !namedAfterFile && !result.row->namesNetworks) {
+        NameUnnamedNetworks(scan, args.InputPath() == std::string("-"));
     }
     if (replaced.count > 0) {
+        // The messages quote the file's UTF-8 text.
         const auto forTerminal = [&texts](const std::string& utf8) {
             return texts.utf8System ? utf8 : Utf8ToNarrow(texts.codec, utf8);
         };
-        const int line = LineHolding(bytes, replaced.first);
+        const int line = LineHolding(result.bytes, replaced.first);
         Tell(environment, "warning: " + name + (line > 0 ? ", line " + std::to_string(line) : std::string()) +
                               ": the name \"" + texts.Shown(forTerminal(replaced.first)) + "\" is read as \"" +
                               texts.ShownName(replaced.firstKept) + "\" (" +
@@ -233,24 +192,82 @@ int ImportFromTuningFile(const sCliArgs& args, const sCliEnvironment& environmen
     return kExitSuccess;
 }
 
+// --reg, --dvbv5, --channels or --input FILE ("-": standard input), through
+// the one reading of files by their format.
+int ImportFromFile(const sCliArgs& args, const sCliEnvironment& environment, const sRunTexts& texts, cChannelList& scan,
+                   std::string& source)
+{
+    const sNamedInput named = NamedInput(args);
+    const bool standardInput = named.path == "-";
+    const std::string name = standardInput ? std::string("(standard input)") : texts.Shown(named.path);
+    std::string reason;
+    const std::unique_ptr<cByteSource> input = environment.openInput(named.path, reason);
+    if (!input) {
+        Tell(environment, std::string(kImportFailedTitle) + ": " + name + " cannot be read" +
+                              (reason.empty() ? "" : ": " + reason) + ".");
+        return kExitFailure;
+    }
+    sInputRequest request;
+    request.name = name;
+    request.program = kProgram;
+    request.format = named.format;
+    request.namedBy = named.namedBy;
+    // The collection names its files after their networks.
+    const sAnsiCodePage pathCodePage = texts.utf8System ? sAnsiCodePage() : CodecLeadBytes(texts.codec);
+    const std::string fileNetworkName = standardInput ? std::string() : NetworkNameOfFile(named.path, pathCodePage);
+    request.options.networkName = texts.FromCommandLine(args.networkName ? *args.networkName : fileNetworkName);
+    request.options.networkId = args.fileNetworkId;
+    sReplacedNames replaced;
+    request.options.nameFromUtf8 = [&texts, &replaced](const std::string& utf8) {
+        std::string kept = Utf8ToNarrow(texts.codec, utf8);
+        // ASCII is kept by every code page; only other names are converted back to be compared.
+        const bool ascii = std::all_of(utf8.begin(), utf8.end(), [](char c) { return (c & 0x80) == 0; });
+        if (!ascii && NarrowToUtf8(texts.codec, kept) != utf8 && replaced.count++ == 0) {
+            replaced.first = utf8;
+            replaced.firstKept = kept;
+        }
+        return kept;
+    };
+    int viewerExit = kExitFailure;
+    request.readViewerExport = [&](cByteSource& file, cChannelList& list, sTuningReadMessage&) {
+        if (args.networkName || args.fileNetworkId) {
+            viewerExit = UsageError(environment, std::string(args.networkName ? "--network-name" : "--network-id") +
+                                                     " names the network of a tuning file: " + name +
+                                                     " is a registry export of the Viewer's scan");
+            return false;
+        }
+        viewerExit = ImportFromRegFile(args, environment, texts, name, file, list);
+        return viewerExit == kExitSuccess;
+    };
+    const sInputResult result = ReadInput(*input, request, scan);
+    if (result.outcome == eInputOutcome::Refused) {
+        Tell(environment, std::string(kImportFailedTitle) + ": " + result.refusal);
+        return kExitFailure;
+    }
+    if (result.row == nullptr) {
+        return viewerExit;
+    }
+    source = texts.FromCommandLine(TuningFileSource(result.row->sourceKind, named.path, pathCodePage));
+    return FinishBytesRead(args, environment, texts, name, !fileNetworkName.empty(), result, replaced, scan);
+}
+
 } // namespace
 
-int ImportScan(const sCliArgs& args, const sCliEnvironment& environment, const sRunTexts& texts, cChannelList& scan)
+int ImportScan(const sCliArgs& args, const sCliEnvironment& environment, const sRunTexts& texts, cChannelList& scan,
+               std::string& source)
 {
-    if (args.dvbv5File || args.channelsFile) {
-        return ImportFromTuningFile(args, environment, texts, scan);
-    }
-    if (!args.regFile && !environment.importRegistry) {
-        return UsageError(environment, args.registry
-                                           ? "--registry reads the Windows registry: give a registry export of the "
-                                             "Viewer's scan with --reg FILE"
-                                           : "no input: give a registry export of the Viewer's scan with --reg FILE, "
-                                             "a dvbv5 file with --dvbv5 FILE or initial-tuning lines with --channels "
-                                             "FILE");
-    }
+    source.clear();
     try {
-        if (args.regFile) {
-            return ImportFromRegFile(args, environment, texts, scan);
+        if (args.InputPath()) {
+            return ImportFromFile(args, environment, texts, scan, source);
+        }
+        if (!environment.importRegistry) {
+            return UsageError(environment, args.registry
+                                               ? "--registry reads the Windows registry: give a file with --input FILE "
+                                                 "(a registry export of the Viewer's scan, a dvbv5 file, ...)"
+                                               : "no input: give a file of any format read with --input FILE, a "
+                                                 "registry export of the Viewer's scan with --reg FILE, a dvbv5 file "
+                                                 "with --dvbv5 FILE or initial-tuning lines with --channels FILE");
         }
         if (!environment.importRegistry(scan)) {
             Tell(environment, std::string(kImportFailedTitle) + ": " + kNoScanText);

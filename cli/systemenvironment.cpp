@@ -10,6 +10,8 @@
 #include "channellist/viewer/regfile.h"
 #include "cli/consolestreams.h"
 #include "cli/systemfolders.h"
+#include <sys/stat.h>
+#include <sys/types.h>
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -89,6 +91,17 @@ public:
     std::string FailureText() const override
     {
         return failure != 0 ? std::string(std::strerror(failure)) : "the system gave no reason";
+    }
+    std::size_t SizeHint() const override
+    {
+#ifdef _WIN32
+        struct _stati64 info;
+        const bool regular = _fstati64(_fileno(file), &info) == 0 && (info.st_mode & _S_IFMT) == _S_IFREG;
+#else
+        struct stat info;
+        const bool regular = fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode);
+#endif
+        return regular && info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
     }
 
 private:

@@ -18,6 +18,11 @@ if(WIN32)
   # linker drops what nothing uses (most of the static C++ runtime).
   add_compile_options(-ffunction-sections -fdata-sections)
   add_link_options(-Wl,--gc-sections)
+  # The shipped programs are made for size (Kelvarro.exe at most 500,000
+  # bytes, reading every format a user may drop on it): on Windows the
+  # import's time is the registry's and the writers' a straight pass. The
+  # command line's speed is measured on the Linux build, which keeps -O3.
+  add_compile_options($<$<CONFIG:Release>:-Os>)
 elseif(KELVARRO_FUZZ)
   # Every object is instrumented for the fuzzer's coverage; only the fuzz
   # programs link the fuzzer's own main (fuzz/CMakeLists.txt).

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "channellist/localdate.h"
+#include "channellist/formats/antennanames.h"
 #include "channellist/formats/tuningfilewriter.h"
 #include "fuzz/fuzzcheck.h"
 
@@ -81,16 +82,42 @@ std::vector<std::string> TuningKeys(const cTransportStream& stream, int8_t airMo
                 KeyLine("MODULATION", Dvbv5ModulationName(stream.GetModulation())),
                 KeyLine("INVERSION", "AUTO")};
     }
-    return {KeyLine("DELIVERY_SYSTEM", "DVBT"),
-            KeyLine("FREQUENCY", frequency),
-            KeyLine("BANDWIDTH_HZ", std::to_string(AntennaBandwidth(stream.GetBandwidth()))),
-            KeyLine("CODE_RATE_HP", "AUTO"),
-            KeyLine("CODE_RATE_LP", "AUTO"),
-            KeyLine("MODULATION", "QAM/AUTO"),
-            KeyLine("TRANSMISSION_MODE", "AUTO"),
-            KeyLine("GUARD_INTERVAL", "AUTO"),
-            KeyLine("HIERARCHY", "NONE"),
-            KeyLine("INVERSION", "AUTO")};
+    const sAntennaParameters& antenna = stream.GetAntennaParameters();
+    std::vector<std::string> keys = {
+        KeyLine("DELIVERY_SYSTEM", AntennaSystemName(antenna.system, eSpelling::Dvbv5)),
+        KeyLine("FREQUENCY", frequency),
+        KeyLine("BANDWIDTH_HZ", std::to_string(AntennaBandwidth(stream.GetBandwidth()))),
+        KeyLine("CODE_RATE_HP", AntennaName(antenna.codeRateHigh, eSpelling::Dvbv5)),
+        KeyLine("CODE_RATE_LP", AntennaName(antenna.codeRateLow, eSpelling::Dvbv5)),
+        KeyLine("MODULATION", AntennaName(antenna.modulation, eSpelling::Dvbv5)),
+        KeyLine("TRANSMISSION_MODE", AntennaName(antenna.transmissionMode, eSpelling::Dvbv5)),
+        KeyLine("GUARD_INTERVAL", AntennaName(antenna.guardInterval, eSpelling::Dvbv5)),
+        KeyLine("HIERARCHY", AntennaName(antenna.hierarchy, eSpelling::Dvbv5))};
+    if (antenna.system == eAntennaSystem::DvbT2) {
+        keys.push_back(KeyLine("STREAM_ID", std::to_string(antenna.streamId)));
+    }
+    keys.push_back(KeyLine("INVERSION", "AUTO"));
+    return keys;
+}
+
+// The columns of an antenna transponder's initial-tuning line after the
+// frequency and bandwidth.
+std::string AntennaColumns(const cTransportStream& stream)
+{
+    const sAntennaParameters& antenna = stream.GetAntennaParameters();
+    std::string columns;
+    for (const char* word : {AntennaName(antenna.codeRateHigh, eSpelling::InitialTuning),
+                             AntennaName(antenna.codeRateLow, eSpelling::InitialTuning),
+                             AntennaName(antenna.modulation, eSpelling::InitialTuning),
+                             AntennaName(antenna.transmissionMode, eSpelling::InitialTuning),
+                             AntennaName(antenna.guardInterval, eSpelling::InitialTuning),
+                             AntennaName(antenna.hierarchy, eSpelling::InitialTuning)}) {
+        columns += std::string(" ") + word;
+    }
+    if (antenna.system == eAntennaSystem::DvbT2) {
+        columns += " " + std::to_string(antenna.streamId);
+    }
+    return columns;
 }
 
 void CheckNetwork(cNetwork& network, int8_t airMode)
@@ -125,11 +152,14 @@ void CheckNetwork(cNetwork& network, int8_t airMode)
                 const std::string bandwidth = AntennaBandwidth(stream->GetBandwidth()) == 0
                                                   ? "AUTO"
                                                   : std::to_string(stream->GetBandwidth() / 1000000) + "MHz";
-                expected.push_back(airMode == kAirModeCable ? "C " + std::to_string(stream->GetFrequency()) + " " +
-                                                                  std::to_string(stream->GetSymbolRate()) + " NONE " +
-                                                                  InitialTuningModulationName(stream->GetModulation())
-                                                            : "T " + std::to_string(stream->GetFrequency()) + " " +
-                                                                  bandwidth + " AUTO AUTO AUTO AUTO AUTO NONE");
+                expected.push_back(airMode == kAirModeCable
+                                       ? "C " + std::to_string(stream->GetFrequency()) + " " +
+                                             std::to_string(stream->GetSymbolRate()) + " NONE " +
+                                             InitialTuningModulationName(stream->GetModulation())
+                                       : std::string(AntennaSystemName(stream->GetAntennaParameters().system,
+                                                                       eSpelling::InitialTuning)) +
+                                             " " + std::to_string(stream->GetFrequency()) + " " + bandwidth +
+                                             AntennaColumns(*stream));
                 continue;
             }
             const unsigned entries = format == &kDvbv5ScanFormat ? 1 : stream->GetChannelCount();

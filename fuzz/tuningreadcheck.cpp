@@ -9,7 +9,9 @@
 
 namespace {
 
-using Transponder = std::tuple<int32_t, uint8_t, int32_t, int32_t>;
+// Frequency, modulation code, symbol rate, bandwidth and the antenna system
+// and parameters, which the antenna entries of both formats carry whole.
+using Transponder = std::tuple<int32_t, uint8_t, int32_t, int32_t, sAntennaParameters>;
 
 bool Read(eTuningReader reader, const std::string& bytes, const sTuningReadOptions& options, cChannelList& list,
           sTuningReadMessage& error)
@@ -24,13 +26,20 @@ bool Read(eTuningReader reader, const std::string& bytes, const sTuningReadOptio
 }
 
 // The network's transponders as the files can carry them: a cable entry's
-// bandwidth is not written, an antenna entry's only when 6, 7 or 8 MHz.
-std::vector<Transponder> Transponders(const cNetwork& network, int8_t airMode)
+// bandwidth is not written, an antenna entry's only when 6, 7 or 8 MHz; a
+// cable entry has no antenna parameters.
+std::vector<Transponder> Transponders(const cNetwork& network, int8_t airMode, bool withChannelsOnly = false)
 {
     std::vector<Transponder> result;
     for (const auto& stream : network.GetTransportStreams()) {
+        if (withChannelsOnly && stream->GetChannelCount() == 0) {
+            continue;
+        }
         const int32_t bandwidth = airMode == kAirModeCable ? 0 : AntennaBandwidth(stream->GetBandwidth());
-        result.emplace_back(stream->GetFrequency(), stream->GetModulation(), stream->GetSymbolRate(), bandwidth);
+        FUZZ_CHECK(airMode == kAirModeAntenna || stream->GetAntennaParameters() == sAntennaParameters(),
+                   "a cable transponder with antenna parameters");
+        result.emplace_back(stream->GetFrequency(), stream->GetModulation(), stream->GetSymbolRate(), bandwidth,
+                            stream->GetAntennaParameters());
     }
     std::sort(result.begin(), result.end());
     result.erase(std::unique(result.begin(), result.end()), result.end());
@@ -93,7 +102,7 @@ void CheckTuningRead(const std::string& bytes, eTuningReader reader)
                      back);
         FUZZ_CHECK(back.GetNetworkCount() == 1, "the file written holds the network");
         FUZZ_CHECK(Transponders(*back.GetNetwork(0), airMode) == transponders,
-                   "the transponders come back from the file written");
+                   "the transponders come back from the file written, with their antenna parameters");
 
         if (reader == eTuningReader::Dvbv5 && network.GetChannelCount() > 0) {
             cChannelList channels;
@@ -101,6 +110,8 @@ void CheckTuningRead(const std::string& bytes, eTuningReader reader)
             FUZZ_CHECK(channels.GetNetworkCount() == 1, "the channel file written holds the network");
             FUZZ_CHECK(ChannelNumbers(*channels.GetNetwork(0)) == ChannelNumbers(network),
                        "the channels come back from the channel file written");
+            FUZZ_CHECK(Transponders(*channels.GetNetwork(0), airMode) == Transponders(network, airMode, true),
+                       "the channel file's transponders are those of the channels, with their antenna parameters");
         }
     }
 }

@@ -41,10 +41,12 @@ make_seeds() {  # <target> <folder>
     dvbv5reader)  # the project's dvbv5 files and a few of the community's collection
       cp channellist/tests/testdata/*-scan.conf channellist/tests/testdata/*-channels.conf "$2/"
       for f in /usr/share/dvb/dvb-c/de-Kabel_BW /usr/share/dvb/dvb-t/de-Berlin /usr/share/dvb/dvb-t/au-Goulburn-Rocky_Hill \
-               /usr/share/dvb/dvb-t/es-Cadiz; do [ -f "$f" ] && cp "$f" "$2/"; done ;;
+               /usr/share/dvb/dvb-t/es-Cadiz /usr/share/dvb/dvb-t/au-Adelaide /usr/share/dvb/dvb-t/de-All \
+               /usr/share/dvb/dvb-t/ee-All; do [ -f "$f" ] && cp "$f" "$2/"; done ;;
     channelsreader)
       cp channellist/tests/testdata/*-initial.conf "$2/"
-      for f in /usr/share/dvb/dvb-legacy/dvb-c/de-Kabel_BW /usr/share/dvb/dvb-legacy/dvb-t/de-Berlin; do
+      for f in /usr/share/dvb/dvb-legacy/dvb-c/de-Kabel_BW /usr/share/dvb/dvb-legacy/dvb-t/de-Berlin \
+               /usr/share/dvb/dvb-legacy/dvb-t/at-All /usr/share/dvb/dvb-legacy/dvb-t/ke-Nairobi; do
         [ -f "$f" ] && cp "$f" "$2/legacy-${f##*/}"
       done ;;
     vdrreader)  # VDR's example files, and dvb-format-convert's VDR lines of the project's dvbv5 files

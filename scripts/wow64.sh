@@ -1,16 +1,24 @@
 #!/usr/bin/env bash
-# wow64.sh [smoke|full]: the 32-bit lane. The i686 programs (build/win32) and the
-# shipped Kelvarro.exe from the release zip run in an emulated 64-bit Debian guest
-# (qemu-system-x86_64, no KVM needed) under Wine in a 64-bit prefix: 32-bit
-# processes under WOW64, with "Program Files (x86)", the registry's 32-bit view
-# and VirtualStore\Program Files (x86).
-#   smoke  the scenarios scripts/test.sh runs every time: import, the four exports
-#          byte for byte, writing over CNO's active list with CNO's restart, the
-#          VirtualStore candidate and the list's VirtualStore copy written too, a list
-#          value that climbs out of CNO's folder
-#   full   every Windows test program of the win32 lane, every test in it
-# The guest is built once and cached (scripts/wow64-guest.sh). Results and logs:
-# build/wow64/<mode>/ (results/<program>.log and .xml, console.log, job.log).
+# wow64.sh [smoke|full]: the 32-bit lane on 64-bit Windows. The i686 programs
+# (build/win32) and the shipped Kelvarro.exe from the release zip run under Wine
+# in a 64-bit prefix: 32-bit processes under WOW64, with "Program Files (x86)",
+# the registry's 32-bit view (Wow6432Node) and VirtualStore\Program Files (x86).
+# Two roads, by what the kernel runs (KELVARRO_WOW64_ROAD=host|guest chooses one):
+#   host   where the kernel runs 32-bit code (scripts/can-run-wine32.sh): every
+#          test of build/win32 runs again through ctest in a 64-bit prefix of that
+#          build's own (<build>/world-wow64, KELVARRO_WINE_WORLD=wow64 of
+#          scripts/wine-env.sh) on this machine, whatever the mode: the whole
+#          suite takes minutes there. No guest is built or booted.
+#   guest  where it does not: an emulated 64-bit Debian guest (qemu-system-x86_64,
+#          no KVM needed) boots and runs the programs in its own 64-bit prefix:
+#     smoke  the scenarios scripts/test.sh runs every time: import, the four exports
+#            byte for byte, writing over CNO's active list with CNO's restart, the
+#            VirtualStore candidate and the list's VirtualStore copy written too, a list
+#            value that climbs out of CNO's folder
+#     full   every Windows test program of the win32 lane, every test in it
+#          The guest is built once and cached (scripts/wow64-guest.sh).
+# Results and logs: build/wow64/<mode>/ (results/<program>.log and .xml,
+# console.log, job.log) for the guest, build/wow64/host/ctest.log for the host.
 # KELVARRO_WOW64_LIMIT sets the time limit of the guest in seconds;
 # KELVARRO_WOW64_ZIP names a release zip to use instead of building one;
 # KELVARRO_WOW64_BUILD=0 uses build/win32 as it stands.
@@ -43,11 +51,22 @@ full)
   selection=() ;;
 *) echo "usage: scripts/wow64.sh [smoke|full]" >&2; exit 2 ;;
 esac
+road=${KELVARRO_WOW64_ROAD:-}
+if [ -z "$road" ]; then
+  if "$root/scripts/can-run-wine32.sh"; then road=host; else road=guest; fi
+fi
+case "$road" in
+host) mode=host targets=(all) ;;
+guest) ;;
+*) echo "KELVARRO_WOW64_ROAD must be host or guest" >&2; exit 2 ;;
+esac
 
 "$root/scripts/install-deps.sh" || exit 1
 
-guest=$("$root/scripts/wow64-guest.sh") || { echo "wow64: the guest could not be built." >&2; exit 1; }
-phase "guest ready: $guest"
+if [ "$road" = guest ]; then
+  guest=$("$root/scripts/wow64-guest.sh") || { echo "wow64: the guest could not be built." >&2; exit 1; }
+  phase "guest ready: $guest"
+fi
 
 # The i686 test programs (the same build as the win32 lane's);
 # KELVARRO_WOW64_BUILD=0 takes build/win32 as it stands.
@@ -75,6 +94,10 @@ rm -rf "$run"
 mkdir -p "$run/shipped"
 unzip -q -o "$zip" Kelvarro.exe -d "$run/shipped"
 phase "release zip ready: $zip (Kelvarro.exe $(sha256sum < "$run/shipped/Kelvarro.exe" | cut -c1-16))"
+
+if [ "$road" = host ]; then
+  exec "$root/scripts/wow64-host.sh" "$root/build/win32" "$run"
+fi
 
 : > "$run/programs"
 if [ "$mode" = full ]; then

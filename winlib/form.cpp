@@ -5,6 +5,7 @@
 #include "winlib/combobox.h"
 #include "winlib/dpi.h"
 #include "winlib/exception.h"
+#include "winlib/handles.h"
 #include "winlib/exceptiondisplay.h"
 #include "winlib/image.h"
 #include "winlib/label.h"
@@ -256,6 +257,46 @@ LRESULT Form::ControlColor(HDC dc, HWND window, UINT message, WPARAM wParam, LPA
     return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
 }
 
+void Form::AcceptDroppedFiles()
+{
+    DragAcceptFiles(handle, TRUE);
+}
+
+namespace {
+
+// A drop's file list, given back to the shell whichever way the handler leaves.
+struct DropTraits {
+    using Type = HDROP;
+    static Type None() noexcept { return nullptr; }
+    static bool IsNone(Type drop) noexcept { return drop == nullptr; }
+    static bool Close(Type drop) noexcept
+    {
+        DragFinish(drop);
+        return true;
+    }
+};
+
+} // namespace
+
+void Form::DropFiles(HDROP dropped)
+{
+    const ScopedHandle<DropTraits> drop(dropped);
+    std::vector<std::string> paths;
+    const UINT count = DragQueryFileA(drop.Get(), 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        // The length first, so that no path is cut.
+        const UINT length = DragQueryFileA(drop.Get(), i, nullptr, 0);
+        std::string path(length + 1, '\0');
+        path.resize(DragQueryFileA(drop.Get(), i, &path[0], length + 1));
+        if (!path.empty()) {
+            paths.push_back(std::move(path));
+        }
+    }
+    if (onDropFiles && !paths.empty()) {
+        onDropFiles(paths);
+    }
+}
+
 LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -321,6 +362,7 @@ LRESULT Form::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
             DestroyWindow(handle);
         }
         return 0;
+    case WM_DROPFILES: DropFiles(reinterpret_cast<HDROP>(wParam)); return 0;
     case WM_DESTROY:
         if (isMain && !destroying) {
             PostQuitMessage(0);

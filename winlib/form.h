@@ -7,7 +7,8 @@
 // answers WM_GETFONT with the form's font, which its controls are made in.
 //
 // Events (std::function, empty = none): onShow runs each time the window is
-// about to be shown.
+// about to be shown; onDropFiles, once AcceptDroppedFiles was called, runs
+// with the paths of the files dropped on the window.
 #pragma once
 
 #include <functional>
@@ -16,6 +17,8 @@
 #include <vector>
 
 #include <windows.h>
+
+#include <shellapi.h>
 
 #include "winlib/control.h"
 #include "winlib/controlargs.h"
@@ -94,7 +97,13 @@ public:
     // Draws the default frame on the button that Enter would press.
     void UpdateDefaultButton();
 
+    // Lets files be dropped on the window (DragAcceptFiles); each drop runs
+    // onDropFiles.
+    void AcceptDroppedFiles();
+
     std::function<void()> onShow;
+    // The paths of the files of one drop, in the shell's order (ANSI, whole).
+    std::function<void(const std::vector<std::string>& paths)> onDropFiles;
 
 private:
     // Messages of the form's window.
@@ -104,6 +113,7 @@ private:
     void CreateControls(const std::vector<ControlArgs>& design);
     void MakeWaitingWindows();
     LRESULT ControlColor(HDC dc, HWND control, UINT message, WPARAM wParam, LPARAM lParam);
+    void DropFiles(HDROP drop);
 
     HWND handle = nullptr;
     bool hideOnClose;

@@ -26,9 +26,11 @@
 #include "channellist/fileoutput/journal.h"
 #include "channellist/fileoutput/posixpaths.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <utility>
@@ -157,18 +159,45 @@ bool ReadAllFromStart(int fd, std::string& bytes)
     }
 }
 
+// Reads the whole file from its start and tells whether it holds `expected`,
+// compared a piece at a time: a large file is not held a second time. False
+// with errno set when it cannot be read.
+bool ReadBackFromStart(int fd, const std::string& expected, bool& same)
+{
+    same = true;
+    char buffer[64 * 1024];
+    for (off_t at = 0;;) {
+        const ssize_t got = ::pread(fd, buffer, sizeof buffer, at);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return false;
+        }
+        const auto offset = static_cast<std::size_t>(at);
+        const auto size = static_cast<std::size_t>(got);
+        if (got == 0) {
+            same = same && offset == expected.size();
+            return true;
+        }
+        same = same && size <= expected.size() - std::min(offset, expected.size()) &&
+               std::memcmp(buffer, expected.data() + offset, size) == 0;
+        at += got;
+    }
+}
+
 // Writes `bytes` from the start of the file, ends the file after them,
 // flushes it and reads it back. False with the reason.
 bool PutAtStart(int fd, const std::string& bytes, const sPosixFileCalls& calls, std::string& reason)
 {
-    std::string found;
+    bool same = false;
     if (::lseek(fd, 0, SEEK_SET) != 0 || !WriteAll(fd, bytes, calls) ||
         calls.truncate(fd, static_cast<off_t>(bytes.size())) != 0 || calls.sync(fd) != 0 ||
-        !ReadAllFromStart(fd, found)) {
+        !ReadBackFromStart(fd, bytes, same)) {
         reason = ErrorText(errno);
         return false;
     }
-    if (found != bytes) {
+    if (!same) {
         reason = kReadsBackDifferent;
         return false;
     }
@@ -561,14 +590,15 @@ private:
             reason.clear();
             return false;
         }
-        std::string found;
-        if (!WriteAll(fd, p.file->content, calls) || calls.sync(fd) != 0 || !ReadAllFromStart(fd, found) ||
+        bool same = false;
+        if (!WriteAll(fd, p.file->content, calls) || calls.sync(fd) != 0 ||
+            !ReadBackFromStart(fd, p.file->content, same) ||
             (owner != nullptr && ::fchmod(fd, owner->st_mode & 07777) != 0)) {
             reason = ErrorText(errno);
             DropNewFile(p);
             return false;
         }
-        if (found != p.file->content) {
+        if (!same) {
             reason = kReadsBackDifferent;
             DropNewFile(p);
             return false;

@@ -42,5 +42,5 @@ std::string CsvFileText(cChannelList& list, const sChannelFilter& filter)
         out.Text(channel->IsScrambled() ? "yes" : "no").Char(',');
         out.Text(channel->IsRadio() ? "radio" : "TV").EndLine();
     }
-    return out.GetContent();
+    return out.TakeContent();
 }

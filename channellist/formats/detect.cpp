@@ -123,20 +123,6 @@ std::string Narrowed(std::string_view head, eHeadEncoding encoding)
     return text;
 }
 
-// Text has no NUL byte and few control bytes (tabs, line and form feeds are text).
-bool LooksLikeText(std::string_view text)
-{
-    std::size_t control = 0;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte == 0) {
-            return false;
-        }
-        control += (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r' && byte != '\f') || byte == 0x7F;
-    }
-    return control * 100 <= text.size();
-}
-
 // The head's lines without their line ends (LF, CR LF or a lone CR); the last
 // one is dropped where the head may have cut it.
 std::vector<std::string_view> LinesOf(std::string_view text, bool wholeFile)
@@ -379,7 +365,7 @@ sFormatGuess GuessFormat(std::string_view head, bool wholeFile)
         }
     }
     const std::string text = Narrowed(head, guess.encoding);
-    if (!LooksLikeText(text)) {
+    if (NotTextAt(text)) {
         guess.text = false;
         guess.what = "a file that is not text";
         return guess;
@@ -398,4 +384,16 @@ sFormatGuess GuessFormat(std::string_view head, bool wholeFile)
     guess.format = FormatOfLines(lines);
     guess.what = guess.format.empty() ? "a text file of no known format" : FormatWhat(guess.format);
     return guess;
+}
+
+std::optional<std::size_t> NotTextAt(std::string_view bytes)
+{
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        const bool text = c >= 0x20 || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == 0x1A;
+        if (!text) {
+            return i;
+        }
+    }
+    return std::nullopt;
 }

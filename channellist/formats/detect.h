@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -42,3 +43,9 @@ sFormatGuess GuessFormat(std::string_view head, bool wholeFile);
 // What a file of that format is, as GuessFormat says it ("a CNO transponder
 // list (.TPL)"); empty for a name it does not know.
 std::string FormatWhat(const std::string& format);
+
+// Where bytes show a file is no text: the offset of its first NUL or other
+// control character that no text file holds (tab, line ends, form feed and
+// Ctrl-Z are text); none for text. GuessFormat's `text` is this, on the
+// head's characters.
+std::optional<std::size_t> NotTextAt(std::string_view bytes);

@@ -1,7 +1,7 @@
 #include "channellist/formats/dvbv5names.h"
 
-#include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -71,12 +71,19 @@ std::vector<std::string> Dvbv5ChannelNames(const std::vector<const cChannel*>& c
 {
     std::vector<std::string> names;
     names.reserve(channels.size());
-    std::set<std::string> own; // every channel's own name, folded
+    // Only asked whether a name is in them: hashed, as a scan may hold a
+    // hundred thousand channels.
+    std::unordered_set<std::string> own; // every channel's own name, folded
+    own.reserve(channels.size());
     for (const cChannel* channel : channels) {
         names.push_back(Dvbv5ChannelName(*channel, codePage));
         own.insert(Folded(names.back(), codePage));
     }
-    std::set<std::string> taken;
+    if (own.size() == names.size()) {
+        return names; // no two alike: none is numbered
+    }
+    std::unordered_set<std::string> taken;
+    taken.reserve(channels.size());
     std::unordered_map<std::string, unsigned> nextNumber; // per folded name
     for (std::string& name : names) {
         const std::string folded = Folded(name, codePage);

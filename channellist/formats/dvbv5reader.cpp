@@ -2,36 +2,102 @@
 // case, '#' starting a comment anywhere in a line. An entry with a
 // SERVICE_ID or a VCHANNEL is a channel of its transponder (a channel file);
 // any other is a transponder alone (a scan file, "[CHANNEL]").
-#include <map>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
+#include "channellist/formats/antennanames.h"
 #include "channellist/formats/tuningfilewriter.h"
 #include "channellist/formats/tuningreadsupport.h"
 
 namespace {
 
 // An entry as written: its name, and each key (upper-cased) with its value
-// and line; a key given twice counts with its last value.
-struct sDvbv5Entry {
+// and line; a key given twice counts with its last value. One entry is kept
+// for the whole file, its strings reused from entry to entry.
+class cDvbv5Entry {
+public:
     int line = 0;
     std::string name;
-    std::map<std::string, std::pair<std::string, int>> keys;
+
+    void Start(int at, std::string_view entryName)
+    {
+        line = at;
+        name.assign(entryName);
+        used = 0;
+        index.clear();
+    }
+
+    void Set(const std::string& key, std::string_view value, int at)
+    {
+        std::size_t slot = Slot(key);
+        if (slot == used) {
+            if (used == keys.size()) {
+                keys.emplace_back();
+            }
+            keys[used].first = key;
+            if (!index.empty()) {
+                index.emplace(key, used);
+            }
+            ++used;
+        }
+        keys[slot].second.first.assign(value);
+        keys[slot].second.second = at;
+    }
 
     const std::pair<std::string, int>* Find(const char* key) const
     {
-        const auto found = keys.find(key);
-        return found == keys.end() ? nullptr : &found->second;
+        if (index.empty()) {
+            for (std::size_t i = 0; i < used; ++i) {
+                // The first letter first: no key is empty, and most differ there.
+                if (keys[i].first[0] == key[0] && keys[i].first == key) {
+                    return &keys[i].second;
+                }
+            }
+            return nullptr;
+        }
+        const auto found = index.find(key);
+        return found == index.end() ? nullptr : &keys[found->second].second;
     }
+
+private:
+    // The slot of `key`; `used` when it is not there yet. An entry holds a
+    // dozen keys, searched one by one; one with more is searched by a hash.
+    std::size_t Slot(const std::string& key)
+    {
+        if (index.empty() && used >= kKeysSearchedInTurn) {
+            for (std::size_t i = 0; i < used; ++i) {
+                index.emplace(keys[i].first, i);
+            }
+        }
+        if (index.empty()) {
+            std::size_t i = 0;
+            while (i < used && keys[i].first != key) {
+                ++i;
+            }
+            return i;
+        }
+        const auto found = index.find(key);
+        return found == index.end() ? used : found->second;
+    }
+
+    static constexpr std::size_t kKeysSearchedInTurn = 32;
+    std::vector<std::pair<std::string, std::pair<std::string, int>>> keys; // [0, used) are this entry's
+    std::size_t used = 0;
+    std::unordered_map<std::string, std::size_t> index; // by key, once the entry holds many
 };
 
-std::string UpperCase(std::string text)
+// `text` upper-cased into `upper` (whose buffer is kept).
+void UpperCaseInto(std::string_view text, std::string& upper)
 {
-    for (char& c : text) {
+    upper.assign(text);
+    for (char& c : upper) {
         if (c >= 'a' && c <= 'z') {
             c = static_cast<char>(c - 'a' + 'A');
         }
     }
-    return text;
 }
 
 // Turns the entries into the model's entries and hands them on.
@@ -49,10 +115,10 @@ public:
 
 private:
     bool Fail(int line, const std::string& text) { return ReadFailed(list, error, line, text); }
-    bool Finish(const sDvbv5Entry& entry);
+    bool Finish(const cDvbv5Entry& entry);
     // The field's value as a number in its range; false (after Fail) when it
     // is not. Nothing when the entry lacks the key.
-    bool Number(const sDvbv5Entry& entry, const sField& field, std::optional<int64_t>& value);
+    bool Number(const cDvbv5Entry& entry, const sField& field, std::optional<int64_t>& value);
 
     cChannelList& list;
     std::vector<sTuningReadMessage>& warnings;
@@ -60,7 +126,7 @@ private:
     cModelFiller filler;
 };
 
-bool cDvbv5Reader::Number(const sDvbv5Entry& entry, const sField& field, std::optional<int64_t>& value)
+bool cDvbv5Reader::Number(const cDvbv5Entry& entry, const sField& field, std::optional<int64_t>& value)
 {
     const auto* found = entry.Find(field.key);
     if (found == nullptr) {
@@ -76,24 +142,27 @@ bool cDvbv5Reader::Number(const sDvbv5Entry& entry, const sField& field, std::op
     return true;
 }
 
-bool cDvbv5Reader::Finish(const sDvbv5Entry& entry)
+bool cDvbv5Reader::Finish(const cDvbv5Entry& entry)
 {
-    const std::string where = "the entry [" + entry.name + "]";
+    // Made for a message only: most entries need none.
+    const auto where = [&entry] { return "the entry [" + entry.name + "]"; };
     const auto* system = entry.Find("DELIVERY_SYSTEM");
     if (system == nullptr) {
         warnings.push_back(
-            {entry.line, where + " names no DELIVERY_SYSTEM and is left out", "entries without DELIVERY_SYSTEM"});
+            {entry.line, where() + " names no DELIVERY_SYSTEM and is left out", "entries without DELIVERY_SYSTEM"});
         return true;
     }
     const std::vector<sFieldTable>& systems = Dvbv5SystemFields();
     const sFieldTable* table = nullptr;
-    std::string known;
     for (const sFieldTable& candidate : systems) {
         table = table == nullptr && EqualsIgnoringCase(system->first, candidate.system) ? &candidate : table;
-        known += std::string(known.empty() ? "neither " : " nor ") + candidate.system;
     }
     if (table == nullptr) {
-        warnings.push_back({entry.line, where + " is left out: its DELIVERY_SYSTEM " + system->first + " is " + known,
+        std::string known;
+        for (std::size_t i = 0; i < systems.size(); ++i) {
+            known += std::string(i == 0 ? "none of " : i + 1 == systems.size() ? " and " : ", ") + systems[i].system;
+        }
+        warnings.push_back({entry.line, where() + " is left out: its DELIVERY_SYSTEM " + system->first + " is " + known,
                             system->first + " entries"});
         return true;
     }
@@ -103,17 +172,28 @@ bool cDvbv5Reader::Finish(const sDvbv5Entry& entry)
 
     // Every number the system's keys and the channel keys hold, in range;
     // then the keys an entry of the system must have.
-    std::optional<int64_t> values[static_cast<std::size_t>(eValue::AudioPid) + 1];
+    std::optional<int64_t> values[kValueCount];
     const auto value = [&values](eValue which) -> std::optional<int64_t>& {
         return values[static_cast<std::size_t>(which)];
     };
     for (const sFieldTable* fields : {table, &Dvbv5ChannelFields()}) {
         for (const sField& field : fields->fields) {
-            if (field.Read() && field.value != eValue::Modulation && !Number(entry, field, value(field.value))) {
+            if (field.Read() && field.value != eValue::Modulation && !IsAntennaWord(field.value) &&
+                !Number(entry, field, value(field.value))) {
                 return false;
             }
         }
     }
+    // The antenna parameters' words; a key the entry lacks stays automatic.
+    read.antenna.system = table->secondGeneration ? eAntennaSystem::DvbT2 : eAntennaSystem::DvbT;
+    for (const sField& field : table->fields) {
+        const auto* word = IsAntennaWord(field.value) ? entry.Find(field.key) : nullptr;
+        if (word != nullptr && !SetAntennaWord(read.antenna, field.value, word->first, eSpelling::Dvbv5)) {
+            return Fail(word->second, std::string(field.key) + " \"" + word->first + "\" is not a " +
+                                          ValueName(field.value) + " of a " + table->system + " entry");
+        }
+    }
+    read.antenna.streamId = static_cast<uint32_t>(value(eValue::StreamId).value_or(0));
     for (const sField& field : table->fields) {
         if (!field.required || value(field.value)) {
             continue;
@@ -125,7 +205,7 @@ bool cDvbv5Reader::Finish(const sDvbv5Entry& entry)
             everySystem = everySystem && same != nullptr && same->required;
         }
         return Fail(entry.line,
-                    where +
+                    where() +
                         (everySystem ? " has no "
                                      : std::string(" is a ") + (read.cable ? "cable" : "antenna") + " entry without ") +
                         field.key);
@@ -152,35 +232,41 @@ bool cDvbv5Reader::Finish(const sDvbv5Entry& entry)
 
 bool cDvbv5Reader::Read(const std::string& bytes)
 {
-    std::optional<sDvbv5Entry> entry;
-    for (const sTextLine& line : SplitLines(bytes)) {
-        const std::string text = TrimBlanks(line.text.substr(0, line.text.find('#')));
+    cDvbv5Entry entry;
+    bool inEntry = false;
+    std::string key;
+    cTextLines lines(bytes);
+    std::string_view line;
+    int number = 0;
+    while (lines.Next(line, number)) {
+        const std::string_view text = TrimBlanksView(line.substr(0, line.find('#')));
         if (text.empty()) {
             continue;
         }
         if (text[0] == '[') {
-            if (entry && !Finish(*entry)) {
+            if (inEntry && !Finish(entry)) {
                 return false;
             }
             // The name ends at ']', or with the line where a comment cut it off.
             const std::size_t close = text.find(']');
-            entry = sDvbv5Entry{line.number, text.substr(1, close == std::string::npos ? close : close - 1), {}};
+            entry.Start(number, text.substr(1, close == std::string_view::npos ? close : close - 1));
+            inEntry = true;
             continue;
         }
         const std::size_t equals = text.find('=');
-        if (equals == std::string::npos) {
-            return Fail(line.number, "the line is neither an entry ([NAME]), a KEY = value nor a comment");
+        if (equals == std::string_view::npos) {
+            return Fail(number, "the line is neither an entry ([NAME]), a KEY = value nor a comment");
         }
-        const std::string key = UpperCase(TrimBlanks(text.substr(0, equals)));
+        UpperCaseInto(TrimBlanksView(text.substr(0, equals)), key);
         if (key.empty()) {
-            return Fail(line.number, "the line has a value but no key");
+            return Fail(number, "the line has a value but no key");
         }
-        if (!entry) {
-            return Fail(line.number, "the key " + key + " stands before the first entry ([NAME])");
+        if (!inEntry) {
+            return Fail(number, "the key " + key + " stands before the first entry ([NAME])");
         }
-        entry->keys[key] = {TrimBlanks(text.substr(equals + 1)), line.number};
+        entry.Set(key, TrimBlanksView(text.substr(equals + 1)), number);
     }
-    return !entry || Finish(*entry);
+    return !inEntry || Finish(entry);
 }
 
 } // namespace

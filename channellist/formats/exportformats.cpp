@@ -95,7 +95,8 @@ const sExportFormat& Dvbv5ScanRow()
             .TunableOnly(TunableCopyExport)
             .Utf8()
             .Files(nullptr, eDirNaming::Collection)
-            .Carries({eValue::Frequency, eValue::SymbolRate, eValue::Modulation, eValue::Bandwidth})
+            .Carries({eValue::Frequency, eValue::SymbolRate, eValue::Modulation, eValue::Bandwidth,
+                      eValue::AntennaParameters})
             .Writes(WriteDvbv5Scan)
             .Reads(ReadDvbv5File, "--dvbv5");
     return row;
@@ -112,7 +113,7 @@ const sExportFormat& Dvbv5ChannelRow()
             .TakesChannelFilter()
             .Files("conf", eDirNaming::NetworkAndId)
             .Carries({eValue::NetworkId, eValue::Frequency, eValue::SymbolRate, eValue::Modulation, eValue::Bandwidth,
-                      eValue::ChannelName, eValue::ChannelNumber})
+                      eValue::ChannelName, eValue::ChannelNumber, eValue::AntennaParameters})
             .Writes(WriteDvbv5Channels)
             .Reads(ReadDvbv5File, "--dvbv5");
     return row;
@@ -128,7 +129,8 @@ const sExportFormat& InitialTuningRow()
             .TunableOnly(TunableCopyExport)
             .Utf8()
             .Files(nullptr, eDirNaming::Collection)
-            .Carries({eValue::Frequency, eValue::SymbolRate, eValue::Modulation, eValue::Bandwidth})
+            .Carries({eValue::Frequency, eValue::SymbolRate, eValue::Modulation, eValue::Bandwidth,
+                      eValue::AntennaParameters})
             .Writes(WriteInitialTuning)
             .Reads(ReadInitialTuningFile, "--channels");
     return row;
@@ -144,7 +146,7 @@ const sExportFormat& KaffeineRow()
                                          .Utf8()
                                          .Files("dvb", eDirNaming::NetworkAndId)
                                          .Carries({eValue::NetworkName, eValue::Frequency, eValue::SymbolRate,
-                                                   eValue::Modulation, eValue::Bandwidth})
+                                                   eValue::Modulation, eValue::Bandwidth, eValue::AntennaParameters})
                                          .Writes(WriteKaffeineSection)
                                          .Merges(MergedKaffeineScanFile)
                                          .Reads(ReadKaffeineScanFile, nullptr);

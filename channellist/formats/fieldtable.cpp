@@ -4,8 +4,9 @@
 const std::vector<eValue>& CarriedValues()
 {
     static const std::vector<eValue> values = {
-        eValue::NetworkName, eValue::NetworkId,   eValue::Frequency,     eValue::SymbolRate, eValue::Modulation,
-        eValue::Bandwidth,   eValue::ChannelName, eValue::ChannelNumber, eValue::Radio,      eValue::Encrypted,
+        eValue::NetworkName, eValue::NetworkId, eValue::Frequency,         eValue::SymbolRate,
+        eValue::Modulation,  eValue::Bandwidth, eValue::ChannelName,       eValue::ChannelNumber,
+        eValue::Radio,       eValue::Encrypted, eValue::AntennaParameters,
     };
     return values;
 }
@@ -27,6 +28,14 @@ const char* ValueName(eValue value)
     case eValue::ServiceId: return "service id";
     case eValue::VideoPid: return "video PID";
     case eValue::AudioPid: return "audio PID";
+    case eValue::CodeRateHigh: return "code rate HP";
+    case eValue::CodeRateLow: return "code rate LP";
+    case eValue::AntennaModulation: return "modulation";
+    case eValue::TransmissionMode: return "transmission mode";
+    case eValue::GuardInterval: return "guard interval";
+    case eValue::Hierarchy: return "hierarchy";
+    case eValue::StreamId: return "stream id";
+    case eValue::AntennaParameters: return "antenna system and parameters";
     }
     return "";
 }
@@ -53,6 +62,11 @@ sField ReadOnlyField(const char* key, eValue value, int64_t minimum, int64_t max
     sField field = ValueField(key, value, minimum, maximum);
     field.way = eWay::ReadOnly;
     return field;
+}
+
+sField WordField(const char* key, eValue value)
+{
+    return ValueField(key, value, 0, 0);
 }
 
 sField FixedField(const char* key, const char* constant)
@@ -82,4 +96,14 @@ int sFieldTable::ColumnOf(eValue value) const
         }
     }
     return -1;
+}
+
+const sFieldTable* FieldsOfAirMode(const std::vector<sFieldTable>& tables, int8_t airMode)
+{
+    for (const sFieldTable& table : tables) {
+        if (table.airMode == airMode) {
+            return &table;
+        }
+    }
+    return nullptr;
 }

@@ -6,6 +6,7 @@
 // the format's own code.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -29,7 +30,20 @@ enum class eValue : uint8_t {
     ServiceId,
     VideoPid, // a channel's PIDs, which tell TV from radio where a file holds them
     AudioPid,
+    // An antenna transponder's parameters (channellist/antennaparameters.h),
+    // each a word of the format's (formats/antennanames.h) but the stream id.
+    CodeRateHigh,
+    CodeRateLow,
+    AntennaModulation,
+    TransmissionMode,
+    GuardInterval,
+    Hierarchy,
+    StreamId,
+    // What a format's row carries for all of them and the delivery system.
+    AntennaParameters,
 };
+constexpr std::size_t kValueCount = static_cast<std::size_t>(eValue::AntennaParameters) + 1;
+constexpr int64_t kMaxStreamId = 4294967295; // unsigned 32 bits; libdvbv5's "no PLP filter" is the largest
 
 // The values a format's row may say it carries, in the order the table of
 // docs/cli.md shows them.
@@ -66,6 +80,8 @@ sField ValueField(const char* key, eValue value, int64_t minimum, int64_t maximu
 sField RequiredField(const char* key, eValue value, int64_t minimum, int64_t maximum);
 // A field of a value that is read where it stands and never written.
 sField ReadOnlyField(const char* key, eValue value, int64_t minimum, int64_t maximum);
+// A field of an antenna parameter's word (formats/antennanames.h).
+sField WordField(const char* key, eValue value);
 // A field of a fixed word.
 sField FixedField(const char* key, const char* constant);
 
@@ -75,9 +91,14 @@ struct sFieldTable {
     const char* system;
     int8_t airMode; // of the model's scan (kAirModeCable, kAirModeAntenna)
     std::vector<sField> fields;
+    // Of an antenna table: DVB-T2 (true) or DVB-T entries.
+    bool secondGeneration = false;
 
     // The field of that value; nullptr when the table has none.
     const sField* Find(eValue value) const;
     // The position of the value's column, counted from 0; -1 when there is none.
     int ColumnOf(eValue value) const;
 };
+
+// The first table of that air mode among `tables`; nullptr when none is of it.
+const sFieldTable* FieldsOfAirMode(const std::vector<sFieldTable>& tables, int8_t airMode);

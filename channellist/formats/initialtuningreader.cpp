@@ -1,8 +1,13 @@
-// Reads the initial-tuning lines: "C <Hz> <symbol rate> <fec> <modulation>"
-// and "T <Hz> <bandwidth> <fec hp> <fec lp> <modulation> <mode> <guard>
-// <hierarchy>" (the columns of InitialTuningColumns), fields between blanks,
-// '#' starting a comment. Fields after the modulation are not needed and may
-// be missing; other kinds of line ("S", "A", "T2", ...) are left out.
+// Reads the initial-tuning lines: "C <Hz> <symbol rate> <fec> <modulation>",
+// "T <Hz> <bandwidth> <fec hp> <fec lp> <modulation> <mode> <guard>
+// <hierarchy>" and "T2", the same with the PLP after them (the columns of
+// InitialTuningColumns), fields between blanks, '#' starting a comment. An
+// antenna line's columns after the frequency may be missing (automatic);
+// other kinds of line ("S", "A", ...) are left out. w_scan's "T2 <plp> ..."
+// lines are read too.
+#include <algorithm>
+
+#include "channellist/formats/antennanames.h"
 #include "channellist/formats/tuningfilewriter.h"
 #include "channellist/formats/tuningreadsupport.h"
 
@@ -45,6 +50,28 @@ std::optional<int64_t> ParseBandwidth(const std::string& field)
     return *megahertz * 1000000 + *hertz;
 }
 
+bool IsDigits(const std::string& field)
+{
+    return !field.empty() && field.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// w_scan -I writes a DVB-T2 line with the PLP (and the T2 system id) before
+// the frequency, "T2 <plp> [<system id>] <Hz> <bandwidth> ...": the same
+// line in the columns of the older scan files and Kaffeine, the PLP last.
+// A line whose frequency comes first is left as it is.
+void PlpLast(std::vector<std::string>& fields, std::size_t plpColumn)
+{
+    if (fields.size() < 3 || fields[0] != "T2" || !IsDigits(fields[1]) || !IsDigits(fields[2])) {
+        return;
+    }
+    const std::string plp = fields[1];
+    const std::size_t skipped = fields.size() > 3 && IsDigits(fields[3]) ? 2 : 1; // the system id too
+    fields.erase(fields.begin() + 1, fields.begin() + 1 + static_cast<std::ptrdiff_t>(skipped));
+    fields.resize(std::max(fields.size(), plpColumn), "AUTO");
+    fields.insert(fields.begin() + static_cast<std::ptrdiff_t>(plpColumn), plp);
+    fields.resize(plpColumn + 1);
+}
+
 } // namespace
 
 bool ReadInitialTuningFile(const std::string& bytes, const sTuningReadOptions& options, cChannelList& list,
@@ -53,21 +80,24 @@ bool ReadInitialTuningFile(const std::string& bytes, const sTuningReadOptions& o
     cModelFiller filler(options, list, warnings);
     const std::vector<sFieldTable>& kinds = InitialTuningColumns();
     for (const sTextLine& line : SplitLines(bytes)) {
-        const std::vector<std::string> fields = SplitFields(line.text.substr(0, line.text.find('#')));
+        std::vector<std::string> fields = SplitFields(line.text.substr(0, line.text.find('#')));
         if (fields.empty()) {
             continue;
         }
         const sFieldTable* columns = nullptr;
         std::string known;
-        for (const sFieldTable& kind : kinds) {
-            columns = columns == nullptr && fields[0] == kind.system ? &kind : columns;
-            known += std::string(known.empty() ? "" : " and ") + kind.system;
+        for (std::size_t k = 0; k < kinds.size(); ++k) {
+            columns = columns == nullptr && fields[0] == kinds[k].system ? &kinds[k] : columns;
+            known += std::string(k == 0 ? "" : k + 1 == kinds.size() ? " and " : ", ") + kinds[k].system;
         }
         if (columns == nullptr) {
             warnings.push_back({line.number,
                                 "a line of kind " + fields[0] + " is left out: only " + known + " are read",
                                 "lines of kind " + fields[0]});
             continue;
+        }
+        if (columns->secondGeneration) {
+            PlpLast(fields, static_cast<std::size_t>(columns->ColumnOf(eValue::StreamId)));
         }
         // The column of a value, and its text where the line has it (nullptr: none).
         const auto column = [&columns, &fields](eValue value) -> const std::string* {
@@ -120,6 +150,26 @@ bool ReadInitialTuningFile(const std::string& bytes, const sTuningReadOptions& o
             entry.bandwidth = static_cast<int32_t>(*bandwidth);
         } else {
             entry.bandwidth = kCableBandwidth; // the cable lines name none
+        }
+        entry.antenna.system = columns->secondGeneration ? eAntennaSystem::DvbT2 : eAntennaSystem::DvbT;
+        for (const sField& field : columns->fields) {
+            const std::string* word = IsAntennaWord(field.value) ? column(field.value) : nullptr;
+            if (word != nullptr && !SetAntennaWord(entry.antenna, field.value, *word, eSpelling::InitialTuning)) {
+                return ReadFailed(list, error, line.number,
+                                  "the " + std::string(ValueName(field.value)) + " \"" + *word + "\" is not one of a " +
+                                      columns->system + " line");
+            }
+        }
+        if (columns->Find(eValue::StreamId) != nullptr) {
+            // A T2 line without its PLP takes every PLP, as libdvbv5 reads
+            // it: the largest stream id, its "no PLP filter".
+            got = kMaxStreamId;
+            if (column(eValue::StreamId) != nullptr) {
+                if (const auto failed = number(eValue::StreamId, "", "stream id (PLP)", "", got)) {
+                    return ReadFailed(list, error, line.number, *failed);
+                }
+            }
+            entry.antenna.streamId = static_cast<uint32_t>(got);
         }
         filler.Add(entry);
     }

@@ -118,7 +118,7 @@ std::optional<std::string> KaffeineSectionsText(const std::vector<sKaffeineSecti
             }
         }
     }
-    return out.GetContent();
+    return out.TakeContent();
 }
 
 std::string MergedKaffeineScanFile(const std::string& old, const std::vector<std::string>& sections,

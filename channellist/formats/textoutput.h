@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 class cTextOutput {
 public:
@@ -41,6 +42,12 @@ public:
     }
 
     const std::string& GetContent() const { return content; }
+    std::size_t Size() const { return content.size(); }
+    // Room for `bytes` in all, made at once.
+    void Reserve(std::size_t bytes) { content.reserve(bytes); }
+    // The text, moved out: a writer's result is not copied (a channel file
+    // of a large scan is tens of megabytes).
+    std::string TakeContent() { return std::move(content); }
 
 private:
     const char* lineEnd;

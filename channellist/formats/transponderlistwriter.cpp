@@ -24,5 +24,5 @@ std::optional<std::string> TransponderListText(cNetwork& network, const sListFor
             out.EndLine();
         }
     }
-    return out.GetContent();
+    return out.TakeContent();
 }

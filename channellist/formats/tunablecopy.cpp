@@ -22,6 +22,7 @@ std::vector<sLeftOutTransponder> CopyTunableChannels(const cChannelList& from, c
     // Every channel of a tunable transponder: the copy of its transport stream.
     // By stream, not by frequency: a frequency may carry alternatives.
     std::unordered_map<const cChannel*, cTransportStream*> copiedStream;
+    copiedStream.reserve(from.GetChannelCount());
     for (unsigned n = 0; n < from.GetNetworkCount(); ++n) {
         const cNetwork& network = *from.GetNetwork(n);
         if (onlyNetwork && network.GetNetworkId() != *onlyNetwork) {
@@ -34,9 +35,10 @@ std::vector<sLeftOutTransponder> CopyTunableChannels(const cChannelList& from, c
                 continue;
             }
             // The air mode's 8 bits: -1 goes in as 255, which leaves it unknown.
-            cTransportStream* copy = to.AddTransponder(
-                network.GetNetworkId(), converted(network.GetName()), static_cast<uint8_t>(airMode),
-                stream->GetFrequency(), stream->GetModulation(), stream->GetSymbolRate(), stream->GetBandwidth());
+            cTransportStream* copy =
+                to.AddTransponder(network.GetNetworkId(), converted(network.GetName()), static_cast<uint8_t>(airMode),
+                                  stream->GetFrequency(), stream->GetModulation(), stream->GetSymbolRate(),
+                                  stream->GetBandwidth(), stream->GetAntennaParameters());
             for (unsigned i = 0; i < stream->GetChannelCount(); ++i) {
                 copiedStream[stream->GetChannel(i)] = copy;
             }

@@ -79,8 +79,17 @@ std::optional<std::string> TuningFileText(cNetwork& network, int8_t airMode, con
     WriteTuningFileHeader(out, list, network, date);
     std::size_t named = 0;
     const std::string noName;
-    for (const sEntry& entry : entries) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const sEntry& entry = entries[i];
+        const std::size_t before = out.Size();
         format.writeEntry(out, *entry.stream, entry.channel, entry.channel ? names[named++] : noName, airMode);
+        if (i == 0) {
+            // Room for all the entries at once, half as much again as the
+            // first one foretells: growing a text of tens of megabytes step
+            // by step would hold it twice while it is copied, and room never
+            // written to takes no memory.
+            out.Reserve(out.Size() + (out.Size() - before) * (entries.size() - 1) * 3 / 2);
+        }
     }
-    return out.GetContent();
+    return out.TakeContent();
 }

@@ -66,17 +66,20 @@ uint8_t InitialTuningModulationCode(const std::string& name);
 int32_t AntennaBandwidth(int32_t bandwidth);
 
 // The keys of a dvbv5 entry for each delivery system the program reads and
-// writes (DVBC/ANNEX_A for cable, DVBT for antenna), in the order they are
+// writes (DVBC/ANNEX_A for cable, DVBT and DVBT2 for antenna), in the order they are
 // written: the writer walks them, and the reader takes each key's value,
 // range and necessity from them. "DELIVERY_SYSTEM" names the table.
 const std::vector<sFieldTable>& Dvbv5SystemFields();
 // The keys a channel entry adds after its transponder's.
 const sFieldTable& Dvbv5ChannelFields();
 
-// The columns of an initial-tuning line of each kind ("C" cable, "T"
-// antenna), the kind's letter first: the writer writes them, the reader
+// The columns of an initial-tuning line of each kind ("C" cable, "T" and
+// "T2" antenna), the kind first: the writer writes them, the reader
 // finds each value's column and range in them.
 const std::vector<sFieldTable>& InitialTuningColumns();
 
-// The table of that air mode among `tables`; nullptr when none is of it.
-const sFieldTable* FieldsOfAirMode(const std::vector<sFieldTable>& tables, int8_t airMode);
+// The table among `tables` a transport stream of that air mode is written
+// by: of an antenna one, the table of its delivery system (DVB-T or DVB-T2);
+// nullptr when none is of the air mode.
+const sFieldTable* FieldsOfStream(const std::vector<sFieldTable>& tables, int8_t airMode,
+                                  const cTransportStream& stream);

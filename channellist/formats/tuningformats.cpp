@@ -2,15 +2,22 @@
 // one transponder or one channel.
 #include "channellist/formats/tuningfilewriter.h"
 
+#include "channellist/formats/antennanames.h"
+
 namespace {
 
 // ---- dvbv5 ------------------------------------------------------------------
 
 // One value of a transponder or channel as the tuning files write it.
 void WriteTuningValue(cTextOutput& out, const sField& field, const cTransportStream& stream, const cChannel* channel,
-                      const char* (*modulationName)(uint8_t))
+                      const char* (*modulationName)(uint8_t), eSpelling spelling)
 {
+    if (IsAntennaWord(field.value)) {
+        out.Text(AntennaWord(stream.GetAntennaParameters(), field.value, spelling));
+        return;
+    }
     switch (field.value) {
+    case eValue::StreamId: out.Unsigned(stream.GetAntennaParameters().streamId); return;
     case eValue::Frequency: out.Unsigned(static_cast<uint32_t>(stream.GetFrequency())); return;
     case eValue::SymbolRate: out.Unsigned(static_cast<uint32_t>(stream.GetSymbolRate())); return;
     case eValue::Modulation: out.Text(modulationName(stream.GetModulation())); return;
@@ -33,7 +40,7 @@ void WriteDvbv5Keys(cTextOutput& out, const sFieldTable& table, const cTransport
         if (field.value == eValue::Bandwidth) {
             out.Signed(AntennaBandwidth(stream.GetBandwidth()));
         } else {
-            WriteTuningValue(out, field, stream, channel, Dvbv5ModulationName);
+            WriteTuningValue(out, field, stream, channel, Dvbv5ModulationName, eSpelling::Dvbv5);
         }
         out.EndLine();
     }
@@ -41,7 +48,7 @@ void WriteDvbv5Keys(cTextOutput& out, const sFieldTable& table, const cTransport
 
 void WriteDvbv5TuningKeys(cTextOutput& out, const cTransportStream& stream, int8_t airMode)
 {
-    WriteDvbv5Keys(out, *FieldsOfAirMode(Dvbv5SystemFields(), airMode), stream, nullptr);
+    WriteDvbv5Keys(out, *FieldsOfStream(Dvbv5SystemFields(), airMode, stream), stream, nullptr);
 }
 
 void WriteDvbv5ScanEntry(cTextOutput& out, const cTransportStream& stream, const cChannel*, const std::string&,
@@ -70,7 +77,7 @@ void WriteDvbv5ChannelEntry(cTextOutput& out, const cTransportStream& stream, co
 void WriteInitialTuningLine(cTextOutput& out, const cTransportStream& stream, const cChannel*, const std::string&,
                             int8_t airMode)
 {
-    const sFieldTable& columns = *FieldsOfAirMode(InitialTuningColumns(), airMode);
+    const sFieldTable& columns = *FieldsOfStream(InitialTuningColumns(), airMode, stream);
     for (std::size_t i = 0; i < columns.fields.size(); ++i) {
         const sField& field = columns.fields[i];
         if (i > 0) {
@@ -78,7 +85,7 @@ void WriteInitialTuningLine(cTextOutput& out, const cTransportStream& stream, co
         }
         const int32_t bandwidth = AntennaBandwidth(stream.GetBandwidth());
         if (field.value != eValue::Bandwidth) {
-            WriteTuningValue(out, field, stream, nullptr, InitialTuningModulationName);
+            WriteTuningValue(out, field, stream, nullptr, InitialTuningModulationName, eSpelling::InitialTuning);
         } else if (bandwidth == 0) {
             out.Text("AUTO");
         } else {
@@ -145,6 +152,58 @@ int32_t AntennaBandwidth(int32_t bandwidth)
     return bandwidth == 6000000 || bandwidth == 7000000 || bandwidth == 8000000 ? bandwidth : 0;
 }
 
+namespace {
+
+sFieldTable Dvbv5AntennaTable(const char* system, bool secondGeneration)
+{
+    sFieldTable table{system,
+                      kAirModeAntenna,
+                      {
+                          FixedField("DELIVERY_SYSTEM", system),
+                          RequiredField("FREQUENCY", eValue::Frequency, 1, kMaxModelValue),
+                          ValueField("BANDWIDTH_HZ", eValue::Bandwidth, 0, kMaxModelValue),
+                          WordField("CODE_RATE_HP", eValue::CodeRateHigh),
+                          WordField("CODE_RATE_LP", eValue::CodeRateLow),
+                          WordField("MODULATION", eValue::AntennaModulation),
+                          WordField("TRANSMISSION_MODE", eValue::TransmissionMode),
+                          WordField("GUARD_INTERVAL", eValue::GuardInterval),
+                          WordField("HIERARCHY", eValue::Hierarchy),
+                      },
+                      secondGeneration};
+    if (secondGeneration) {
+        table.fields.push_back(ValueField("STREAM_ID", eValue::StreamId, 0, kMaxStreamId));
+    }
+    table.fields.push_back(FixedField("INVERSION", "AUTO"));
+    return table;
+}
+
+// The columns of an initial-tuning antenna line: "T" or "T2", the frequency,
+// the bandwidth ("8MHz", "AUTO"), the parameters' words and, on a "T2"
+// line, the PLP, as the older scan files and Kaffeine write them.
+sFieldTable InitialTuningAntennaTable(const char* kind, bool secondGeneration)
+{
+    sFieldTable table{kind,
+                      kAirModeAntenna,
+                      {
+                          FixedField(nullptr, kind),
+                          RequiredField(nullptr, eValue::Frequency, 1, kMaxModelValue),
+                          ValueField(nullptr, eValue::Bandwidth, 0, kMaxModelValue),
+                          WordField(nullptr, eValue::CodeRateHigh),
+                          WordField(nullptr, eValue::CodeRateLow),
+                          WordField(nullptr, eValue::AntennaModulation),
+                          WordField(nullptr, eValue::TransmissionMode),
+                          WordField(nullptr, eValue::GuardInterval),
+                          WordField(nullptr, eValue::Hierarchy),
+                      },
+                      secondGeneration};
+    if (secondGeneration) {
+        table.fields.push_back(ValueField(nullptr, eValue::StreamId, 0, kMaxStreamId));
+    }
+    return table;
+}
+
+} // namespace
+
 const std::vector<sFieldTable>& Dvbv5SystemFields()
 {
     static const std::vector<sFieldTable> tables = {
@@ -160,22 +219,11 @@ const std::vector<sFieldTable>& Dvbv5SystemFields()
              ValueField("MODULATION", eValue::Modulation, 0, 0),
              FixedField("INVERSION", "AUTO"),
          }},
-        // The scan holds no antenna parameters but the bandwidth: the others are
-        // written as AUTO, and the modulation read is not kept.
-        {"DVBT",
-         kAirModeAntenna,
-         {
-             FixedField("DELIVERY_SYSTEM", "DVBT"),
-             RequiredField("FREQUENCY", eValue::Frequency, 1, kMaxModelValue),
-             ValueField("BANDWIDTH_HZ", eValue::Bandwidth, 0, kMaxModelValue),
-             FixedField("CODE_RATE_HP", "AUTO"),
-             FixedField("CODE_RATE_LP", "AUTO"),
-             FixedField("MODULATION", "QAM/AUTO"),
-             FixedField("TRANSMISSION_MODE", "AUTO"),
-             FixedField("GUARD_INTERVAL", "AUTO"),
-             FixedField("HIERARCHY", "NONE"),
-             FixedField("INVERSION", "AUTO"),
-         }},
+        // The antenna entries in the order dvbv5 files write their keys; an
+        // entry that names none of a parameter reads as automatic, as
+        // libdvbv5 reads it.
+        Dvbv5AntennaTable("DVBT", false),
+        Dvbv5AntennaTable("DVBT2", true),
     };
     return tables;
 }
@@ -209,26 +257,18 @@ const std::vector<sFieldTable>& InitialTuningColumns()
              FixedField(nullptr, "NONE"), // inner FEC
              ValueField(nullptr, eValue::Modulation, 0, 0),
          }},
-        {"T",
-         kAirModeAntenna,
-         {
-             FixedField(nullptr, "T"), RequiredField(nullptr, eValue::Frequency, 1, kMaxModelValue),
-             ValueField(nullptr, eValue::Bandwidth, 0, kMaxModelValue), // "8MHz", "AUTO"
-             FixedField(nullptr, "AUTO"),                               // code rate HP
-             FixedField(nullptr, "AUTO"),                               // code rate LP
-             FixedField(nullptr, "AUTO"),                               // modulation: not kept
-             FixedField(nullptr, "AUTO"),                               // transmission mode
-             FixedField(nullptr, "AUTO"),                               // guard interval
-             FixedField(nullptr, "NONE"),                               // hierarchy
-         }},
+        InitialTuningAntennaTable("T", false),
+        InitialTuningAntennaTable("T2", true),
     };
     return tables;
 }
 
-const sFieldTable* FieldsOfAirMode(const std::vector<sFieldTable>& tables, int8_t airMode)
+const sFieldTable* FieldsOfStream(const std::vector<sFieldTable>& tables, int8_t airMode,
+                                  const cTransportStream& stream)
 {
+    const bool second = stream.GetAntennaParameters().system == eAntennaSystem::DvbT2;
     for (const sFieldTable& table : tables) {
-        if (table.airMode == airMode) {
+        if (table.airMode == airMode && (airMode != kAirModeAntenna || table.secondGeneration == second)) {
             return &table;
         }
     }

@@ -3,33 +3,59 @@
 
 #include "channellist/formats/tuningfilewriter.h"
 
+cTextLines::cTextLines(const std::string& bytes_)
+    : bytes(bytes_),
+      start(bytes_.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0)
+{}
+
+bool cTextLines::Next(std::string_view& text, int& number)
+{
+    if (start >= bytes.size()) {
+        return false;
+    }
+    std::size_t end = bytes.find('\n', start);
+    if (end == std::string::npos) {
+        end = bytes.size();
+    }
+    std::size_t textEnd = end;
+    if (textEnd > start && bytes[textEnd - 1] == '\r') {
+        --textEnd;
+    }
+    text = std::string_view(bytes).substr(start, textEnd - start);
+    number = ++lineNumber;
+    start = end + 1;
+    return true;
+}
+
 std::vector<sTextLine> SplitLines(const std::string& bytes)
 {
     std::vector<sTextLine> lines;
-    std::size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-    int number = 1;
-    while (start < bytes.size()) {
-        std::size_t end = bytes.find('\n', start);
-        if (end == std::string::npos) {
-            end = bytes.size();
-        }
-        std::size_t textEnd = end;
-        if (textEnd > start && bytes[textEnd - 1] == '\r') {
-            --textEnd;
-        }
-        lines.push_back({number++, bytes.substr(start, textEnd - start)});
-        start = end + 1;
+    cTextLines walk(bytes);
+    std::string_view text;
+    int number = 0;
+    while (walk.Next(text, number)) {
+        lines.push_back({number, std::string(text)});
     }
     return lines;
 }
 
+std::string_view TrimBlanksView(std::string_view text)
+{
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    std::size_t first = 0;
+    std::size_t end = text.size();
+    while (first < end && blank(text[first])) {
+        ++first;
+    }
+    while (end > first && blank(text[end - 1])) {
+        --end;
+    }
+    return text.substr(first, end - first);
+}
+
 std::string TrimBlanks(const std::string& text)
 {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos) {
-        return std::string();
-    }
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    return std::string(TrimBlanksView(text));
 }
 
 std::optional<int64_t> ParseNumber(const std::string& text, int64_t minimum, int64_t maximum)
@@ -103,11 +129,14 @@ void cModelFiller::Add(const sReadEntry& entry)
     const int32_t networkId = options.networkId
                                   ? *options.networkId
                                   : static_cast<int32_t>(static_cast<uint32_t>(entry.networkId.value_or(0)));
-    // The antenna formats tune with an automatic modulation: entries that differ
-    // only in it are one transponder for every writer.
+    // An antenna entry's modulation is one of its antenna parameters; the
+    // model's modulation code is the cable one's. Antenna entries of one
+    // frequency that differ in their system or a parameter (a DVB-T and a
+    // DVB-T2 one, two PLPs) are alternatives, each a transponder.
     const uint8_t modulation = entry.cable ? entry.modulation : kUnknownModulation;
-    cTransportStream* stream = list.AddTransponder(networkId, options.networkName, static_cast<uint8_t>(airMode),
-                                                   entry.frequency, modulation, entry.symbolRate, entry.bandwidth);
+    cTransportStream* stream =
+        list.AddTransponder(networkId, options.networkName, static_cast<uint8_t>(airMode), entry.frequency, modulation,
+                            entry.symbolRate, entry.bandwidth, entry.cable ? sAntennaParameters() : entry.antenna);
     if (entry.channel) {
         const std::string name = options.nameFromUtf8 ? options.nameFromUtf8(entry.channel->name) : entry.channel->name;
         list.AddChannelTo(networkId, *stream, name, entry.channel->number, entry.channel->scrambled,

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "channellist/formats/fieldtable.h"
@@ -19,8 +20,22 @@ struct sTextLine {
 // The file's lines; a UTF-8 byte order mark before the first is dropped.
 std::vector<sTextLine> SplitLines(const std::string& bytes);
 
+// The same lines one at a time, in place: a large file is not copied.
+class cTextLines {
+public:
+    explicit cTextLines(const std::string& bytes);
+    // The next line's text (good while `bytes` lives) and number; false after the last.
+    bool Next(std::string_view& text, int& number);
+
+private:
+    const std::string& bytes;
+    std::size_t start = 0;
+    int lineNumber = 0;
+};
+
 // The text without the blanks (spaces, tabs) around it.
 std::string TrimBlanks(const std::string& text);
+std::string_view TrimBlanksView(std::string_view text);
 
 // A decimal number of digits only within [minimum, maximum]; none otherwise.
 std::optional<int64_t> ParseNumber(const std::string& text, int64_t minimum, int64_t maximum);
@@ -42,6 +57,7 @@ struct sReadEntry {
     int32_t symbolRate = 0;
     int32_t bandwidth = 0;
     std::optional<int64_t> networkId; // the file's, 0 to kMaxNetworkId
+    sAntennaParameters antenna;       // of an antenna entry
     // A channel carried by the transponder.
     struct sChannel {
         std::string name; // UTF-8

@@ -227,4 +227,15 @@ TEST(GuessFormatFiles, TheCommunitysCollection)
     EXPECT_GT(seen, 1000);
 }
 
+TEST(NotTextAt, TheFirstByteNoTextHolds)
+{
+    EXPECT_FALSE(NotTextAt("[CHANNEL]\r\n\tFREQUENCY = 1\f\x1A"));
+    EXPECT_FALSE(NotTextAt("Caf\xE9 T\xC3\xA9l\xC3\xA9"));
+    EXPECT_EQ(NotTextAt(std::string("\x89PNG\r\n\x1A\n\0\0", 10)), 8u);
+    EXPECT_EQ(NotTextAt("\x7F"
+                        "ELF\x02\x01"),
+              4u);
+    EXPECT_EQ(NotTextAt("a\x1B[2J"), 1u);
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "channellist/formats/dvbv5names.h"
+#include "channellist/formats/antennanames.h"
 #include "channellist/tests/testsupport.h"
 #include "channellist/formats/tunablecopy.h"
 #include "channellist/formats/tuningfilewriter.h"
@@ -75,6 +76,45 @@ INSTANTIATE_TEST_SUITE_P(Formats, AntennaTuningFiles,
                          ::testing::Values(std::make_tuple(&kDvbv5ScanFormat, "antenna-scan.conf"),
                                            std::make_tuple(&kDvbv5ChannelFormat, "antenna-channels.conf"),
                                            std::make_tuple(&kInitialTuningFormat, "antenna-initial.conf")));
+
+// A DVB-T transponder of every parameter named and a DVB-T2 one of the same
+// frequency with its PLP: each entry in the words of its format, the DVB-T2
+// one with its STREAM_ID and its PLP last on the "T2" line.
+TEST(TuningFiles, AntennaParametersAndTheDeliverySystemInEachFormatsWords)
+{
+    cChannelList list;
+    sAntennaParameters dvbT;
+    dvbT.codeRateHigh = eCodeRate::Rate3_4;
+    dvbT.codeRateLow = eCodeRate::None;
+    dvbT.modulation = eAntennaModulation::Qam64;
+    dvbT.transmissionMode = eTransmissionMode::Mode8K;
+    dvbT.guardInterval = eGuardInterval::Guard1_16;
+    dvbT.hierarchy = eHierarchy::None;
+    sAntennaParameters dvbT2;
+    dvbT2.system = eAntennaSystem::DvbT2;
+    dvbT2.codeRateHigh = eCodeRate::Rate3_5;
+    dvbT2.modulation = eAntennaModulation::Qam256;
+    dvbT2.transmissionMode = eTransmissionMode::Mode32K;
+    dvbT2.guardInterval = eGuardInterval::Guard19_256;
+    dvbT2.streamId = 4294967295u;
+    list.AddTransponder(1, "Antenne", 0, 177500000, 0, 0, 7000000, dvbT);
+    list.AddTransponder(1, "Antenne", 0, 177500000, 0, 0, 7000000, dvbT2);
+    ASSERT_EQ(list.GetNetwork(0)->GetTransportStreamCount(), 2u);
+    std::vector<const cTransportStream*> leftOut;
+    // The entries after the header's comments and its empty line.
+    const auto body = [](const std::string& text) { return text.substr(text.find("\n\n") + 2); };
+    EXPECT_EQ(body(Write(list, kDvbv5ScanFormat, leftOut)),
+              "[CHANNEL]\n\tDELIVERY_SYSTEM = DVBT\n\tFREQUENCY = 177500000\n\tBANDWIDTH_HZ = 7000000\n"
+              "\tCODE_RATE_HP = 3/4\n\tCODE_RATE_LP = NONE\n\tMODULATION = QAM/64\n\tTRANSMISSION_MODE = 8K\n"
+              "\tGUARD_INTERVAL = 1/16\n\tHIERARCHY = NONE\n\tINVERSION = AUTO\n\n"
+              "[CHANNEL]\n\tDELIVERY_SYSTEM = DVBT2\n\tFREQUENCY = 177500000\n\tBANDWIDTH_HZ = 7000000\n"
+              "\tCODE_RATE_HP = 3/5\n\tCODE_RATE_LP = AUTO\n\tMODULATION = QAM/256\n\tTRANSMISSION_MODE = 32K\n"
+              "\tGUARD_INTERVAL = 19/256\n\tHIERARCHY = AUTO\n\tSTREAM_ID = 4294967295\n\tINVERSION = AUTO\n\n");
+    EXPECT_EQ(body(Write(list, kInitialTuningFormat, leftOut)),
+              "T 177500000 7MHz 3/4 NONE QAM64 8k 1/16 NONE\n"
+              "T2 177500000 7MHz 3/5 AUTO QAM256 32k 19/256 AUTO 4294967295\n");
+    EXPECT_TRUE(leftOut.empty());
+}
 
 TEST(TuningFiles, ChannelFileTakesOnlyTheChannelsTheFilterAccepts)
 {

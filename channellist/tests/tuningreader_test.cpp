@@ -3,6 +3,7 @@
 // read with the line they lie in, and the network name of a collection file.
 #include <gtest/gtest.h>
 
+#include "channellist/formats/antennanames.h"
 #include "channellist/formats/csvwriter.h"
 #include "channellist/tests/testsupport.h"
 #include "channellist/formats/transponderlistwriter.h"
@@ -19,7 +20,21 @@ using Reader = bool (*)(const std::string&, const sTuningReadOptions&, cChannelL
 
 // A read's model in one text: the air mode, each network with its name and
 // every transport stream (frequency, modulation, symbol rate, bandwidth) with
-// its channels (number, name, R for radio, E for encrypted), in the model's order.
+// its channels (number, name, R for radio, E for encrypted), in the model's order. An antenna
+// transponder's parameters follow in braces where one is not automatic.
+std::string AntennaText(const sAntennaParameters& antenna)
+{
+    if (antenna == sAntennaParameters()) {
+        return "";
+    }
+    std::string text = std::string("{") + AntennaSystemName(antenna.system, eSpelling::Dvbv5);
+    for (eValue value : {eValue::CodeRateHigh, eValue::CodeRateLow, eValue::AntennaModulation, eValue::TransmissionMode,
+                         eValue::GuardInterval, eValue::Hierarchy}) {
+        text += std::string(" ") + AntennaWord(antenna, value, eSpelling::Dvbv5);
+    }
+    return text + " " + std::to_string(antenna.streamId) + "}";
+}
+
 std::string Describe(const cChannelList& list)
 {
     std::string text = std::string(list.GetSourceName());
@@ -28,7 +43,8 @@ std::string Describe(const cChannelList& list)
         text += " | " + std::to_string(network.GetNetworkId()) + " '" + network.GetName() + "'";
         for (const auto& stream : network.GetTransportStreams()) {
             text += " " + std::to_string(stream->GetFrequency()) + "/" + std::to_string(stream->GetModulation()) + "/" +
-                    std::to_string(stream->GetSymbolRate()) + "/" + std::to_string(stream->GetBandwidth());
+                    std::to_string(stream->GetSymbolRate()) + "/" + std::to_string(stream->GetBandwidth()) +
+                    AntennaText(stream->GetAntennaParameters());
             for (unsigned c = 0; c < stream->GetChannelCount(); ++c) {
                 const cChannel& channel = *stream->GetChannel(c);
                 text += " (" + std::to_string(channel.GetChannelNumber()) + " " + channel.GetName() +
@@ -109,17 +125,34 @@ INSTANTIATE_TEST_SUITE_P(
                   "DVB-C | 0 'Unknown' 1/2/1/8000000 2/3/1/8000000 3/5/1/8000000 4/0/1/8000000 5/0/1/8000000 "
                   "6/0/1/8000000",
                   ""},
-        sGoodCase{"antenna entries: bandwidth from BANDWIDTH_HZ, none is automatic, modulation automatic as the "
-                  "antenna formats write it; other systems left out",
+        sGoodCase{"antenna entries: bandwidth from BANDWIDTH_HZ, none is automatic; the parameters in any case, a "
+                  "key missing is automatic; DVB-T2 with its STREAM_ID; other systems left out",
                   "[CH25: RTL, VOX]\n\tDELIVERY_SYSTEM = DVBT\n\tFREQUENCY = 506000000\n\tBANDWIDTH_HZ = 8000000\n"
                   "\tMODULATION = QAM/16\n\n[CHANNEL]\n\tDELIVERY_SYSTEM = DVBT2\n\tFREQUENCY = 514000000\n"
                   "[CHANNEL]\n\tDELIVERY_SYSTEM = DVBT\n\tFREQUENCY = 522000000\n"
                   "[CHANNEL]\n\tFREQUENCY = 530000000\n"
-                  "[CHANNEL]\n\tDELIVERY_SYSTEM = DVBC/ANNEX_A\n\tFREQUENCY = 538000000\n\tSYMBOL_RATE = 6900000\n",
-                  "DVB-T | 0 'Unknown' 506000000/0/0/8000000 522000000/0/0/0",
-                  "7: the entry [CHANNEL] is left out: its DELIVERY_SYSTEM DVBT2 is neither DVBC/ANNEX_A nor DVBT; "
+                  "[CHANNEL]\n\tDELIVERY_SYSTEM = DVBC/ANNEX_A\n\tFREQUENCY = 538000000\n\tSYMBOL_RATE = 6900000\n"
+                  "[CHANNEL]\n\tDELIVERY_SYSTEM = DVBT\n\tFREQUENCY = 177500000\n\tBANDWIDTH_HZ = 7000000\n"
+                  "\tCODE_RATE_HP = 3/4\n\tCODE_RATE_LP = none\n\tMODULATION = QAM/64\n\tTRANSMISSION_MODE = 8k\n"
+                  "\tGUARD_INTERVAL = 1/16\n\tHIERARCHY = NONE\n\tINVERSION = AUTO\n"
+                  "[CHANNEL]\n\tDELIVERY_SYSTEM = DVBT2\n\tFREQUENCY = 474000000\n\tCODE_RATE_HP = 3/5\n"
+                  "\tMODULATION = QAM/256\n\tTRANSMISSION_MODE = 32K\n\tGUARD_INTERVAL = 19/256\n"
+                  "\tHIERARCHY = 1\n\tSTREAM_ID = 4294967295\n",
+                  "DVB-T | 0 'Unknown' 506000000/0/0/8000000{DVBT AUTO AUTO QAM/16 AUTO AUTO AUTO 0} "
+                  "514000000/0/0/0{DVBT2 AUTO AUTO QAM/AUTO AUTO AUTO AUTO 0} 522000000/0/0/0 "
+                  "177500000/0/0/7000000{DVBT 3/4 NONE QAM/64 8K 1/16 NONE 0} "
+                  "474000000/0/0/0{DVBT2 3/5 AUTO QAM/256 32K 19/256 1 4294967295}",
                   "13: the entry [CHANNEL] names no DELIVERY_SYSTEM and is left out; "
                   "15: a cable entry in a list of antenna entries (the first entry's kind) is left out"},
+        sGoodCase{"one frequency in DVB-T, in DVB-T2 and in DVB-T2 of another PLP: three transponders; exact repeats "
+                  "count once",
+                  "[a]\nDELIVERY_SYSTEM = DVBT\nFREQUENCY = 474000000\n"
+                  "[b]\nDELIVERY_SYSTEM = DVBT2\nFREQUENCY = 474000000\n"
+                  "[c]\nDELIVERY_SYSTEM = DVBT2\nFREQUENCY = 474000000\nSTREAM_ID = 1\n"
+                  "[d]\nDELIVERY_SYSTEM = DVBT2\nFREQUENCY = 474000000\nSTREAM_ID = 0\n",
+                  "DVB-T | 0 'Unknown' 474000000/0/0/0 474000000/0/0/0{DVBT2 AUTO AUTO QAM/AUTO AUTO AUTO AUTO 0} "
+                  "474000000/0/0/0{DVBT2 AUTO AUTO QAM/AUTO AUTO AUTO AUTO 1}",
+                  ""},
         sGoodCase{"channel file: number from VCHANNEL, else SERVICE_ID; radio without VIDEO_PID; networks by "
                   "NETWORK_ID; a transponder's channels share it",
                   "[Das Erste]\n\tSERVICE_ID = 28106\n\tVCHANNEL = 5\n\tVIDEO_PID = 101\n\tAUDIO_PID = 102\n"
@@ -142,6 +175,26 @@ INSTANTIATE_TEST_SUITE_P(
         sGoodCase{"empty file, comments only, a byte order mark", "\xEF\xBB\xBF# nothing\n\n   \n", "Unknown", ""}),
     [](const ::testing::TestParamInfo<sGoodCase>& param) { return "Case" + std::to_string(param.index); });
 
+// The reader keeps one entry for the whole file and searches an entry's keys
+// one by one until it holds many, then by a hash: a key given again counts
+// with its last value either way, and no key of an entry is left to the next.
+TEST(Dvbv5ReaderKeys, LastValueCountsAndEntriesKeepTheirOwnKeys)
+{
+    for (const int extraKeys : {0, 31, 32, 100}) {
+        std::string text = "[first]\nDELIVERY_SYSTEM = DVBC/ANNEX_A\nFREQUENCY = 1\nSYMBOL_RATE = 1\n";
+        for (int i = 0; i < extraKeys; ++i) {
+            text += "X_" + std::to_string(i) + " = " + std::to_string(i) + "\n";
+        }
+        text += "FREQUENCY = 2\nservice_id = 7\nVIDEO_PID = 1\nSERVICE_ID = 9\n"
+                "[second]\nDELIVERY_SYSTEM = DVBC/ANNEX_A\nFREQUENCY = 3\nSYMBOL_RATE = 1\nAUDIO_PID = 2\n"
+                "VCHANNEL = 4\n";
+        const sReadResult result = Read(ReadDvbv5File, text);
+        ASSERT_TRUE(result.ok) << extraKeys << ": " << result.error.line << ": " << result.error.text;
+        // Had "second" kept the first's VIDEO_PID, it would not be a radio channel.
+        EXPECT_EQ(result.model, "DVB-C | 0 'Unknown' 2/0/1/8000000 (9 first) 3/0/1/8000000 (4 second R)") << extraKeys;
+    }
+}
+
 class InitialTuningReader : public ::testing::TestWithParam<sGoodCase> {};
 
 TEST_P(InitialTuningReader, FillsTheModel)
@@ -163,18 +216,26 @@ INSTANTIATE_TEST_SUITE_P(
                   "130000000/0/6900000/8000000 138000000/2/6900000/8000000 146000000/0/6900000/8000000 "
                   "114000000/5/6900000/8000000",
                   ""},
-        sGoodCase{"antenna lines: bandwidth field, AUTO, fractions of MHz; S, A and T2 left out",
-                  "T 506000000 8MHz 2/3 NONE QAM16 8k 1/8 NONE\nT 514000000 7MHz AUTO AUTO AUTO AUTO AUTO AUTO\n"
-                  "T 522000000 AUTO AUTO AUTO QAM64 AUTO AUTO NONE\nT 530000000 1.712MHz\nT 538000000\n"
-                  "T 522000000 AUTO AUTO AUTO QAM16 AUTO AUTO NONE\n"
-                  "S 11700000 V 27500000 3/4\nA 57028615 8VSB\nT2 0 546000000 8MHz AUTO AUTO AUTO AUTO AUTO AUTO\n"
-                  "C 554000000 6900000 NONE QAM64\n",
-                  "DVB-T | 0 'Unknown' 506000000/0/0/8000000 514000000/0/0/7000000 522000000/0/0/0 "
-                  "530000000/0/0/1712000 538000000/0/0/0",
-                  "7: a line of kind S is left out: only C and T are read; "
-                  "8: a line of kind A is left out: only C and T are read; "
-                  "9: a line of kind T2 is left out: only C and T are read; "
-                  "10: a cable entry in a list of antenna entries (the first entry's kind) is left out"}),
+        sGoodCase{
+            "antenna lines: bandwidth field, AUTO, fractions of MHz, parameters, missing ones automatic; T2 "
+            "lines with the PLP last (none: every PLP) or, as w_scan writes them, first (and its system id); S and A "
+            "left out",
+            "T 506000000 8MHz 2/3 NONE QAM16 8k 1/8 NONE\nT 514000000 7MHz AUTO AUTO AUTO AUTO AUTO AUTO\n"
+            "T 522000000 AUTO AUTO AUTO QAM64 AUTO AUTO NONE\nT 530000000 1.712MHz\nT 538000000\n"
+            "T 522000000 AUTO AUTO AUTO QAM16 AUTO AUTO NONE\n"
+            "S 11700000 V 27500000 3/4\nA 57028615 8VSB\nT2 0 546000000 8MHz AUTO AUTO AUTO AUTO AUTO AUTO\n"
+            "C 554000000 6900000 NONE QAM64\nT2 474000000 8MHz AUTO AUTO AUTO AUTO AUTO AUTO 1\n"
+            "T2 2 16386 498000000 8MHz 2/3 NONE QAM256 32k 19/256 NONE\nT2 506000000 8MHz 3/5\n",
+            "DVB-T | 0 'Unknown' 506000000/0/0/8000000{DVBT 2/3 NONE QAM/16 8K 1/8 NONE 0} "
+            "514000000/0/0/7000000 522000000/0/0/0{DVBT AUTO AUTO QAM/64 AUTO AUTO NONE 0} "
+            "530000000/0/0/1712000 538000000/0/0/0 522000000/0/0/0{DVBT AUTO AUTO QAM/16 AUTO AUTO NONE 0} "
+            "546000000/0/0/8000000{DVBT2 AUTO AUTO QAM/AUTO AUTO AUTO AUTO 0} "
+            "474000000/0/0/8000000{DVBT2 AUTO AUTO QAM/AUTO AUTO AUTO AUTO 1} "
+            "498000000/0/0/8000000{DVBT2 2/3 NONE QAM/256 32K 19/256 NONE 2} "
+            "506000000/0/0/8000000{DVBT2 3/5 AUTO QAM/AUTO AUTO AUTO AUTO 4294967295}",
+            "7: a line of kind S is left out: only C, T and T2 are read; "
+            "8: a line of kind A is left out: only C, T and T2 are read; "
+            "10: a cable entry in a list of antenna entries (the first entry's kind) is left out"}),
     [](const ::testing::TestParamInfo<sGoodCase>& param) { return "Case" + std::to_string(param.index); });
 
 class VdrReader : public ::testing::TestWithParam<sGoodCase> {};
@@ -325,6 +386,16 @@ INSTANTIATE_TEST_SUITE_P(
                  "the bandwidth \"8000000\" is neither AUTO nor a number of MHz"},
         sBadCase{ReadInitialTuningFile, "T 506000000 3000MHz\n", 1,
                  "the bandwidth \"3000MHz\" is neither AUTO nor a number of MHz"},
+        sBadCase{ReadDvbv5File, "[a]\nDELIVERY_SYSTEM = DVBT\nFREQUENCY = 506000000\nGUARD_INTERVAL = 1/3\n", 4,
+                 "GUARD_INTERVAL \"1/3\" is not a guard interval of a DVBT entry"},
+        sBadCase{ReadDvbv5File, "[a]\nDELIVERY_SYSTEM = DVBT2\nFREQUENCY = 506000000\nMODULATION = QAM64\n", 4,
+                 "MODULATION \"QAM64\" is not a modulation of a DVBT2 entry"},
+        sBadCase{ReadDvbv5File, "[a]\nDELIVERY_SYSTEM = DVBT2\nFREQUENCY = 506000000\nSTREAM_ID = 4294967296\n", 4,
+                 "STREAM_ID \"4294967296\" is not a number from 0 to 4294967295"},
+        sBadCase{ReadInitialTuningFile, "T 506000000 8MHz 2/3 NONE QAM/64\n", 1,
+                 "the modulation \"QAM/64\" is not one of a T line"},
+        sBadCase{ReadInitialTuningFile, "T2 506000000 8MHz 2/3 NONE QAM64 8k 1/8 NONE x\n", 1,
+                 "the stream id (PLP) \"x\" is not a number from 0 to 4294967295"},
         // A VDR line cut short, after a good one.
         sBadCase{ReadVdrFile, ":Kabel\nZDF:394:M64:C:6900:110:120:130:0:28006:0:0:0\nDas Erste:410:M64:C:6900\n", 3,
                  "the line has 5 of the 9 fields a VDR channel has at least "

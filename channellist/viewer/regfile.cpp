@@ -10,7 +10,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -27,12 +30,30 @@ constexpr std::size_t kMaxValueNameLength = 16383;
 
 // The registry compares names by their upper case. Folded here for ASCII and
 // Latin-1 letters, which is what a channel key's name holds.
-char16_t Fold(char16_t unit)
+constexpr char16_t FoldLatin1(char16_t unit)
 {
     if ((unit >= u'a' && unit <= u'z') || (unit >= 0xE0 && unit <= 0xFE && unit != 0xF7)) {
         return static_cast<char16_t>(unit - 0x20);
     }
     return unit == 0xFF ? char16_t(0x178) : unit;
+}
+
+// Every name and path of the file is folded: looked up in a table.
+struct sFoldTable {
+    char16_t folded[0x100] = {};
+    constexpr sFoldTable()
+    {
+        for (char16_t unit = 0; unit < 0x100; ++unit) {
+            folded[unit] = FoldLatin1(unit);
+        }
+    }
+};
+
+constexpr sFoldTable kFoldTable;
+
+char16_t Fold(char16_t unit)
+{
+    return unit < 0x100 ? kFoldTable.folded[unit] : unit;
 }
 
 std::u16string Fold(const std::u16string& text)
@@ -62,6 +83,14 @@ bool HasFoldedAt(const std::u16string& text, std::size_t at, std::size_t end, co
         }
     }
     return true;
+}
+
+// Whether one of the four UTF-16 units held in `word` (as they lie in
+// memory) is `unit`.
+bool HasUnit(uint64_t word, char16_t unit)
+{
+    const uint64_t units = word ^ (uint64_t{unit} * 0x0001000100010001u);
+    return ((units - 0x0001000100010001u) & ~units & 0x8000800080008000u) != 0;
 }
 
 bool IsBlank(char16_t unit)
@@ -130,9 +159,12 @@ private:
 
     bool ParseKeyLine(const sLine& line);
     bool ParseValueLine(const sLine& line);
+    // A value name folded; the names of the key before, in their order, are
+    // compared first as written (an export writes every key's names alike).
+    const std::u16string& FoldedValueName(const std::u16string& written);
     // A quoted text from `at` (just after its opening quote) to its closing
     // quote, escapes read; `at` ends after the closing quote.
-    bool ParseQuoted(const sLine& line, std::size_t& at, std::u16string& result, const std::string& what);
+    bool ParseQuoted(const sLine& line, std::size_t& at, std::u16string& result, const char* what);
     // Nothing but blanks or a comment from `at` to the end of the line.
     bool RestIsEmpty(const sLine& line, std::size_t at) const;
     bool ParseDword(const sLine& line, std::size_t at, std::string& data);
@@ -144,6 +176,11 @@ private:
     cRegFileKeys& keys;
     std::u16string text; // the current line
     // Kept for their buffers, used afresh for each line.
+    // The value names of the keys, as written and folded, in the order of
+    // the last key's; the place of the next one in the current key.
+    std::vector<std::pair<std::u16string, std::u16string>> valueNames;
+    std::size_t nextValueName = 0;
+    std::u16string root;
     std::u16string path;
     std::u16string folded;
     std::u16string name;
@@ -271,7 +308,7 @@ bool cRegFileParser::ParseKeyLine(const sLine& line)
     }
     const std::size_t slashAt = text.find(u'\\', at);
     const std::size_t slash = slashAt < close ? slashAt - at : std::u16string::npos;
-    const std::u16string root = Fold(text.substr(at, std::min(slashAt, close) - at));
+    FoldInto(text, at, std::min(slashAt, close) - at, root);
     const bool localMachine = root == u"HKEY_LOCAL_MACHINE" || root == u"HKLM";
     if (!localMachine && root != u"HKEY_CURRENT_USER" && root != u"HKCU" && root != u"HKEY_CLASSES_ROOT" &&
         root != u"HKCR" && root != u"HKEY_USERS" && root != u"HKU" && root != u"HKEY_CURRENT_CONFIG" &&
@@ -302,6 +339,7 @@ bool cRegFileParser::ParseKeyLine(const sLine& line)
     }
 
     inKey = true;
+    nextValueName = 0;
     if (!localMachine || path.empty()) {
         keys.LeaveKey(); // nothing the import reads; a root key itself is neither made nor deleted
     } else if (deletion) {
@@ -313,13 +351,50 @@ bool cRegFileParser::ParseKeyLine(const sLine& line)
     return true;
 }
 
-bool cRegFileParser::ParseQuoted(const sLine& line, std::size_t& at, std::u16string& result, const std::string& what)
+const std::u16string& cRegFileParser::FoldedValueName(const std::u16string& written)
+{
+    constexpr std::size_t kMaxNamesKept = 64;
+    if (nextValueName < valueNames.size() && valueNames[nextValueName].first.size() == written.size() &&
+        std::equal(written.begin(), written.end(), valueNames[nextValueName].first.begin())) {
+        return valueNames[nextValueName++].second;
+    }
+    if (nextValueName >= kMaxNamesKept) {
+        FoldInto(written, 0, written.size(), folded);
+        return folded;
+    }
+    if (nextValueName == valueNames.size()) {
+        valueNames.emplace_back();
+    }
+    std::pair<std::u16string, std::u16string>& kept = valueNames[nextValueName++];
+    kept.first = written;
+    FoldInto(written, 0, written.size(), kept.second);
+    return kept.second;
+}
+
+bool cRegFileParser::ParseQuoted(const sLine& line, std::size_t& at, std::u16string& result, const char* what)
 {
     // Escapes as regedit reads them: \\ and \" (which it writes itself), \n and
     // \r (which Wine's regedit writes for line breaks); before any other
     // character the backslash is dropped, as Wine's reg does.
     result.clear();
     for (; at < line.end; ++at) {
+        // The run up to the next quote or backslash, taken in at once.
+        std::size_t runEnd = at;
+        for (; line.end - runEnd >= 4; runEnd += 4) { // four units at a time while none is either
+            uint64_t word = 0;
+            std::memcpy(&word, text.data() + runEnd, sizeof word);
+            if (HasUnit(word, u'"') || HasUnit(word, u'\\')) {
+                break;
+            }
+        }
+        while (runEnd < line.end && text[runEnd] != u'"' && text[runEnd] != u'\\') {
+            ++runEnd;
+        }
+        result.append(text, at, runEnd - at);
+        at = runEnd;
+        if (at == line.end) {
+            break;
+        }
         char16_t unit = text[at];
         if (unit == u'"') {
             ++at;
@@ -331,7 +406,7 @@ bool cRegFileParser::ParseQuoted(const sLine& line, std::size_t& at, std::u16str
         }
         result += unit;
     }
-    return Fail(line.number, what + " has no closing quote");
+    return Fail(line.number, std::string(what) + " has no closing quote");
 }
 
 bool cRegFileParser::ParseValueLine(const sLine& line)
@@ -366,12 +441,12 @@ bool cRegFileParser::ParseValueLine(const sLine& line)
         return false;
     }
 
-    FoldInto(name, 0, name.size(), folded);
+    const std::u16string& foldedName = FoldedValueName(name);
     if (at < line.end && text[at] == u'-') {
         if (!RestIsEmpty(line, at + 1)) {
             return Fail(line.number, "unexpected text after the value");
         }
-        keys.DeleteValue(folded);
+        keys.DeleteValue(foldedName);
         return true;
     }
     if (at < line.end && text[at] == u'"') {
@@ -383,7 +458,7 @@ bool cRegFileParser::ParseValueLine(const sLine& line)
             return Fail(line.number, "unexpected text after the value");
         }
         value += u'\0';
-        keys.SetValue(folded, kString, Utf16ToNarrow(value, codec));
+        keys.SetValue(foldedName, kString, Utf16ToNarrow(value, codec));
         return true;
     }
     if (HasFoldedAt(text, at, line.end, u"DWORD:")) {
@@ -391,7 +466,7 @@ bool cRegFileParser::ParseValueLine(const sLine& line)
         if (!ParseDword(line, at + 6, bytes)) {
             return false;
         }
-        keys.SetValue(folded, winlib::registry_type::kDword, bytes);
+        keys.SetValue(foldedName, winlib::registry_type::kDword, bytes);
         return true;
     }
     const bool hexOfAKind = HasFoldedAt(text, at, line.end, u"HEX(");
@@ -422,7 +497,7 @@ bool cRegFileParser::ParseValueLine(const sLine& line)
         } else if (IsStringKind(type)) {
             bytes = Utf16ToNarrow(Utf16FromLeBytes(bytes), codec);
         }
-        keys.SetValue(folded, type, std::move(bytes));
+        keys.SetValue(foldedName, type, std::move(bytes));
         return true;
     }
     return Fail(line.number, "unknown kind of value: expected a quoted text, dword:, hex:, hex(...): or -");

@@ -5,6 +5,7 @@
 #include "winlib/registryvalue.h"
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <utility>
 
@@ -24,6 +25,9 @@ const std::u16string kViewerKeyPaths[] = {kBase64 + kTvBelowBase + u'\\', kBase6
                                           kBase32 + kTvBelowBase + u'\\', kBase32 + kRadioBelowBase + u'\\'};
 constexpr std::size_t kFirstViewerKeyOf32 = 2;
 
+// The names asked of a channel key kept in the order asked, up to this many.
+constexpr std::size_t kMaxAskedInOrder = 64;
+
 // A new channel key reserves room for as many values as the last one held,
 // up to this many (an export writes every channel key alike).
 constexpr std::size_t kMaxReservedValues = 32;
@@ -31,6 +35,12 @@ constexpr std::size_t kMaxReservedValues = 32;
 bool StartsWith(const std::u16string& text, const std::u16string& prefix)
 {
     return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// Two texts alike, compared as memory (char_traits compares unit by unit).
+bool SameUnits(const std::u16string& a, const std::u16string& b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
 }
 
 // Whether `folded` is `key` or lies below it.
@@ -51,6 +61,18 @@ bool FoldAscii(const std::string& name, std::u16string& folded)
         folded += static_cast<char16_t>(c >= 'a' && c <= 'z' ? c - 0x20 : c);
     }
     return true;
+}
+
+// The first four units of a name in one number that orders as the names do
+// (a shorter name filled with zeros): names are sorted by it first, touching
+// their text only where it is the same.
+uint64_t SortingHead(const std::u16string& name)
+{
+    uint64_t head = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        head = head << 16 | (i < name.size() ? name[i] : 0u);
+    }
+    return head;
 }
 
 } // namespace
@@ -87,8 +109,7 @@ void cRegFileKeys::EnterKey(const std::u16string& path, const std::u16string& fo
     std::size_t nameBegin = 0;
     sKey* key = nullptr;
     if (IsChannelKey(folded, viewerKey, nameBegin)) {
-        lookedUp.assign(folded, nameBegin, std::u16string::npos);
-        key = &channelKeys[viewerKey][lookedUp];
+        key = &channelKeys[viewerKey].Enter(std::u16string_view(folded).substr(nameBegin));
         if (key->created == 0) {
             key->channelName.assign(path, nameBegin, std::u16string::npos);
             key->values.reserve(std::min(valuesPerKey, kMaxReservedValues));
@@ -108,6 +129,7 @@ void cRegFileKeys::EnterKey(const std::u16string& path, const std::u16string& fo
         key->created = ++keysCreated;
     }
     current = key;
+    expectedNameId = firstNameId;
 }
 
 void cRegFileKeys::LeaveKey()
@@ -124,29 +146,38 @@ void cRegFileKeys::DeleteKey(const std::u16string& folded)
     std::size_t viewerKey = 0;
     std::size_t nameBegin = 0;
     if (IsChannelKey(folded, viewerKey, nameBegin)) {
-        lookedUp.assign(folded, nameBegin, std::u16string::npos);
-        channelKeys[viewerKey].erase(lookedUp);
+        channelKeys[viewerKey].Erase(std::u16string_view(folded).substr(nameBegin));
         return;
     }
     for (std::size_t index = 0; index < kViewerKeys; ++index) {
         if (AtOrBelow(kViewerKeyPaths[index].substr(0, kViewerKeyPaths[index].size() - 1), folded)) {
-            channelKeys[index].clear(); // the Viewer key or a key above it
+            channelKeys[index].Clear(); // the Viewer key or a key above it
         }
     }
 }
 
-void cRegFileKeys::SetValue(const std::u16string& foldedName, uint32_t type, std::string data)
+void cRegFileKeys::SetValue(const std::u16string& foldedName, uint32_t type, const std::string& data)
 {
     if (current == nullptr) {
         return;
     }
-    auto id = valueNameIds.find(foldedName); // looked up first: emplace would make a node each time
-    if (id == valueNameIds.end()) {
-        id = valueNameIds.emplace(foldedName, static_cast<uint32_t>(valueNames.size())).first;
-        valueNames.push_back(foldedName);
+    // An export writes every channel key's values in the same order: the
+    // name that followed the last one is compared first, before hashing.
+    uint32_t id = expectedNameId;
+    if (id >= valueNames.size() || !SameUnits(valueNames[id], foldedName)) {
+        auto found = valueNameIds.find(foldedName); // looked up first: emplace would make a node each time
+        if (found == valueNameIds.end()) {
+            found = valueNameIds.emplace(foldedName, static_cast<uint32_t>(valueNames.size())).first;
+            valueNames.push_back(foldedName);
+        }
+        id = found->second;
     }
-    sValue value{id->second, type, std::move(data)};
+    expectedNameId = id + 1;
     std::vector<sValue>& values = current->values;
+    if (values.empty()) {
+        firstNameId = id;
+    }
+    sValue value{id, type, cValueBytes(data)};
     if (!values.empty() && values.back().NameId() == value.NameId()) {
         values.back() = std::move(value);
         return;
@@ -165,7 +196,7 @@ void cRegFileKeys::DeleteValue(const std::u16string& foldedName)
     if (current == nullptr || id == valueNameIds.end()) {
         return; // a name never written has no value to delete
     }
-    current->values.push_back(sValue{id->second | sValue::kDeletion, 0, std::string()});
+    current->values.push_back(sValue{id->second | sValue::kDeletion, 0, cValueBytes()});
 }
 
 void cRegFileKeys::Tidy(sKey& key)
@@ -204,7 +235,7 @@ bool cRegFileKeys::Exists(const std::u16string& folded) const
         return true;
     }
     for (std::size_t index = 0; index < kViewerKeys; ++index) {
-        if (!channelKeys[index].empty() && StartsWith(kViewerKeyPaths[index], folded) &&
+        if (!channelKeys[index].Empty() && StartsWith(kViewerKeyPaths[index], folded) &&
             kViewerKeyPaths[index][folded.size()] == u'\\') {
             return true;
         }
@@ -218,7 +249,7 @@ bool cRegFileKeys::HoldsChannels(const std::u16string& base) const
     for (std::size_t index = first; index < first + 2; ++index) {
         const std::u16string& prefix = kViewerKeyPaths[index];
         const auto found = keys.lower_bound(prefix);
-        if (!channelKeys[index].empty() || (found != keys.end() && StartsWith(found->first, prefix))) {
+        if (!channelKeys[index].Empty() || (found != keys.end() && StartsWith(found->first, prefix))) {
             return true;
         }
     }
@@ -254,29 +285,36 @@ void cRegFileKeys::Gather(std::size_t viewerKey, sViewerKey& gathered)
         const std::u16string* folded; // the channel key's name
         sKey* key;
         bool isChannelKey; // the channel key itself, not a key below it
+        uint64_t head;     // the name's first units, ordered as the name (SortingHead)
     };
     std::vector<sFound> found;
     std::deque<std::u16string> namesOfKeysBelow; // of channel keys not written themselves
     const std::u16string& below = kViewerKeyPaths[viewerKey];
     const std::u16string path = below.substr(0, below.size() - 1);
     gathered = sViewerKey();
-    gathered.exists = keys.count(path) != 0 || !channelKeys[viewerKey].empty();
-    found.reserve(channelKeys[viewerKey].size());
-    for (auto& channelKey : channelKeys[viewerKey]) {
-        found.push_back({&channelKey.first, &channelKey.second, true});
-    }
+    gathered.exists = keys.count(path) != 0 || !channelKeys[viewerKey].Empty();
+    found.reserve(channelKeys[viewerKey].Size());
+    channelKeys[viewerKey].ForEach([&found](const std::u16string& name, sKey& key) {
+        found.push_back({&name, &key, true, SortingHead(name)});
+    });
     for (auto it = keys.lower_bound(below); it != keys.end() && StartsWith(it->first, below); ++it) {
         gathered.exists = true;
         const std::size_t end = it->first.find(u'\\', below.size());
         namesOfKeysBelow.push_back(it->first.substr(below.size(), end - below.size()));
-        found.push_back({&namesOfKeysBelow.back(), &it->second, false});
+        found.push_back({&namesOfKeysBelow.back(), &it->second, false, SortingHead(namesOfKeysBelow.back())});
     }
     // In the registry's order, by upper-cased name; a channel key takes the
     // spelling of the first key written at or below it.
-    std::sort(found.begin(), found.end(), [](const sFound& a, const sFound& b) {
+    const auto before = [](const sFound& a, const sFound& b) {
+        if (a.head != b.head) {
+            return a.head < b.head;
+        }
         const int order = a.folded->compare(*b.folded);
         return order != 0 ? order < 0 : a.key->created < b.key->created;
-    });
+    };
+    if (!std::is_sorted(found.begin(), found.end(), before)) { // an export writes them in this order
+        std::sort(found.begin(), found.end(), before);
+    }
     gathered.channels.reserve(found.size());
     for (std::size_t first = 0; first < found.size();) {
         const sKey* earliest = found[first].key;
@@ -306,7 +344,8 @@ void cRegFileKeys::CopyTo(cMemoryKeySource& target) const
                 continue;
             }
             for (const sValue& value : channel.key->values) {
-                target.SetValue(path, Utf16ToNarrow(valueNames[value.NameId()], textCodec), value.type, value.data);
+                target.SetValue(path, Utf16ToNarrow(valueNames[value.NameId()], textCodec), value.type,
+                                std::string(value.data.data(), value.data.size()));
             }
         }
     }
@@ -339,6 +378,7 @@ bool cRegFileKeys::OpenKeyReadOnly(const std::string& path)
             return false;
         }
         nextChannel = at + 1;
+        nextAsked = 0;
         static const sKey kNoValues;
         openChannel = channels[at].key != nullptr ? channels[at].key : &kNoValues;
         return true;
@@ -362,23 +402,40 @@ const cRegFileKeys::sValue* cRegFileKeys::Find(const std::string& name)
     if (openChannel == nullptr) {
         return nullptr;
     }
-    auto asked = askedNameIds.find(name);
-    if (asked == askedNameIds.end()) {
-        const auto id = FoldAscii(name, askedName) ? valueNameIds.find(askedName) : valueNameIds.end();
-        asked = askedNameIds.emplace(name, id != valueNameIds.end() ? id->second : sValue::kNoName).first;
+    // The import asks every channel key for the same names in the same
+    // order: the name expected next is compared before hashing.
+    uint32_t nameId = sValue::kNoName;
+    if (nextAsked < askedInOrder.size() && askedInOrder[nextAsked].first == name) {
+        nameId = askedInOrder[nextAsked].second;
+    } else {
+        auto asked = askedNameIds.find(name);
+        if (asked == askedNameIds.end()) {
+            const auto id = FoldAscii(name, askedName) ? valueNameIds.find(askedName) : valueNameIds.end();
+            asked = askedNameIds.emplace(name, id != valueNameIds.end() ? id->second : sValue::kNoName).first;
+        }
+        nameId = asked->second;
+        if (nextAsked == askedInOrder.size() && askedInOrder.size() < kMaxAskedInOrder) {
+            askedInOrder.emplace_back(name, nameId);
+        }
     }
-    const uint32_t nameId = asked->second;
+    ++nextAsked;
     if (nameId == sValue::kNoName) {
         return nullptr;
     }
-    const auto found = std::lower_bound(openChannel->values.begin(), openChannel->values.end(), nameId,
+    // A key's values lie in the order of their names' ids: where the keys are
+    // written alike, a value's id is its place.
+    const std::vector<sValue>& values = openChannel->values;
+    if (nameId < values.size() && values[nameId].NameId() == nameId) {
+        return &values[nameId];
+    }
+    const auto found = std::lower_bound(values.begin(), values.end(), nameId,
                                         [](const sValue& value, uint32_t id) { return value.NameId() < id; });
-    return found != openChannel->values.end() && found->NameId() == nameId ? &*found : nullptr;
+    return found != values.end() && found->NameId() == nameId ? &*found : nullptr;
 }
 
 namespace {
 
-winlib::RegistryValueView ViewOf(const std::string& data, uint32_t type)
+winlib::RegistryValueView ViewOf(const cValueBytes& data, uint32_t type)
 {
     return winlib::RegistryValueView{true, type, reinterpret_cast<const unsigned char*>(data.data()), data.size()};
 }

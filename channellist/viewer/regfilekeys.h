@@ -3,18 +3,21 @@
 // import as a key source. Kept lean and quick, as an export may hold a
 // hundred thousand channel keys: value names are held once, values in one
 // small vector per key, and the channel keys (the bulk of any export) in a
-// hash table of their own per Viewer key, by their name alone.
+// table of their own per Viewer key, by their name alone (nametable.h).
 #pragma once
 
 #include "channellist/viewer/keysource.h"
 #include "channellist/viewer/memorykeysource.h"
+#include "channellist/viewer/nametable.h"
 #include "channellist/viewer/textcodec.h"
+#include "channellist/viewer/valuebytes.h"
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 // Which of the registry's views an export's Viewer keys are read from.
@@ -51,7 +54,7 @@ public:
     void DeleteKey(const std::u16string& folded);
     // A value of the current key; `data` as the registry's A-functions give
     // it (string kinds in the program's narrow text).
-    void SetValue(const std::u16string& foldedName, uint32_t type, std::string data);
+    void SetValue(const std::u16string& foldedName, uint32_t type, const std::string& data);
     void DeleteValue(const std::u16string& foldedName);
 
     // Once the file is read: chooses the view whose keys the import reads;
@@ -74,7 +77,7 @@ private:
     struct sValue {
         uint32_t name = 0; // the id of its folded name
         uint32_t type = 0;
-        std::string data;
+        cValueBytes data;
 
         static constexpr uint32_t kDeletion = 0x80000000u;
         static constexpr uint32_t kNoName = 0xFFFFFFFFu;
@@ -102,7 +105,7 @@ private:
 
     // The channel keys of one Viewer key (the TV or the radio key of one
     // view), by folded name; keys below them are among the other keys.
-    using cChannelKeys = std::unordered_map<std::u16string, sKey>;
+    using cChannelKeys = cNameTable<sKey>;
     // The Viewer keys, in the order of kViewerKeyPaths (regfilekeys.cpp).
     static constexpr std::size_t kViewerKeys = 4;
 
@@ -119,17 +122,22 @@ private:
 
     std::map<std::u16string, sKey> keys; // by folded path: all but the channel keys
     cChannelKeys channelKeys[kViewerKeys];
-    std::u16string lookedUp; // the channel key name being looked up, kept for its buffer
     uint64_t keysCreated = 0;
     sKey* current = nullptr;
     // The values per key that the last channel key held, reserved for the next one.
     std::size_t valuesPerKey = 0;
     std::unordered_map<std::u16string, uint32_t> valueNameIds;
     std::vector<std::u16string> valueNames; // folded, by id
+    uint32_t firstNameId = 0;               // of the first value the last key with values held
+    uint32_t expectedNameId = 0;            // of the value likely to come next
     // The ids of value names as the import asks for them (kNoName: none).
     std::unordered_map<std::string, uint32_t> askedNameIds;
     std::u16string askedName; // kept for its buffer
-    sTextCodec textCodec;     // of the names Choose gives
+    // The names asked of the first channel key opened, in the order asked, and
+    // the place of the next one asked of the open key.
+    std::vector<std::pair<std::string, uint32_t>> askedInOrder;
+    std::size_t nextAsked = 0;
+    sTextCodec textCodec; // of the names Choose gives
 
     sViewerKey tv;
     sViewerKey radio;

@@ -1,6 +1,7 @@
 #include "channellist/viewer/regfilelines.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -51,6 +52,21 @@ bool IsValidUtf8(const std::string& bytes)
     return true;
 }
 
+// Which byte of a char16_t in memory holds its high bits on this machine.
+const std::size_t kHostHighByte = [] {
+    const char16_t unit = 0x0100;
+    unsigned char bytes[2] = {};
+    std::memcpy(bytes, &unit, sizeof bytes);
+    return bytes[1] == 1 ? std::size_t(1) : std::size_t(0);
+}();
+
+// Whether one of the four 16-bit units of `word` is zero (an exact answer:
+// a wrong lane is only ever flagged above a zero one).
+bool HasZeroUnit(uint64_t word)
+{
+    return ((word - 0x0001000100010001u) & ~word & 0x8000800080008000u) != 0;
+}
+
 std::string LineTooLongText()
 {
     return "the line is longer than " + std::to_string(kMaxRegFileLineBytes >> 20) +
@@ -79,17 +95,16 @@ bool cRegFileLines::Refill()
     if (atEnd || Failed()) {
         return false;
     }
-    if (buffer.empty()) {
-        buffer.resize(kPieceSize);
+    if (units.empty()) {
+        units.resize(kPieceSize / 2);
     }
     // What stays is at most the start of a byte order mark, or a byte of half
     // a UTF-16 character.
     const std::size_t kept = filled - position;
-    std::copy(buffer.begin() + static_cast<std::ptrdiff_t>(position),
-              buffer.begin() + static_cast<std::ptrdiff_t>(filled), buffer.begin());
+    std::memmove(Bytes(), Bytes() + position, kept);
     position = 0;
     std::size_t got = 0;
-    const bool read = source.Read(buffer.data() + kept, buffer.size() - kept, got);
+    const bool read = source.Read(Bytes() + kept, units.size() * 2 - kept, got);
     filled = kept + got;
     if (!read) {
         return Fail(lineNumber + 1, source.FailureText());
@@ -106,7 +121,7 @@ bool cRegFileLines::Start()
         return false;
     }
     const auto startsWith = [this](const char* mark, std::size_t size) {
-        return filled >= size && std::equal(mark, mark + size, buffer.begin());
+        return filled >= size && std::equal(mark, mark + size, Bytes());
     };
     if (startsWith("\xFF\xFE", 2)) {
         encoding = eRegFileEncoding::kUtf16;
@@ -121,11 +136,11 @@ bool cRegFileLines::Start()
     // Without a byte order mark, UTF-16 shows in the header's first letter,
     // an ASCII letter beside a zero byte ('W' of "Windows ...", 'R' of "REGEDIT4").
     const auto isLetter = [](char byte) { return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z'); };
-    if (filled >= 2 && isLetter(buffer[0]) && buffer[1] == '\0') {
+    if (filled >= 2 && isLetter(Bytes()[0]) && Bytes()[1] == '\0') {
         encoding = eRegFileEncoding::kUtf16;
         return true;
     }
-    if (filled >= 2 && buffer[0] == '\0' && isLetter(buffer[1])) {
+    if (filled >= 2 && Bytes()[0] == '\0' && isLetter(Bytes()[1])) {
         encoding = eRegFileEncoding::kUtf16BigEndian;
         return true;
     }
@@ -163,6 +178,18 @@ bool cRegFileLines::Next(std::u16string& line)
     // The byte of each unit that holds its high bits, in UTF-16.
     const std::size_t high = encoding == eRegFileEncoding::kUtf16BigEndian ? 0 : 1;
     const std::size_t unitSize = utf16 ? 2 : 1;
+    if (utf16 && lineFeeds == 0) {
+        // Four line feeds and four carriage returns as the file's bytes hold them.
+        const char lf[] = {'\n', '\0', '\n', '\0', '\n', '\0', '\n', '\0'};
+        const char cr[] = {'\r', '\0', '\r', '\0', '\r', '\0', '\r', '\0'};
+        const std::size_t shift = high == 0 ? 1 : 0; // big-endian: the zero byte first
+        char lfBytes[sizeof lf] = {};
+        char crBytes[sizeof cr] = {};
+        std::memcpy(lfBytes + shift, lf, sizeof lf - shift);
+        std::memcpy(crBytes + shift, cr, sizeof cr - shift);
+        std::memcpy(&lineFeeds, lfBytes, sizeof lineFeeds);
+        std::memcpy(&carriageReturns, crBytes, sizeof carriageReturns);
+    }
     line.clear();
     raw.clear();
     bool any = false;
@@ -188,34 +215,47 @@ bool cRegFileLines::Next(std::u16string& line)
         char16_t unit = 0;
         if (utf16) {
             const std::size_t end = position + (filled - position) / 2 * 2;
+            // Four units at a time up to the word that holds a line end, then
+            // unit by unit.
+            for (; end - position >= sizeof(uint64_t); position += sizeof(uint64_t)) {
+                uint64_t word = 0;
+                std::memcpy(&word, Bytes() + position, sizeof word);
+                if (HasZeroUnit(word ^ lineFeeds) || HasZeroUnit(word ^ carriageReturns)) {
+                    break;
+                }
+            }
             for (; position < end; position += 2) {
-                if (buffer[position + high] == '\0' &&
-                    (buffer[position + 1 - high] == '\r' || buffer[position + 1 - high] == '\n')) {
-                    unit = static_cast<char16_t>(buffer[position + 1 - high]);
+                if (Bytes()[position + high] == '\0' &&
+                    (Bytes()[position + 1 - high] == '\r' || Bytes()[position + 1 - high] == '\n')) {
+                    unit = static_cast<char16_t>(Bytes()[position + 1 - high]);
                     break;
                 }
             }
         } else {
-            const char* const at = buffer.data() + position;
+            const char* const at = Bytes() + position;
             const char* end = at + (filled - position);
             const char* const lf = static_cast<const char*>(std::memchr(at, '\n', end - at));
             const char* const cr = static_cast<const char*>(std::memchr(at, '\r', (lf != nullptr ? lf : end) - at));
             end = cr != nullptr ? cr : lf != nullptr ? lf : end;
             position += static_cast<std::size_t>(end - at);
-            unit = position < filled ? static_cast<char16_t>(buffer[position]) : 0;
+            unit = position < filled ? static_cast<char16_t>(Bytes()[position]) : 0;
         }
         const bool lineEnd = filled - position >= unitSize;
         if (utf16) {
-            const std::size_t units = (position - begin) / 2;
-            const std::size_t old = line.size();
-            line.resize(old + units);
-            const unsigned char* const bytes = reinterpret_cast<const unsigned char*>(buffer.data() + begin);
-            char16_t* const out = &line[old];
-            for (std::size_t i = 0; i < units; ++i) {
-                out[i] = static_cast<char16_t>(bytes[2 * i + 1 - high] | bytes[2 * i + high] << 8);
+            const std::size_t count = (position - begin) / 2;
+            if (high == kHostHighByte && begin % 2 == 0) {
+                line.append(units.data() + begin / 2, count); // the file's byte order is this machine's
+            } else {
+                const std::size_t old = line.size();
+                line.resize(old + count);
+                const unsigned char* const bytes = reinterpret_cast<const unsigned char*>(Bytes() + begin);
+                char16_t* const out = &line[old];
+                for (std::size_t i = 0; i < count; ++i) {
+                    out[i] = static_cast<char16_t>(bytes[2 * i + 1 - high] | bytes[2 * i + high] << 8);
+                }
             }
         } else {
-            raw.append(buffer.data() + begin, position - begin);
+            raw.append(Bytes() + begin, position - begin);
         }
         any = any || position > begin;
         if (!lineEnd) {
@@ -230,6 +270,13 @@ bool cRegFileLines::Next(std::u16string& line)
             continue;
         }
         afterCarriageReturn = unit == u'\r';
+        // The LF of a CR LF taken at once when it is at hand.
+        if (afterCarriageReturn && filled - position >= unitSize &&
+            (utf16 ? Bytes()[position + high] == '\0' && Bytes()[position + 1 - high] == '\n'
+                   : Bytes()[position] == '\n')) {
+            position += unitSize;
+            afterCarriageReturn = false;
+        }
         lineEnded = true;
         ++lineNumber;
         if ((utf16 ? line.size() * 2 : raw.size()) > kMaxRegFileLineBytes) {

@@ -6,6 +6,7 @@
 #include "channellist/viewer/textcodec.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -54,7 +55,7 @@ public:
 
 private:
     bool Fail(int line, const std::string& text);
-    // More bytes in `buffer` from `position`; false at the end or on a fault.
+    // More bytes in the piece from `position`; false at the end or on a fault.
     bool Refill();
     bool Start();
     bool Decode(std::u16string& line);
@@ -65,11 +66,19 @@ private:
     bool started = false;
     bool atEnd = false;
     bool oddByte = false;
-    std::vector<char> buffer; // a piece of input: [position, filled) not yet read
+    // A piece of input, its bytes [position, filled) not yet read; held as
+    // UTF-16 units, so that a line in this machine's byte order is taken
+    // from it as it is.
+    std::vector<char16_t> units;
+    char* Bytes() { return reinterpret_cast<char*>(units.data()); }
     std::size_t position = 0;
     std::size_t filled = 0;
     std::string raw; // the single-byte line being read
     bool afterCarriageReturn = false;
+    // Four UTF-16 line feeds, and carriage returns, as eight bytes of the
+    // file read into a word (0 until the encoding is known).
+    uint64_t lineFeeds = 0;
+    uint64_t carriageReturns = 0;
     int lineNumber = 0;
     bool lineEnded = true;
     int firstUtf8Line = 0;

@@ -45,6 +45,66 @@ bool IsAscii(const std::string& text)
     return true;
 }
 
+// The code page of `codec` when it is known here to be one of single bytes
+// that convert byte by byte; 0 otherwise. The converters of 1255 and 1258
+// join a letter with the accent after it; the system's own code page on
+// Windows is not looked into.
+unsigned ByteByByteCodePage(const sTextCodec& codec)
+{
+#ifdef _WIN32
+    const unsigned codePage = codec.ansiCodePage;
+#else
+    const unsigned codePage = codec.ansiCodePage == 0 ? kDefaultAnsiCodePage : codec.ansiCodePage;
+#endif
+    if (codePage == 0 || codePage == kUtf8 || codePage == 1255 || codePage == 1258 ||
+        !CodecLeadBytes(sTextCodec{codePage}).leadBytes.empty()) {
+        return 0;
+    }
+    return codePage;
+}
+
+// The UTF-8 of the 128 bytes above ASCII of one such code page, made once:
+// a tuning file converts every channel's name.
+class cUpperBytesInUtf8 {
+public:
+    // False when the code page is not available.
+    bool Convert(unsigned codePage, const std::string& text, std::string& out)
+    {
+        if (codePage != madeFor && !Make(codePage)) {
+            return false;
+        }
+        out.clear();
+        out.reserve(text.size() + text.size() / 2);
+        for (const char c : text) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte < 0x80) {
+                out += c;
+            } else {
+                out += upper[byte - 0x80];
+            }
+        }
+        return true;
+    }
+
+private:
+    bool Make(unsigned codePage)
+    {
+        madeFor = 0;
+        for (unsigned byte = 0x80; byte < 0x100; ++byte) {
+            std::u16string wide;
+            if (!AnsiToUtf16(sTextCodec{codePage}, std::string(1, static_cast<char>(byte)), wide)) {
+                return false;
+            }
+            upper[byte - 0x80] = Utf16ToUtf8(wide);
+        }
+        madeFor = codePage;
+        return true;
+    }
+
+    unsigned madeFor = 0;
+    std::string upper[0x80];
+};
+
 } // namespace
 
 std::string Utf16ToUtf8(const std::u16string& text)
@@ -69,8 +129,18 @@ std::string Utf16ToUtf8(const std::u16string& text)
 // UTF-8 does: they pass unconverted.
 std::string NarrowToUtf8(const sTextCodec& codec, const std::string& text)
 {
+    if (IsAscii(text) || codec.ansiCodePage == kUtf8) {
+        return text;
+    }
+    if (const unsigned codePage = ByteByByteCodePage(codec)) {
+        static thread_local cUpperBytesInUtf8 table;
+        std::string converted;
+        if (table.Convert(codePage, text, converted)) {
+            return converted;
+        }
+    }
     std::u16string wide;
-    if (IsAscii(text) || codec.ansiCodePage == kUtf8 || !AnsiToUtf16(codec, text, wide)) {
+    if (!AnsiToUtf16(codec, text, wide)) {
         return text;
     }
     return Utf16ToUtf8(wide);

@@ -65,27 +65,95 @@ cIconv& NarrowConverter(unsigned codePage)
     return *converter;
 }
 
+// What iconv made of single UTF-16 units (not surrogates) in one code page,
+// kept: a scan's names hold the same few letters over and over, and iconv
+// costs a call of its own for each. At most kMaxBytes bytes a character
+// (two in every ANSI code page).
+class cNarrowUnits {
+public:
+    static constexpr std::size_t kMaxBytes = 3;
+    struct sUnit {
+        unsigned char size = 0; // 0: not converted yet
+        bool failed = false;    // the code page lacks it
+        char bytes[kMaxBytes] = {};
+    };
+
+    sUnit& Of(unsigned codePage, char16_t unit)
+    {
+        if (!units || codePage != madeFor) {
+            units = std::make_unique<sUnit[]>(0x10000);
+            madeFor = codePage;
+        }
+        return units[unit];
+    }
+
+private:
+    std::unique_ptr<sUnit[]> units;
+    unsigned madeFor = 0;
+};
+
+// One character (one unit, or a surrogate pair) through iconv: false when
+// the code page lacks it.
+bool ConvertCharacter(unsigned codePage, const char16_t* units, std::size_t count, std::string& out)
+{
+    cIconv& converter = NarrowConverter(codePage);
+    char in[4];
+    for (std::size_t i = 0; i < count; ++i) {
+        in[2 * i] = static_cast<char>(units[i] & 0xFF);
+        in[2 * i + 1] = static_cast<char>(units[i] >> 8);
+    }
+    char converted[16];
+    char* inAt = in;
+    std::size_t inLeft = 2 * count;
+    char* outAt = converted;
+    std::size_t outLeft = sizeof converted;
+    const bool ok = converter.IsOpen() &&
+                    iconv(converter.Get(), &inAt, &inLeft, &outAt, &outLeft) != static_cast<std::size_t>(-1) &&
+                    inLeft == 0;
+    if (converter.IsOpen()) {
+        iconv(converter.Get(), nullptr, nullptr, nullptr, nullptr); // back to the initial state
+    }
+    if (ok) {
+        out.append(converted, static_cast<std::size_t>(outAt - converted));
+    }
+    return ok;
+}
+
+// The converter from the last code page asked for to UTF-16, kept like the
+// one above: the tuning files' writers convert every channel's name.
+cIconv& WideConverter(unsigned codePage)
+{
+    static thread_local unsigned openFor = 0;
+    static thread_local std::unique_ptr<cIconv> converter;
+    if (!converter || openFor != codePage) {
+        converter = std::make_unique<cIconv>("UTF-16LE", IconvName(codePage).c_str());
+        openFor = codePage;
+    }
+    return *converter;
+}
+
 } // namespace
 
 bool AnsiToUtf16(const sTextCodec& codec, const std::string& bytes, std::u16string& text)
 {
-    cIconv converter("UTF-16LE", IconvName(CodePageOf(codec)).c_str());
+    cIconv& converter = WideConverter(CodePageOf(codec));
     if (!converter.IsOpen()) {
         return false;
     }
+    iconv(converter.Get(), nullptr, nullptr, nullptr, nullptr); // from the initial state
     text.clear();
     text.reserve(bytes.size());
     // Converted in pieces through a fixed buffer; an undefined or cut sequence
     // becomes U+FFFD and the conversion goes on after its first byte.
-    std::vector<char> buffer(8192);
+    char buffer[8192];
     char* in = const_cast<char*>(bytes.data());
     std::size_t inLeft = bytes.size();
     while (inLeft > 0) {
-        char* out = buffer.data();
-        std::size_t outLeft = buffer.size();
+        char* out = buffer;
+        std::size_t outLeft = sizeof buffer;
         const std::size_t result = iconv(converter.Get(), &in, &inLeft, &out, &outLeft);
         const int error = errno;
-        for (const char* unit = buffer.data(); unit + 1 < out; unit += 2) {
+        for (const char* unit = buffer; unit + 1 < out; unit += 2) {
             text +=
                 static_cast<char16_t>(static_cast<unsigned char>(unit[0]) | static_cast<unsigned char>(unit[1]) << 8);
         }
@@ -137,26 +205,31 @@ std::string Utf16ToNarrow(const std::u16string& text, const sTextCodec& codec)
             at += units;
             continue;
         }
-        cIconv& converter = NarrowConverter(codePage);
-        char in[4];
-        for (std::size_t i = 0; i < units; ++i) {
-            in[2 * i] = static_cast<char>(text[at + i] & 0xFF);
-            in[2 * i + 1] = static_cast<char>(text[at + i] >> 8);
+        if (units == 1) {
+            static thread_local cNarrowUnits known;
+            cNarrowUnits::sUnit& converted = known.Of(codePage, unit);
+            if (converted.size == 0 && !converted.failed) {
+                std::string bytes;
+                converted.failed = !ConvertCharacter(codePage, &unit, 1, bytes);
+                if (!converted.failed && bytes.size() <= cNarrowUnits::kMaxBytes) {
+                    bytes.copy(converted.bytes, bytes.size());
+                    converted.size = static_cast<unsigned char>(bytes.size());
+                }
+                if (converted.size == 0 && !converted.failed) { // longer than kept: converted each time
+                    out += bytes;
+                    at += units;
+                    continue;
+                }
+            }
+            if (converted.failed) {
+                out += '?';
+            } else {
+                out.append(converted.bytes, converted.size);
+            }
+            at += units;
+            continue;
         }
-        char converted[16];
-        char* inAt = in;
-        std::size_t inLeft = 2 * units;
-        char* outAt = converted;
-        std::size_t outLeft = sizeof converted;
-        const bool ok = converter.IsOpen() &&
-                        iconv(converter.Get(), &inAt, &inLeft, &outAt, &outLeft) != static_cast<std::size_t>(-1) &&
-                        inLeft == 0;
-        if (converter.IsOpen()) {
-            iconv(converter.Get(), nullptr, nullptr, nullptr, nullptr); // back to the initial state
-        }
-        if (ok) {
-            out.append(converted, static_cast<std::size_t>(outAt - converted));
-        } else {
+        if (!ConvertCharacter(codePage, text.data() + at, units, out)) {
             out += '?';
         }
         at += units;

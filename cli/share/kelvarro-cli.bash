@@ -51,7 +51,12 @@ _kelvarro_cli()
         fi
         return
         ;;
-    -o | --output | --reg | --dvbv5 | --channels | --merge)
+    -I | --input-format)
+        # The formats read: every format's name, and viewer for the Viewer's export.
+        COMPREPLY=($(compgen -W "$formats viewer" -- "$cur"))
+        return
+        ;;
+    -o | --output | -i | --input | --reg | --dvbv5 | --channels | --merge)
         _filedir
         return
         ;;
@@ -65,7 +70,8 @@ _kelvarro_cli()
         local i input=() value
         for ((i = 1; i < cword; i++)); do
             case ${words[i]} in
-            --reg | --dvbv5 | --channels | --view | --codepage | --network-name | --network-id)
+            -i | --input | -I | --input-format | --reg | --dvbv5 | --channels | --view | --codepage | --network-name | \
+                --network-id)
                 value=${words[i + 1]}
                 [[ $value == "~/"* ]] && value=$HOME/${value#"~/"}
                 input+=("${words[i]}" "$value")

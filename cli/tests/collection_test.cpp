@@ -4,9 +4,13 @@
 // back (the ".TPL", ".reg" and ".ini" by their lines, the Linux formats by
 // dvb-format-convert) and must hold the transponders that dvb-format-convert
 // reads from the original file: frequency, symbol rate and modulation of a
-// cable entry, frequency and bandwidth of an antenna entry (the antenna
-// formats write the modulation as automatic). A file must convert unless
-// dvb-format-convert finds no DVB-C or DVB-T entry in it.
+// cable entry; every key dvb-format-convert writes for an antenna entry of
+// DVB-T or DVB-T2 (frequency, bandwidth, delivery system, code rates,
+// modulation, transmission mode, guard interval, hierarchy, stream id). A
+// file must convert unless dvb-format-convert finds no DVB-C, DVB-T or DVB-T2
+// entry in it. The older initial-tuning files of the antenna tables
+// (dvb-legacy/dvb-t, "T" and "T2" lines) go round through --channels the
+// same way.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,8 +35,9 @@ using testsupport::ReadWholeFile;
 const char* const kCollection = "/usr/share/dvb";
 
 // A transponder as the outputs can tell it: kHz, kS/s, modulation (16 to
-// 256, 0 for automatic and every other), bandwidth in Hz (antenna only).
-using Transponder = std::tuple<int64_t, int64_t, int, int64_t>;
+// 256, 0 for automatic and every other), bandwidth in Hz; of an antenna
+// entry, every key but the frequency in one text ("BANDWIDTH_HZ=8000000;...").
+using Transponder = std::tuple<int64_t, int64_t, int, std::string>;
 using Transponders = std::vector<Transponder>;
 
 int QamOf(const std::string& name)
@@ -60,12 +65,20 @@ Transponders Dvbv5Transponders(const std::string& text, bool cable)
         if (keys.empty()) {
             return;
         }
-        if (keys["DELIVERY_SYSTEM"] == (cable ? "DVBC/ANNEX_A" : "DVBT")) {
+        const std::string system = keys["DELIVERY_SYSTEM"];
+        if (cable ? system == "DVBC/ANNEX_A" : system == "DVBT" || system == "DVBT2") {
             const int64_t frequency = std::stoll(keys["FREQUENCY"]) / 1000;
             if (cable) {
-                result.emplace_back(frequency, std::stoll(keys["SYMBOL_RATE"]) / 1000, QamOf(keys["MODULATION"]), 0);
+                result.emplace_back(frequency, std::stoll(keys["SYMBOL_RATE"]) / 1000, QamOf(keys["MODULATION"]), "");
             } else {
-                result.emplace_back(frequency, 0, 0, std::stoll(keys["BANDWIDTH_HZ"]));
+                // The tuning keys; a channel entry's service keys are not the transponder's.
+                std::string others;
+                for (const char* key : {"DELIVERY_SYSTEM", "BANDWIDTH_HZ", "CODE_RATE_HP", "CODE_RATE_LP", "MODULATION",
+                                        "TRANSMISSION_MODE", "GUARD_INTERVAL", "HIERARCHY", "STREAM_ID", "INVERSION"}) {
+                    const auto found = keys.find(key);
+                    others += std::string(key) + "=" + (found == keys.end() ? "-" : found->second) + ";";
+                }
+                result.emplace_back(frequency, 0, 0, others);
             }
         }
         keys.clear();
@@ -102,7 +115,7 @@ Transponders TplTransponders(const std::string& text)
         } else if (line.compare(0, 11, "Symbolrate:") == 0) {
             symbolRate = std::stoll(line.substr(11));
         } else if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos) {
-            result.emplace_back(std::stoll(line), symbolRate, modulation, 0);
+            result.emplace_back(std::stoll(line), symbolRate, modulation, "");
         }
     }
     return result;
@@ -118,7 +131,7 @@ Transponders RegTransponders(const std::string& text)
         const std::size_t equals = line.find("\"=\"");
         if (!line.empty() && line[0] == '"' && equals != std::string::npos) {
             const std::string value = line.substr(equals + 3);
-            result.emplace_back(std::stoll(value), std::stoll(value.substr(value.find(',') + 1)), 0, 0);
+            result.emplace_back(std::stoll(value), std::stoll(value.substr(value.find(',') + 1)), 0, "");
         }
     }
     return result;
@@ -145,7 +158,7 @@ Transponders IniTransponders(const std::string& text)
             fields.push_back(field);
         }
         if (fields.size() == 5) {
-            result.emplace_back(std::stoll(fields[0]), std::stoll(fields[2]), QamOf(fields[4]), 0);
+            result.emplace_back(std::stoll(fields[0]), std::stoll(fields[2]), QamOf(fields[4]), "");
         }
     }
     return result;
@@ -298,7 +311,8 @@ TEST(Collection, EveryCableAndAntennaFileConverts)
         if (file.exitCode != kExitSuccess) {
             // Only a file without a single entry of its kind may fail, and must.
             EXPECT_TRUE(expected.empty()) << file.path << " did not convert:\n" << file.messages;
-            EXPECT_NE(file.messages.find("holds no cable (DVB-C) or antenna (DVB-T) transponder"), std::string::npos)
+            EXPECT_NE(file.messages.find("holds no cable (DVB-C) or antenna (DVB-T, DVB-T2) transponder"),
+                      std::string::npos)
                 << file.path << ":\n"
                 << file.messages;
             ++left[file.kind];
@@ -323,9 +337,64 @@ TEST(Collection, EveryCableAndAntennaFileConverts)
             EXPECT_TRUE(std::binary_search(expected.begin(), expected.end(), transponder)) << file.path;
         }
     }
+    // Every antenna file converts, the DVB-T2 ones too.
+    EXPECT_EQ(left["dvb-t"], 0) << leftOutNames;
+    EXPECT_GT(converted["dvb-t"], 1000);
     std::cout << "Converted: " << converted["dvb-c"] << " cable files, " << converted["dvb-t"]
-              << " antenna files; not converted (no DVB-C or DVB-T entry): " << left["dvb-c"] << " cable, "
+              << " antenna files; not converted (no DVB-C, DVB-T or DVB-T2 entry): " << left["dvb-c"] << " cable, "
               << left["dvb-t"] << " antenna files:" << leftOutNames << "\n";
+}
+
+// The initial-tuning antenna tables ("T" and "T2" lines, the PLP last) read
+// by --channels and written as lines again: dvb-format-convert reads the
+// same entries, key for key, from the original and from the output.
+TEST(Collection, EveryInitialTuningAntennaFileGoesRound)
+{
+    const fs::path folder = fs::path(kCollection) / "dvb-legacy" / "dvb-t";
+    ASSERT_TRUE(fs::is_directory(folder)) << folder;
+    std::vector<std::string> paths;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.is_regular_file()) {
+            paths.push_back(entry.path().string());
+        }
+    }
+    std::sort(paths.begin(), paths.end());
+    ASSERT_FALSE(paths.empty());
+
+    sCliEnvironment environment = SystemEnvironment();
+    std::string messages, written;
+    environment.writeMessage = [&messages](const std::string& line) { messages += line + "\n"; };
+    environment.writeStandardOutput = [](const std::string&) { return false; };
+    environment.writeFiles = [&written](const std::vector<sFileToWrite>& batch,
+                                        std::vector<sFileBatchNote>&) -> std::optional<sFileWriteFailure> {
+        written = batch.empty() ? std::string() : batch.front().content;
+        return std::nullopt;
+    };
+    std::string originals, outputs;
+    std::size_t secondGeneration = 0;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        messages.clear();
+        written.clear();
+        EXPECT_EQ(
+            RunCli({"--channels", paths[i], "export", "channels", "-o", "out", "--date", "20261215"}, environment),
+            kExitSuccess)
+            << paths[i] << ":\n"
+            << messages;
+        const std::string original = ReadWholeFile(paths[i]).value_or("");
+        secondGeneration += original.find("\nT2 ") != std::string::npos || original.compare(0, 3, "T2 ") == 0;
+        originals += ChannelsMarker(i) + original + "\n";
+        outputs += ChannelsMarker(i) + written;
+    }
+    EXPECT_GT(secondGeneration, 40u); // the DVB-T2 files are among them
+
+    const testsupport::TempFolder temp;
+    std::map<std::size_t, std::string> original = ConvertMarked(temp, "original", originals, "CHANNEL");
+    std::map<std::size_t, std::string> output = ConvertMarked(temp, "output", outputs, "CHANNEL");
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const Transponders expected = Sorted(Dvbv5Transponders(original[i], false), true);
+        ASSERT_FALSE(expected.empty()) << paths[i];
+        EXPECT_EQ(Sorted(Dvbv5Transponders(output[i], false), false), expected) << paths[i];
+    }
 }
 
 } // namespace

@@ -63,7 +63,7 @@ check "--network offers the scan's network ids ($networks)" test "$networks" = "
 # Every input gives the formats after export, its networks after --network
 # (ids and names, a name of several words as one word).
 kabel=/usr/share/dvb/dvb-c/de-Kabel_BW
-for input in "--reg $sample" "--dvbv5 $kabel" "--channels $stage/kabel.initial"; do
+for input in "--reg $sample" "--dvbv5 $kabel" "--channels $stage/kabel.initial" "--input $kabel" "-i $sample"; do
   "$program" --reg "$sample" export channels --network 1001 -o "$stage/kabel.initial"
   read -r -a line <<<"$input"
   check "${line[0]} FILE export offers every format" \
@@ -75,6 +75,10 @@ check "--network offers the ids and names of --reg's scan ($networks)" \
   test "$networks" = "$(printf '%q\n' 1001 1002 'Câble Rivière' 'Kabelnetz Süd' all | sort | paste -sd ' ')"
 networks=$(complete_words --dvbv5 "$kabel" export tpl --network "" | sort | paste -sd ' ')
 check "--network offers the network of --dvbv5's file ($networks)" test "$networks" = "0 Kabel\ BW all"
+networks=$(complete_words -i "$kabel" -I dvbv5 export tpl --network "" | sort | paste -sd ' ')
+check "--network offers the network of --input's file ($networks)" test "$networks" = "0 Kabel\ BW all"
+check "-I offers the formats and viewer" \
+  test "$(complete_words --input "$kabel" -I "" | sort | xargs)" = "$( (cat <<<"$formats"; echo viewer) | sort | xargs)"
 networks=$(complete_words --channels "$stage/kabel.initial" --network-id 7 export tpl --network "" | sort | paste -sd ' ')
 check "--network offers the network of --channels's file as --network-id makes it ($networks)" \
   test "$networks" = "7 all kabel"
@@ -85,7 +89,7 @@ check "--network-name's value is no command" \
 # Files after every option that takes one, folders after --output-dir.
 mkdir -p "$stage/files/folder"
 touch "$stage/files/scan-one.reg"
-for option in --reg --dvbv5 --channels --merge -o --output; do
+for option in -i --input --reg --dvbv5 --channels --merge -o --output; do
   offered=$(cd "$stage/files" && complete_words export kaffeine "$option" s | xargs)
   check "$option offers the file ($offered)" test "$offered" = "scan-one.reg"
 done

@@ -24,6 +24,12 @@
 
 namespace {
 
+// The project's sample export: UTF-16LE with its mark, as regedit writes it.
+std::string SampleScan()
+{
+    return *testsupport::ReadWholeFile(std::string(KELVARRO_SOURCE_DIR) + "/demo/sample-scan.reg");
+}
+
 const std::string kHeaderEnd = std::string("# ") + KELVARRO_CREDIT_LINE + "\n\n";
 
 // The sample scan as a UTF-8 export cut at the line end before a channel
@@ -43,6 +49,17 @@ const char* const kLatin1Channels = "[Caf\xE9 TV]\n"
                                     "\tSERVICE_ID = 6\n";
 
 const char* const kRiviere = "C 113000000 6900000 NONE QAM64\nC 121000000 6900000 NONE QAM256\n";
+
+// Files of other formats than an option reads: Kaffeine's scan file with
+// two countries' cable, VDR's channels.conf, a dvbv5 scan file, a CNO list.
+const char* const kKaffeineScanFile = "[date]\n2016-11-28\n[dvb-c/at-Innsbruck]\nC 113000000 6900000 NONE QAM64\n"
+                                      "[dvb-c/de-Kabel_BW]\nC 114000000 6900000 NONE QAM256\n";
+const char* const kVdrChannels = ":Kabel\nDas Erste:410:M64:C:6900:101:102:104:0:28106:0:0:0\n"
+                                 "ZDF:394:M64:C:6900:110:120:130:0:28006:0:0:0\n";
+const char* const kDvbv5Scan =
+    "[CHANNEL]\n\tDELIVERY_SYSTEM = DVBC/ANNEX_A\n\tFREQUENCY = 113000000\n"
+    "\tSYMBOL_RATE = 6900000\n\tINNER_FEC = NONE\n\tMODULATION = QAM/64\n\tINVERSION = AUTO\n\n";
+const char* const kCnoList = "[TPTable]\r\n\r\nFrequencyUnit: 1000\r\n\r\n113000\r\n";
 
 struct sSlip {
     const char* what;
@@ -67,6 +84,10 @@ protected:
         folder.Write("caf.conf", kLatin1Channels);
         folder.Write("cable-riviere.initial", kRiviere);
         folder.Write("channels.conf", kRiviere);
+        folder.Write("scanfile.dvb", kKaffeineScanFile);
+        folder.Write("vdr-channels.conf", kVdrChannels);
+        folder.Write("kabel.conf", kDvbv5Scan);
+        folder.Write("LIST.TPL", kCnoList);
     }
 
     std::string Expanded(std::string word) const
@@ -155,8 +176,9 @@ TEST_F(Slips, EachSlipSaysWhatToDoAndWritesOnlyWhatItShould)
         {"no input",
          {"list"},
          kExitUsage,
-         "kelvarro-cli: no input: give a registry export of the Viewer's scan with --reg FILE, a dvbv5 file with "
-         "--dvbv5 FILE or initial-tuning lines with --channels FILE (kelvarro-cli --help shows how to use it)",
+         "kelvarro-cli: no input: give a file of any format read with --input FILE, a registry export of the "
+         "Viewer's scan with --reg FILE, a dvbv5 file with --dvbv5 FILE or initial-tuning lines with --channels FILE "
+         "(kelvarro-cli --help shows how to use it)",
          std::nullopt,
          std::nullopt},
         {"channels asked of a scan file",
@@ -203,6 +225,106 @@ TEST_F(Slips, EachSlipSaysWhatToDoAndWritesOnlyWhatItShould)
          "[date]\n2016-11-28\n[dvb-c/xx-cable-riviere]\nC 1 2 NONE QAM16",
          "[date]\n2027-01-05\n[dvb-c/xx-cable-riviere]\nC 113000000 6900000 NONE QAM64\nC 121000000 6900000 NONE "
          "QAM256"},
+        {"Kaffeine's scan file as initial-tuning lines",
+         {"--channels", "{dir}/scanfile.dvb", "export", "tpl", "-o", "{dir}/out"},
+         kExitFailure,
+         "kelvarro-cli: Import failed: {dir}/scanfile.dvb is a Kaffeine scan file, not initial-tuning lines, which "
+         "--channels reads: read it with --input.",
+         "old",
+         "old"},
+        {"VDR's channels.conf as a dvbv5 file",
+         {"--dvbv5", "{dir}/vdr-channels.conf", "export", "dvbv5", "-o", "{dir}/out"},
+         kExitFailure,
+         "kelvarro-cli: Import failed: {dir}/vdr-channels.conf is a VDR channels.conf, not a dvbv5 file, which --dvbv5 "
+         "reads: kelvarro-cli does not read it.",
+         "old",
+         "old"},
+        {"a dvbv5 file as initial-tuning lines",
+         {"--channels", "{dir}/kabel.conf", "export", "channels", "-o", "{dir}/out"},
+         kExitFailure,
+         "kelvarro-cli: Import failed: {dir}/kabel.conf is a dvbv5 scan file, not initial-tuning lines, which "
+         "--channels reads: read it with --dvbv5 or --input.",
+         "old",
+         "old"},
+        {"a dvbv5 file as a registry export",
+         {"--reg", "{dir}/kabel.conf", "list"},
+         kExitFailure,
+         "kelvarro-cli: Import failed: {dir}/kabel.conf is a dvbv5 scan file, not a registry export of the Viewer's "
+         "scan, which --reg reads: read it with --dvbv5 or --input.",
+         std::nullopt,
+         std::nullopt},
+        {"a dvbv5 file told by its content",
+         {"--input", "{dir}/kabel.conf", "export", "channels", "--date", "20270105", "--version-text", "1.00", "-o",
+          "{dir}/out"},
+         kExitSuccess,
+         "",
+         "old",
+         "# kabel\n# Network ID 0, 1 transponder, 0 TV and 0 radio channels\n" + header + "dvbv5 file kabel.conf\n" +
+             kHeaderEnd + "C 113000000 6900000 NONE QAM64\n"},
+        {"Kaffeine's scan file told by its content",
+         {"-i", "{dir}/scanfile.dvb", "export", "channels", "--network", "Kabel BW", "--date", "20270105",
+          "--version-text", "1.00", "-o", "{dir}/out"},
+         kExitSuccess,
+         "",
+         std::nullopt,
+         "# Kabel BW\n# Network ID 2, 1 transponder, 0 TV and 0 radio channels\n" + header +
+             "Kaffeine scan file scanfile.dvb\n" + kHeaderEnd + "C 114000000 6900000 NONE QAM256\n"},
+        {"a picture as any input",
+         {"-i", "{dir}/picture.png", "export", "csv", "-o", "{dir}/out"},
+         kExitFailure,
+         "kelvarro-cli: Import failed: {dir}/picture.png is not a file of any format kelvarro-cli reads (it is a PNG "
+         "image); it reads viewer, dvbv5, dvbv5-channels, channels and kaffeine.",
+         "old",
+         "old"},
+        {"a CNO list as any input",
+         {"--input", "{dir}/LIST.TPL", "list"},
+         kExitFailure,
+         "kelvarro-cli: Import failed: {dir}/LIST.TPL is a CNO transponder list (.TPL), which kelvarro-cli does not "
+         "read.",
+         std::nullopt,
+         std::nullopt},
+        {"a format named that is not read",
+         {"--input", "{dir}/LIST.TPL", "-I", "tpl", "list"},
+         kExitFailure,
+         "kelvarro-cli: Import failed: -I tpl: kelvarro-cli does not read a CNO transponder list (.TPL).",
+         std::nullopt,
+         std::nullopt},
+        {"a dvbv5 file named as initial-tuning lines",
+         {"--input", "{dir}/kabel.conf", "-I", "channels", "list"},
+         kExitFailure,
+         "kelvarro-cli: Import failed: {dir}/kabel.conf is a dvbv5 scan file, not initial-tuning lines, which -I "
+         "channels reads: read it with --dvbv5 or --input.",
+         std::nullopt,
+         std::nullopt},
+        {"a merge into a picture",
+         {"--channels", "{dir}/cable-riviere.initial", "export", "kaffeine", "--merge", "{dir}/out"},
+         kExitFailure,
+         "kelvarro-cli: kaffeine: {dir}/out is a PNG image, not a Kaffeine scan file: --merge adds sections to "
+         "Kaffeine's scan file alone. No file was written.",
+         std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16),
+         std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16)},
+        {"a merge into a dvbv5 file",
+         {"--channels", "{dir}/cable-riviere.initial", "export", "kaffeine", "--merge", "{dir}/out"},
+         kExitFailure,
+         "kelvarro-cli: kaffeine: {dir}/out is a dvbv5 scan file, not a Kaffeine scan file: --merge adds sections to "
+         "Kaffeine's scan file alone. No file was written.",
+         kDvbv5Scan,
+         kDvbv5Scan},
+        {"a merge into a UTF-16 registry export",
+         {"--channels", "{dir}/cable-riviere.initial", "export", "kaffeine", "--merge", "{dir}/out"},
+         kExitFailure,
+         "kelvarro-cli: kaffeine: {dir}/out is a registry export of the Viewer's scan, not a Kaffeine scan file: "
+         "--merge adds sections to Kaffeine's scan file alone. No file was written.",
+         SampleScan(),
+         SampleScan()},
+        {"a merge into an empty file",
+         {"--channels", "{dir}/cable-riviere.initial", "export", "kaffeine", "--date", "20270105", "--merge",
+          "{dir}/out"},
+         kExitSuccess,
+         "",
+         "",
+         "[date]\n2027-01-05\n[dvb-c/xx-cable-riviere]\nC 113000000 6900000 NONE QAM64\nC 121000000 6900000 NONE "
+         "QAM256\n"},
     };
     for (const sSlip& slip : slips) {
         const std::string out = folder.File("out");
@@ -241,7 +363,7 @@ TEST_F(Slips, TheLinesAfterTheFirst)
               kExitFailure);
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[1], "kelvarro-cli: Import failed: /usr/share/dvb/atsc/us-ATSC-center-frequencies-8VSB holds no "
-                           "cable (DVB-C) or antenna (DVB-T) transponder.");
+                           "cable (DVB-C) or antenna (DVB-T, DVB-T2) transponder.");
 
     // Standard input has a name that says so.
     environment.openInput = [](const std::string& path, std::string& reason) -> std::unique_ptr<cByteSource> {

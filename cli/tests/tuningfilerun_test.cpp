@@ -126,8 +126,8 @@ TEST_F(TuningFileRun, StandardInputNameAndIdFromTheCommandLine)
     EXPECT_EQ(Run({"--channels", "-", "--network-name", "Kabel BW", "--network-id", "61441", "list"}), kExitSuccess);
     EXPECT_EQ(standardOutput, "   ID  Name      Air mode  Transponders  Channels\n"
                               "61441  Kabel BW  DVB-C                1         0\n");
-    EXPECT_EQ(messages, "kelvarro-cli: warning: (standard input), line 2: a line of kind S is left out: only C and "
-                        "T are read\n");
+    EXPECT_EQ(messages, "kelvarro-cli: warning: (standard input), line 2: a line of kind S is left out: only C, T "
+                        "and T2 are read\n");
 }
 
 // The file's UTF-8 names go into the scan's code page (1252 by default),
@@ -154,9 +154,18 @@ TEST_F(TuningFileRun, FaultsWriteNothing)
     EXPECT_EQ(Run({"--dvbv5", "bad.conf", "export", "tpl", "-o", "out.TPL"}), kExitFailure);
     EXPECT_EQ(messages, "kelvarro-cli: Import failed: bad.conf, line 9: the entry [CHANNEL] is a cable entry without "
                         "SYMBOL_RATE\n");
+    files["s2.conf"] = "[CHANNEL]\n\tDELIVERY_SYSTEM = DVBS2\n\tFREQUENCY = 11700000\n";
+    EXPECT_EQ(Run({"--dvbv5", "s2.conf", "export", "dvbv5", "-o", "out.conf"}), kExitFailure);
+    EXPECT_NE(messages.find("s2.conf holds no cable (DVB-C) or antenna (DVB-T, DVB-T2) transponder"),
+              std::string::npos);
+    // A DVB-T2 scan is an antenna scan: the window's formats refuse it as they refuse DVB-T.
     files["t2.conf"] = "[CHANNEL]\n\tDELIVERY_SYSTEM = DVBT2\n\tFREQUENCY = 474000000\n";
-    EXPECT_EQ(Run({"--dvbv5", "t2.conf", "export", "dvbv5", "-o", "out.conf"}), kExitFailure);
-    EXPECT_NE(messages.find("t2.conf holds no cable (DVB-C) or antenna (DVB-T) transponder"), std::string::npos);
+    for (const char* format : {"tpl", "reg", "ini"}) {
+        EXPECT_EQ(Run({"--dvbv5", "t2.conf", "export", format, "-o", "out.TPL"}), kExitFailure) << format;
+        EXPECT_NE(messages.find("is an antenna (DVB-T) network: tpl, reg and ini are transponder lists of cable"),
+                  std::string::npos)
+            << messages;
+    }
     EXPECT_EQ(Run({"--channels", "missing", "list"}), kExitFailure);
     EXPECT_EQ(messages, "kelvarro-cli: Import failed: missing cannot be read: No such file.\n");
     EXPECT_EQ(files.count("out.TPL") + files.count("out.conf"), 0u);
@@ -189,10 +198,10 @@ TEST_F(TuningFileRun, WarningsQuoteTheFileAsItIsOnAWindowsConsole)
     EXPECT_EQ(messages, "kelvarro-cli: warning: C\xE2"
                         "ble.conf, line 1: the entry [NHK??]" +
                             left +
-                            "ISDBT is neither DVBC/ANNEX_A nor DVBT\n"
+                            "ISDBT is none of DVBC/ANNEX_A, DVBT and DVBT2\n"
                             "kelvarro-cli: warning: C\xE2"
                             "ble.conf, line 3: the entry [Caf\xE9]" +
-                            left + "DVBS is neither DVBC/ANNEX_A nor DVBT\n");
+                            left + "DVBS is none of DVBC/ANNEX_A, DVBT and DVBT2\n");
     EXPECT_EQ(console, "");
 
     environment.errorIsConsole = true;
@@ -205,10 +214,10 @@ TEST_F(TuningFileRun, WarningsQuoteTheFileAsItIsOnAWindowsConsole)
     EXPECT_EQ(console, "kelvarro-cli: warning: C\xC3\xA2"
                        "ble.conf, line 1: the entry [NHK\xE7\xB7\x8F\xE5\x90\x88]" +
                            left +
-                           "ISDBT is neither DVBC/ANNEX_A nor DVBT\n"
+                           "ISDBT is none of DVBC/ANNEX_A, DVBT and DVBT2\n"
                            "kelvarro-cli: warning: C\xC3\xA2"
                            "ble.conf, line 3: the entry [Caf\xC3\xA9]" +
-                           left + "DVBS is neither DVBC/ANNEX_A nor DVBT\n");
+                           left + "DVBS is none of DVBC/ANNEX_A, DVBT and DVBT2\n");
     EXPECT_EQ(messages, "");
     // Results redirected: the network named after the file, in 1252.
     EXPECT_EQ(standardOutput, "0\tC\xE2"

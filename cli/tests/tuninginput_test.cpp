@@ -27,10 +27,11 @@ TEST(TuningInput, NetworkNamesAfterTheFile)
         EXPECT_EQ(NetworkNameOfFile(c.path, sAnsiCodePage{}), c.name) << c.path;
     }
     EXPECT_EQ(NetworkNameOfId(1001), "Network 1001");
-    EXPECT_EQ(TuningFileSource(true, "/usr/share/dvb/dvb-c/de-Kabel_BW", sAnsiCodePage{}), "dvbv5 file de-Kabel_BW");
-    EXPECT_EQ(TuningFileSource(false, "a/cable-riviere.initial", sAnsiCodePage{}),
+    EXPECT_EQ(TuningFileSource("dvbv5 file", "/usr/share/dvb/dvb-c/de-Kabel_BW", sAnsiCodePage{}),
+              "dvbv5 file de-Kabel_BW");
+    EXPECT_EQ(TuningFileSource("initial-tuning file", "a/cable-riviere.initial", sAnsiCodePage{}),
               "initial-tuning file cable-riviere.initial");
-    EXPECT_EQ(TuningFileSource(true, "-", sAnsiCodePage{}), "dvbv5 file on standard input");
+    EXPECT_EQ(TuningFileSource("dvbv5 file", "-", sAnsiCodePage{}), "dvbv5 file on standard input");
 }
 
 TEST(TuningInput, WarningsAreCountedByKind)
@@ -73,17 +74,6 @@ TEST(TuningInput, VdrSatelliteLinesAreCounted)
     EXPECT_EQ(list.GetNetworkCount(), 0u);
     EXPECT_EQ(CountedWarnings(warnings),
               (std::vector<std::string>{": 30 channels of source S19.2E left out (lines 2 to 31)"}));
-}
-
-TEST(TuningInput, BytesThatAreNoText)
-{
-    EXPECT_FALSE(NotTextAt("[CHANNEL]\r\n\tFREQUENCY = 1\f\x1A"));
-    EXPECT_FALSE(NotTextAt("Caf\xE9 T\xC3\xA9l\xC3\xA9"));
-    EXPECT_EQ(NotTextAt(std::string("\x89PNG\r\n\x1A\n\0\0", 10)), 8u);
-    EXPECT_EQ(NotTextAt("\x7F"
-                        "ELF\x02\x01"),
-              4u);
-    EXPECT_EQ(NotTextAt("a\x1B[2J"), 1u);
 }
 
 } // namespace

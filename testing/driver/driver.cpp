@@ -1,6 +1,8 @@
 // Works Kelvarro.exe from another process. See driver.h.
 #include "testing/driver/driver.h"
 
+#include <shlobj.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <utility>
@@ -319,6 +321,38 @@ bool App::ClickAndWaitForCommand(int id, unsigned timeoutMs) const
     // before the call returns.
     DWORD_PTR result = 0;
     return SendMessageTimeoutW(button, BM_CLICK, 0, 0, SMTO_NORMAL, timeoutMs, &result) != 0;
+}
+
+void App::DropFiles(const std::vector<std::string>& windowsPaths) const
+{
+    // The shell drops files only on a window that takes them (DragAcceptFiles).
+    if ((GetWindowLongW(mainWindow_, GWL_EXSTYLE) & WS_EX_ACCEPTFILES) == 0) {
+        throw DriverError("DropFiles: the main window does not take dropped files (no WS_EX_ACCEPTFILES)");
+    }
+    // DROPFILES, then each path with its NUL, then the NUL that ends the list.
+    DROPFILES header{};
+    header.pFiles = sizeof header;
+    header.pt = POINT{20, 20};
+    header.fNC = FALSE;
+    header.fWide = FALSE;
+    std::string list(reinterpret_cast<const char*>(&header), sizeof header);
+    for (const std::string& path : windowsPaths) {
+        list += path;
+        list += '\0';
+    }
+    list += '\0';
+    // The program's DragQueryFile reads the list in its own memory; its
+    // DragFinish cannot free memory the driver made, which stays until it ends.
+    void* remote = VirtualAllocEx(process_.Get(), nullptr, list.size(), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    SIZE_T written = 0;
+    if (remote == nullptr || !WriteProcessMemory(process_.Get(), remote, list.data(), list.size(), &written) ||
+        written != list.size()) {
+        throw DriverError("DropFiles: the file list cannot be written into the program (error " +
+                          std::to_string(GetLastError()) + ")");
+    }
+    if (!PostMessageA(mainWindow_, WM_DROPFILES, reinterpret_cast<WPARAM>(remote), 0)) {
+        throw DriverError("DropFiles: WM_DROPFILES cannot be posted (error " + std::to_string(GetLastError()) + ")");
+    }
 }
 
 int App::ToggleWidth(unsigned timeoutMs) const

@@ -169,6 +169,10 @@ public:
     std::vector<std::string> NetworkItems() const { return ComboItems(Control(ids::ComboBox1)); }
     int NetworkSelection() const { return ComboSelection(Control(ids::ComboBox1)); }
     void SelectNetwork(int index) const { ComboSelect(Control(ids::ComboBox1), index); }
+    // Drops files (Windows paths, ANSI) on the main window as the shell does
+    // at the end of a drag: WM_DROPFILES with a file list (DROPFILES) that
+    // the driver writes into the program's memory. Posted: returns at once.
+    void DropFiles(const std::vector<std::string>& windowsPaths) const;
     // Double-clicks Panel1 and waits until the window's width has changed; returns the new width.
     int ToggleWidth(unsigned timeoutMs = kDefaultTimeoutMs) const;
 

@@ -1,9 +1,18 @@
 // Start state of the main window and the import command, worked from outside.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <psapi.h> // after windows.h, which it needs
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <ostream>
 
 #include "testing/e2e/e2e_fixture.h"
+#include "testing/support/processes.h"
+#include "winlib/handles.h"
 
 namespace e2e {
 namespace {
@@ -46,7 +55,34 @@ void ExpectSuccessBox(const kdriver::MessageBoxInfo& box, const std::string& tex
     EXPECT_EQ(box.owner, owner);
 }
 
+std::string LowerCase(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
 using StartAndImport = KelvarroE2E;
+
+// The program the scenarios drive is the one the test command named (in the
+// WoW64 lane the release zip's) and runs as the test world says: a 32-bit
+// process under WOW64 in a 64-bit prefix, none in a 32-bit prefix.
+TEST_F(StartAndImport, TheProgramUnderTestIsTheNamedExeAndRunsAsTheTestWorldSays)
+{
+    const char* const expected = std::getenv("KELVARRO_EXPECTED_WOW64");
+    if (expected == nullptr || *expected == '\0') {
+        GTEST_SKIP() << "KELVARRO_EXPECTED_WOW64 is not set: not run by the test command";
+    }
+    auto& app = StartApp();
+    const winlib::KernelHandle process(
+        OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, app.ProcessId()));
+    ASSERT_TRUE(process) << GetLastError();
+    EXPECT_EQ(testsupport::RunsUnderWow64(process.Get()), std::string(expected) == "1");
+    char image[MAX_PATH + 1] = {};
+    const DWORD length = GetModuleFileNameExA(process.Get(), nullptr, image, MAX_PATH);
+    ASSERT_GT(length, 0u) << GetLastError();
+    EXPECT_EQ(LowerCase(std::string(image, length)), LowerCase(KelvarroExe()));
+}
 
 TEST_F(StartAndImport, StartsNarrowWithExportsAndNetworkBoxDisabled)
 {

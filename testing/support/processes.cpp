@@ -180,6 +180,15 @@ bool RunningProgram::IsRunning() const
     return process.handle && WaitForSingleObject(process.handle.Get(), 0) == WAIT_TIMEOUT;
 }
 
+bool RunsUnderWow64(HANDLE process)
+{
+    using IsWow64ProcessFn = BOOL(WINAPI*)(HANDLE, PBOOL);
+    const auto isWow64Process = reinterpret_cast<IsWow64ProcessFn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "IsWow64Process")));
+    BOOL wow64 = FALSE;
+    return isWow64Process != nullptr && isWow64Process(process, &wow64) && wow64;
+}
+
 std::string CurrentDirectory()
 {
     const DWORD size = GetCurrentDirectoryA(0, nullptr);

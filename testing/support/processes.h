@@ -63,6 +63,10 @@ public:
     HWND window = nullptr; // nullptr when it showed none in time
 };
 
+// True for a 32-bit process on 64-bit Windows (WOW64). IsWow64Process is
+// looked up: Windows 2000 and XP before SP2 lack it, and run no WOW64.
+bool RunsUnderWow64(HANDLE process);
+
 // This process's current directory and the system folder.
 std::string CurrentDirectory();
 std::string SystemDirectoryPath();

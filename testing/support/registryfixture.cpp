@@ -114,15 +114,7 @@ bool DeleteTree(const std::string& path, REGSAM view)
 
 bool ViewsAreSeparate()
 {
-    if (sizeof(void*) == 8) {
-        return true;
-    }
-    // Looked up: Windows 2000 and XP before SP2 lack it, and run no WOW64.
-    using IsWow64ProcessFn = BOOL(WINAPI*)(HANDLE, PBOOL);
-    const auto isWow64Process = reinterpret_cast<IsWow64ProcessFn>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "IsWow64Process")));
-    BOOL wow64 = FALSE;
-    return isWow64Process != nullptr && isWow64Process(GetCurrentProcess(), &wow64) && wow64;
+    return sizeof(void*) == 8 || RunsUnderWow64(GetCurrentProcess());
 }
 
 bool KeyExists(const std::string& path, REGSAM view)

@@ -80,3 +80,27 @@ TEST(TextCodec, CodePagesAndTheirLeadBytes)
 }
 
 } // namespace
+
+// The single-byte code pages take a shortcut to UTF-8, byte by byte through
+// a table: it gives what the conversion through UTF-16 gives, for every byte
+// beside ASCII and in a text of several.
+TEST(TextCodec, NarrowToUtf8ByteByByteAsThroughUtf16)
+{
+    for (const unsigned codePage : {1250u, 1251u, 1252u, 1253u, 1254u, 1256u, 1257u, 874u}) {
+        const sTextCodec codec{codePage};
+        if (!CodePageAvailable(codec)) {
+            continue;
+        }
+        std::string all;
+        for (unsigned byte = 0x80; byte < 0x100; ++byte) {
+            const std::string text = std::string("a") + static_cast<char>(byte) + "b";
+            all += text;
+            std::u16string wide;
+            ASSERT_TRUE(AnsiToUtf16(codec, text, wide));
+            EXPECT_EQ(NarrowToUtf8(codec, text), Utf16ToUtf8(wide)) << codePage << " " << byte;
+        }
+        std::u16string wide;
+        ASSERT_TRUE(AnsiToUtf16(codec, all, wide));
+        EXPECT_EQ(NarrowToUtf8(codec, all), Utf16ToUtf8(wide)) << codePage;
+    }
+}

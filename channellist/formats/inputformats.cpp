@@ -1,0 +1,50 @@
+#include "channellist/formats/inputformats.h"
+
+#include "channellist/formats/kaffeinescanfile.h"
+
+namespace {
+
+bool SameNameIgnoringCase(const std::string& text, const char* name)
+{
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    std::size_t i = 0;
+    for (; i < text.size() && name[i] != '\0'; ++i) {
+        if (lower(text[i]) != lower(name[i])) {
+            return false;
+        }
+    }
+    return i == text.size() && name[i] == '\0';
+}
+
+} // namespace
+
+const std::vector<sInputFormat>& InputFormats()
+{
+    static const std::vector<sInputFormat> formats = {
+        {"dvbv5", ReadDvbv5File, "--dvbv5", "a dvbv5 file", "dvbv5 file"},
+        {"dvbv5-channels", ReadDvbv5File, "--dvbv5", "a dvbv5 file", "dvbv5 file"},
+        {"channels", ReadInitialTuningFile, "--channels", "initial-tuning lines", "initial-tuning file"},
+        {"kaffeine", ReadKaffeineScanFile, nullptr, "a Kaffeine scan file", "Kaffeine scan file", true},
+    };
+    return formats;
+}
+
+const sInputFormat* FindInputFormat(const std::string& name)
+{
+    for (const sInputFormat& format : InputFormats()) {
+        if (SameNameIgnoringCase(name, format.name)) {
+            return &format;
+        }
+    }
+    return nullptr;
+}
+
+std::string InputFormatNames()
+{
+    const std::vector<sInputFormat>& formats = InputFormats();
+    std::string text = kViewerExportFormat;
+    for (std::size_t i = 0; i < formats.size(); ++i) {
+        text += (i + 1 == formats.size() ? " and " : ", ") + std::string(formats[i].name);
+    }
+    return text;
+}
