@@ -2,6 +2,9 @@
 // reader and the writer.
 #include "channellist/formats/vdr.h"
 
+#include <cstdlib>
+
+#include "channellist/formats/antennanames.h"
 #include "channellist/formats/dvbv5names.h"
 #include "channellist/formats/tuningreadsupport.h"
 
@@ -28,8 +31,7 @@ std::vector<sField> VdrLineColumns(const char* source)
     };
 }
 
-// The values the model holds; the antenna parameters it does not hold yet
-// are VDR's automatic (S0: DVB-T, Y0: no hierarchy).
+// The values of the transponder (S0: DVB-T, I999: automatic inversion).
 std::optional<int> Fixed0(const cTransportStream&)
 {
     return 0;
@@ -45,6 +47,24 @@ std::optional<int> Modulation(const cTransportStream& stream)
 std::optional<int> Bandwidth(const cTransportStream& stream)
 {
     return VdrBandwidthNumber(stream.GetBandwidth());
+}
+// An antenna parameter's number in VDR's words (999: automatic).
+template <eValue kValue>
+std::optional<int> Antenna(const cTransportStream& stream)
+{
+    return std::atoi(AntennaWord(stream.GetAntennaParameters(), kValue, eSpelling::Vdr));
+}
+std::optional<int> System(const cTransportStream& stream)
+{
+    return std::atoi(AntennaSystemName(stream.GetAntennaParameters().system, eSpelling::Vdr));
+}
+// DVB-T2's PLP where it is not the first (VDR's default, and the only one
+// dvb-format-convert writes).
+std::optional<int> StreamId(const cTransportStream& stream)
+{
+    const sAntennaParameters& antenna = stream.GetAntennaParameters();
+    const bool written = antenna.system == eAntennaSystem::DvbT2 && antenna.streamId != 0;
+    return written ? std::optional<int>(static_cast<int>(antenna.streamId)) : std::nullopt;
 }
 
 } // namespace
@@ -68,15 +88,16 @@ const std::vector<sVdrParameter>& VdrParameters(int8_t airMode)
     // VDR knows no automatic bandwidth: without one the letter is left out
     // and VDR takes its default.
     static const std::vector<sVdrParameter> antenna = {
-        {'B', Bandwidth}, //
-        {'C', Automatic}, // code rate, high priority
-        {'D', Automatic}, // code rate, low priority
-        {'G', Automatic}, // guard interval
+        {'B', Bandwidth},
+        {'C', Antenna<eValue::CodeRateHigh>},
+        {'D', Antenna<eValue::CodeRateLow>},
+        {'G', Antenna<eValue::GuardInterval>},
         {'I', Automatic}, // inversion
-        {'M', Automatic}, // modulation: not kept for antenna transponders
-        {'S', Fixed0},    // delivery system: DVB-T
-        {'T', Automatic}, // transmission mode
-        {'Y', Fixed0},    // hierarchy: none
+        {'M', Antenna<eValue::AntennaModulation>},
+        {'P', StreamId},
+        {'S', System},
+        {'T', Antenna<eValue::TransmissionMode>},
+        {'Y', Antenna<eValue::Hierarchy>},
     };
     return airMode == kAirModeCable ? cable : antenna;
 }

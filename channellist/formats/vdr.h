@@ -31,14 +31,15 @@ constexpr std::size_t kVdrParameterColumn = 2;
 constexpr std::size_t kVdrSourceColumn = 3;
 
 // One letter of the parameter string and the number written after it: from
-// the transponder where the model holds the value, else VDR's "automatic"
-// (999) or the fixed setting; no value leaves the letter out.
+// the transponder (an antenna one's system and parameters, antennanames.h),
+// else VDR's "automatic" (999) or a fixed setting; no value leaves the
+// letter out.
 struct sVdrParameter {
     char letter;
     std::optional<int> (*value)(const cTransportStream& stream);
 };
 // The letters of the air mode's string, in the order they are written (the
-// order dvb-format-convert writes them): C0M64I999, B8C999D999G999I999M999S0T999Y0.
+// order dvb-format-convert writes them): C0M64I999, B8C23D0G8I999M16S0T8Y0.
 const std::vector<sVdrParameter>& VdrParameters(int8_t airMode);
 constexpr int kVdrAutomatic = 999;
 
@@ -78,8 +79,8 @@ std::string VdrChannelName(const cChannel& channel, const sAnsiCodePage& codePag
 std::string VdrChannelsText(cNetwork& network, int8_t airMode, const sChannelFilter& filter,
                             const sAnsiCodePage& codePage);
 
-// Reads cable ("C") and antenna ("T") lines; a line of another source is
-// left out with a warning. A channel's network is its NID, named after the
+// Reads cable ("C") and antenna ("T", S0 DVB-T and S1 DVB-T2, with their
+// parameters) lines; a line of another source is left out with a warning. A channel's network is its NID, named after the
 // group line above its first channel; its number is its short name where
 // that is a number, else its number in VDR's count (":@N" included).
 bool ReadVdrFile(const std::string& bytes, const sReadOptions& options, cChannelList& list,

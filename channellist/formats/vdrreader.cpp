@@ -3,6 +3,7 @@
 // dropped, as VDR drops it (and before a group's name).
 #include <map>
 
+#include "channellist/formats/antennanames.h"
 #include "channellist/formats/tuningreadsupport.h"
 #include "channellist/formats/vdr.h"
 
@@ -55,6 +56,9 @@ private:
     bool Number(int line, const std::vector<std::string>& fields, const sFieldTable& columns, eValue value,
                 const char* name, int64_t& got);
     void NameNetworks();
+    // The letters of an antenna line's parameter string; false after Fail.
+    bool AntennaParameters(int line, const std::map<char, std::optional<int64_t>>& parameters,
+                           sAntennaParameters& antenna);
 
     const sReadOptions& options;
     cChannelList& list;
@@ -65,6 +69,42 @@ private:
     int64_t number = 0;                          // VDR's number of the last channel line
     std::map<int32_t, std::string> networkNames; // the group of each network's first channel
 };
+
+bool cVdrReader::AntennaParameters(int line, const std::map<char, std::optional<int64_t>>& parameters,
+                                   sAntennaParameters& antenna)
+{
+    const auto letterNumber = [&parameters](char letter) -> std::optional<int64_t> {
+        const auto found = parameters.find(letter);
+        return found == parameters.end() ? std::nullopt : found->second;
+    };
+    const std::optional<int64_t> system = letterNumber('S');
+    if (system.value_or(0) > 1) {
+        return Fail(line, "the delivery system S" + std::to_string(*system) + " is neither S0 (DVB-T) nor S1 (DVB-T2)");
+    }
+    antenna.system = system.value_or(0) == 1 ? eAntennaSystem::DvbT2 : eAntennaSystem::DvbT;
+    // The PLP of a DVB-T2 transponder; VDR's default is the first.
+    antenna.streamId = antenna.system == eAntennaSystem::DvbT2 ? static_cast<uint32_t>(letterNumber('P').value_or(0)) : 0;
+    const struct {
+        char letter;
+        eValue value;
+        const char* name;
+    } words[] = {
+        {'C', eValue::CodeRateHigh, "code rate"},
+        {'D', eValue::CodeRateLow, "code rate"},
+        {'G', eValue::GuardInterval, "guard interval"},
+        {'M', eValue::AntennaModulation, "modulation"},
+        {'T', eValue::TransmissionMode, "transmission mode"},
+        {'Y', eValue::Hierarchy, "hierarchy"},
+    };
+    for (const auto& word : words) {
+        const std::optional<int64_t> value = letterNumber(word.letter);
+        if (value && !SetAntennaWord(antenna, word.value, std::to_string(*value), eSpelling::Vdr)) {
+            return Fail(line, std::string(1, word.letter) + std::to_string(*value) + " is not a " + word.name + " of " +
+                                  AntennaSystemName(antenna.system, eSpelling::Dvbv5) + " that VDR names");
+        }
+    }
+    return true;
+}
 
 void cVdrReader::Group(const std::string& text)
 {
@@ -143,12 +183,6 @@ bool cVdrReader::Channel(int line, const std::string& text)
     sReadEntry entry;
     entry.line = line;
     entry.cable = columns->airMode == kAirModeCable;
-    if (!entry.cable && parameter('S').value_or(0) != 0) {
-        warnings.push_back(
-            {line, "the DVB-T2 channel (S1) is left out: only DVB-T antenna channels are read", "DVB-T2 channels"});
-        return true;
-    }
-
     int64_t frequency = 0, symbolRate = 0, videoPid = 0, audioPid = 0, serviceId = 0, networkId = 0;
     if (!Number(line, fields, *columns, eValue::Frequency, "frequency", frequency) ||
         !Number(line, fields, *columns, eValue::SymbolRate, "symbol rate (kS/s)", symbolRate) ||
@@ -175,6 +209,9 @@ bool cVdrReader::Channel(int line, const std::string& text)
                                   " is none of VDR's (5, 6, 7, 8, 10 MHz, 1712 kHz)");
         }
         entry.bandwidth = *bandwidth;
+        if (!AntennaParameters(line, parameters, entry.antenna)) {
+            return false;
+        }
     }
     const std::size_t caColumn = static_cast<std::size_t>(columns->ColumnOf(eValue::Encrypted));
     const std::optional<bool> encrypted = VdrEncrypted(fields[caColumn]);

@@ -269,19 +269,21 @@ INSTANTIATE_TEST_SUITE_P(
                   "99 'Kabel Sued' 370000000/4/6900000/8000000 (20 Gamma) (21 Delta) | "
                   "-1 'Kabel Sued' 378000000/4/6900000/8000000 (-3   Epsilon  )",
                   ""},
-        sGoodCase{"antenna lines: bandwidths, 1712 kHz, B999, no B; satellite, ATSC and DVB-T2 left out",
+        sGoodCase{"antenna lines: parameters, bandwidths, 1712 kHz, B999, no B, DVB-T2 with its PLP; satellite and "
+                  "ATSC left out",
                   ":UK\n701 (TV):529833:I0C34D0M16B8T2G32Y0:T:27500:203:407:0:0:19456:0:0:0\n"
                   "Seven:538000:B7C999D999G999I999M999S0T999Y0:T:0:0:0:0:0:0:8468:0:0\n"
                   "Small:546000:B1712:T:0:0:0:0:0:0:8468:0:0\nAuto:554000:B999:T:0:0:0:0:0:0:8468:0:0\n"
                   "None:562000:S0:T:0:0:0:0:0:0:8468:0:0\n"
                   "RTL:12187:HC34M2S0:S19.2E:27500:163=2:104:105:0:12003:1:1089:0\n"
-                  "KQED:57028:M10:A:0:49:52:0:0:3:0:0:0\nT2:570000:B8S1P0:T:0:0:0:0:0:0:8468:0:0\n"
+                  "KQED:57028:M10:A:0:49:52:0:0:3:0:0:0\nT2:570000:B8C34G19256M256S1P3T32:T:0:0:0:0:0:0:8468:0:0\n"
                   "Kabel:362000:M64:C:6900:0:0:0:0:0:1:0:0\n",
-                  "DVB-T | 0 'UK' 529833000/0/0/8000000 (1 701 (TV)) | 8468 'UK' 538000000/0/0/7000000 (2 Seven) "
-                  "546000000/0/0/1712000 (3 Small) 554000000/0/0/0 (4 Auto) 562000000/0/0/0 (5 None)",
+                  "DVB-T | 0 'UK' 529833000/0/0/8000000{DVBT 3/4 NONE QAM/16 2K 1/32 NONE 0} (1 701 (TV)) | 8468 'UK' "
+                  "538000000/0/0/7000000{DVBT AUTO AUTO QAM/AUTO AUTO AUTO NONE 0} (2 Seven) 546000000/0/0/1712000 "
+                  "(3 Small) 554000000/0/0/0 (4 Auto) 562000000/0/0/0 (5 None) "
+                  "570000000/0/0/8000000{DVBT2 3/4 AUTO QAM/256 32K 19/256 AUTO 3} (8 T2)",
                   "7: the channel of source S19.2E is left out: only cable (C) and antenna (T) channels are read; "
                   "8: the channel of source A is left out: only cable (C) and antenna (T) channels are read; "
-                  "9: the DVB-T2 channel (S1) is left out: only DVB-T antenna channels are read; "
                   "10: a cable entry in a list of antenna entries (the first entry's kind) is left out"},
         sGoodCase{"the oldest lines: nine fields, the service id last", "ZDF:394:M64:C:6900:110:120:130:28006\n",
                   "DVB-C | 0 'Unknown' 394000000/4/6900000/8000000 (1 ZDF)", ""}),
@@ -409,6 +411,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "the parameter string \"M64-\" is not letters, each with a number from 0 to 99999"},
         sBadCase{ReadVdrFile, "ZDF:522:B3:T:0:0:0:0:0:0:0:0:0\n", 1,
                  "the bandwidth B3 is none of VDR's (5, 6, 7, 8, 10 MHz, 1712 kHz)"},
+        sBadCase{ReadVdrFile, "ZDF:522:B8S2:T:0:0:0:0:0:0:0:0:0\n", 1,
+                 "the delivery system S2 is neither S0 (DVB-T) nor S1 (DVB-T2)"},
+        sBadCase{ReadVdrFile, "ZDF:522:B8C33:T:0:0:0:0:0:0:0:0:0\n", 1,
+                 "C33 is not a code rate of DVBT that VDR names"},
         sBadCase{ReadVdrFile, "ZDF:394:M64:C:6900:0:0:0:1702,X:0:0:0:0\n", 1,
                  "the CA \"1702,X\" is not a list of hexadecimal ids up to FFFF"},
         sBadCase{ReadVdrFile, "ZDF:394:M64:C:6900:0:0:0:0:65536:0:0:0\n", 1,
