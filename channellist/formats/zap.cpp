@@ -25,7 +25,8 @@ std::vector<sField> Joined(std::vector<sField> first, const std::vector<sField>&
 
 const std::vector<sFieldTable>& ZapColumns()
 {
-    // The scan holds no antenna parameters but the bandwidth: the others are AUTO.
+    // An antenna line's parameters are the model's in the words of the Linux
+    // DVB API (antennanames.h); it has no column for the delivery system.
     static const std::vector<sFieldTable> tables = {
         {"cable", kAirModeCable,
          Joined(
@@ -45,12 +46,12 @@ const std::vector<sFieldTable>& ZapColumns()
                  RequiredField(nullptr, eValue::Frequency, 1, kMaxModelValue),
                  FixedField(nullptr, "INVERSION_AUTO"),
                  ValueField(nullptr, eValue::Bandwidth, 0, kMaxModelValue),
-                 FixedField(nullptr, "FEC_AUTO"), // code rate, high priority
-                 FixedField(nullptr, "FEC_AUTO"), // code rate, low priority
-                 FixedField(nullptr, "QAM_AUTO"), // modulation: not kept
-                 FixedField(nullptr, "TRANSMISSION_MODE_AUTO"),
-                 FixedField(nullptr, "GUARD_INTERVAL_AUTO"),
-                 FixedField(nullptr, "HIERARCHY_NONE"),
+                 ValueField(nullptr, eValue::CodeRateHigh, 0, 0),
+                 ValueField(nullptr, eValue::CodeRateLow, 0, 0),
+                 ValueField(nullptr, eValue::AntennaModulation, 0, 0),
+                 ValueField(nullptr, eValue::TransmissionMode, 0, 0),
+                 ValueField(nullptr, eValue::GuardInterval, 0, 0),
+                 ValueField(nullptr, eValue::Hierarchy, 0, 0),
              },
              Pids())},
     };

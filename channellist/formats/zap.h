@@ -2,8 +2,9 @@
 // by dvbv5-scan -O ZAP, dvb-format-convert -O ZAP and w_scan -X): one line
 // per channel of colon-separated columns, frequencies in Hz,
 //   cable:   ZDF:394000000:INVERSION_AUTO:6900000:FEC_NONE:QAM_64:110:120:28006
-//   antenna: ZDF:522000000:INVERSION_AUTO:BANDWIDTH_8_MHZ:FEC_AUTO:FEC_AUTO:QAM_AUTO:
-//            TRANSMISSION_MODE_AUTO:GUARD_INTERVAL_AUTO:HIERARCHY_NONE:110:120:28006
+//   antenna: ZDF:522000000:INVERSION_AUTO:BANDWIDTH_8_MHZ:FEC_2_3:FEC_NONE:QAM_16:
+//            TRANSMISSION_MODE_8K:GUARD_INTERVAL_1_8:HIERARCHY_NONE:110:120:28006
+// (an antenna line's parameters are the model's; no column names DVB-T2)
 // The writer and the reader walk the same tables of columns; the reader
 // (zapreader.cpp) and the writer (zapwriter.cpp) link apart.
 #pragma once

@@ -1,5 +1,6 @@
 // Reads zap lines: the kind of a line by its number of columns, '#' comment
 // lines and empty ones skipped, blanks around the line dropped.
+#include "channellist/formats/antennanames.h"
 #include "channellist/formats/tuningreadsupport.h"
 #include "channellist/formats/zap.h"
 
@@ -91,6 +92,12 @@ bool cZapReader::Channel(int line, const std::vector<std::string>& fields)
                                   "\" is neither BANDWIDTH_AUTO nor BANDWIDTH_<n>_MHZ (1_712, 5, 6, 7, 8, 10)");
         }
         entry.bandwidth = *bandwidth;
+        for (const sField& field : columns->fields) {
+            const std::string& word = column(field.value);
+            if (IsAntennaWord(field.value) && !SetAntennaWord(entry.antenna, field.value, word, eSpelling::Zap)) {
+                return Fail(line, "\"" + word + "\" is not a " + ValueName(field.value) + " of an antenna line");
+            }
+        }
     }
     const bool radio = numbers[1] == 0 && numbers[2] != 0;
     entry.channel =

@@ -2,6 +2,7 @@
 // writes for a dvbv5 channel file of the same channels.
 #include <algorithm>
 
+#include "channellist/formats/antennanames.h"
 #include "channellist/formats/dvbv5names.h"
 #include "channellist/formats/textoutput.h"
 #include "channellist/formats/tuningfilewriter.h"
@@ -46,7 +47,12 @@ void WriteLine(cTextOutput& out, const sFieldTable& columns, const cTransportStr
         case eValue::VideoPid:
         case eValue::AudioPid:
         case eValue::ServiceId: out.Char('0'); break;
-        default: out.Text(field.constant != nullptr ? field.constant : ""); break;
+        default:
+            out.Text(IsAntennaWord(field.value)
+                         ? AntennaWord(stream.GetAntennaParameters(), field.value, eSpelling::Zap)
+                     : field.constant != nullptr ? field.constant
+                                                 : "");
+            break;
         }
     }
     out.EndLine();

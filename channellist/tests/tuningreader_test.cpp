@@ -320,8 +320,9 @@ INSTANTIATE_TEST_SUITE_P(
             "GUARD_INTERVAL_AUTO:HIERARCHY_NONE:0:0:0\n"
             "Das Erste:11837:h:0:27500:101:102:28106\nKQED:57028615:8VSB:49:52:3\n"
             "ZDF:394000000:INVERSION_AUTO:6900000:FEC_NONE:QAM_64:110:120:28006\n",
-            "DVB-T | 0 'Unknown' 522000000/0/0/8000000 (16 Erstes) 530000000/0/0/0 (2 Auto) "
-            "538000000/0/0/1712000 (3 Small)",
+            "DVB-T | 0 'Unknown' 522000000/0/0/8000000{DVBT 2/3 NONE QAM/16 8K 1/8 NONE 0} (16 Erstes) "
+            "530000000/0/0/0{DVBT AUTO AUTO QAM/AUTO AUTO AUTO NONE 0} (2 Auto) "
+            "538000000/0/0/1712000{DVBT AUTO AUTO QAM/AUTO AUTO AUTO NONE 0} (3 Small)",
             "4: the satellite line is left out: only cable and antenna lines are read; "
             "5: the ATSC line is left out: only cable and antenna lines are read; "
             "6: a cable entry in a list of antenna entries (the first entry's kind) is left out"}),
@@ -434,6 +435,10 @@ INSTANTIATE_TEST_SUITE_P(
                  1,
                  "the bandwidth \"BANDWIDTH_3_MHZ\" is neither BANDWIDTH_AUTO nor BANDWIDTH_<n>_MHZ (1_712, 5, 6, 7, "
                  "8, 10)"},
+        sBadCase{ReadZapFile,
+                 "A:522000000:INVERSION_AUTO:BANDWIDTH_8_MHZ:FEC_9_9:FEC_AUTO:QAM_AUTO:TRANSMISSION_MODE_AUTO:"
+                 "GUARD_INTERVAL_AUTO:HIERARCHY_NONE:0:0:0\n",
+                 1, "\"FEC_9_9\" is not a code rate HP of an antenna line"},
         sBadCase{ReadZapFile, "ZDF:394000000:INVERSION_AUTO:6900000:FEC_NONE:QAM_64:110:120:65536\n", 1,
                  "the service id \"65536\" is not a number from 0 to 65535"}));
 
