@@ -166,7 +166,8 @@ const sExportFormat& VdrRow()
             .TakesChannelFilter()
             .Files("vdr.conf", eDirNaming::NetworkAndId)
             .Carries({eValue::NetworkName, eValue::NetworkId, eValue::Frequency, eValue::SymbolRate, eValue::Modulation,
-                      eValue::Bandwidth, eValue::ChannelName, eValue::ChannelNumber, eValue::Encrypted})
+                      eValue::Bandwidth, eValue::ChannelName, eValue::ChannelNumber, eValue::Encrypted,
+                      eValue::AntennaParameters})
             .Writes(WriteVdrChannels)
             .Reads(ReadVdrFile, nullptr);
     return row;

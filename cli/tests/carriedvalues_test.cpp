@@ -37,7 +37,7 @@ const sTextCodec kCodec{1252};
 
 // One channel or transponder as far as the format carries it; the values it
 // does not carry stay 0 or empty.
-using Values = std::tuple<int64_t, int64_t, int, int64_t, std::string, int64_t, bool, bool>;
+using Values = std::tuple<int64_t, int64_t, int, int64_t, std::string, int64_t, bool, bool, sAntennaParameters>;
 
 // The name a format gives the channel (`index` among `channels`, the file's entries).
 std::string WrittenName(const sExportFormat& format, const std::vector<const cChannel*>& channels, std::size_t index)
@@ -88,6 +88,8 @@ std::vector<Values> Carried(const sExportFormat& format, const cNetwork& network
         const int modulation = stream.GetModulation() >= 2 && stream.GetModulation() <= 6 ? stream.GetModulation() : 0;
         std::get<2>(values) = has(eValue::Modulation) && cable ? modulation : 0;
         std::get<3>(values) = has(eValue::Bandwidth) && !cable ? stream.GetBandwidth() : 0;
+        std::get<8>(values) =
+            has(eValue::AntennaParameters) && !cable ? stream.GetAntennaParameters() : sAntennaParameters();
         if (channel != nullptr) {
             std::get<4>(values) = written ? WrittenName(format, channels, i) : channel->GetName();
             std::get<5>(values) = has(eValue::ChannelNumber) ? channel->GetChannelNumber() : 0;
