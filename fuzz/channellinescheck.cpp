@@ -13,8 +13,8 @@
 namespace {
 
 // A channel as the format carries it: frequency, modulation, symbol rate,
-// bandwidth, name, and for VDR number, encrypted and the network's name.
-using Channel = std::tuple<int32_t, uint8_t, int32_t, int32_t, std::string, int32_t, bool>;
+// bandwidth, antenna parameters, name, and for VDR number and encrypted.
+using Channel = std::tuple<int32_t, uint8_t, int32_t, int32_t, sAntennaParameters, std::string, int32_t, bool>;
 
 bool Read(eChannelLines format, const std::string& bytes, const sReadOptions& options, cChannelList& list,
           sReadMessage& error)
@@ -55,8 +55,8 @@ std::vector<Channel> Channels(cNetwork& network, eChannelLines format, bool writ
             name = ZapLineName(zapNames[i]);
         }
         result.emplace_back(streams[i]->GetFrequency(), streams[i]->GetModulation(), streams[i]->GetSymbolRate(),
-                            streams[i]->GetBandwidth(), name, vdr ? channels[i]->GetChannelNumber() : 0,
-                            vdr && channels[i]->IsScrambled());
+                            streams[i]->GetBandwidth(), streams[i]->GetAntennaParameters(), name,
+                            vdr ? channels[i]->GetChannelNumber() : 0, vdr && channels[i]->IsScrambled());
     }
     std::sort(result.begin(), result.end());
     return result;
