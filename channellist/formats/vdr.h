@@ -80,8 +80,10 @@ std::string VdrChannelsText(cNetwork& network, int8_t airMode, const sChannelFil
                             const sAnsiCodePage& codePage);
 
 // Reads cable ("C") and antenna ("T", S0 DVB-T and S1 DVB-T2, with their
-// parameters) lines; a line of another source is left out with a warning. A channel's network is its NID, named after the
-// group line above its first channel; its number is its short name where
-// that is a number, else its number in VDR's count (":@N" included).
+// parameters) lines; a line of another source is left out with a warning.
+// A channel's network is its NID, named after the group line above its
+// first channel (sReadOptions::networkName names a network of no group);
+// its number is its short name where that is a number, else its number in
+// VDR's count (":@N" included).
 bool ReadVdrFile(const std::string& bytes, const sReadOptions& options, cChannelList& list,
                  std::vector<sReadMessage>& warnings, sReadMessage& error);

@@ -83,7 +83,8 @@ bool cVdrReader::AntennaParameters(int line, const std::map<char, std::optional<
     }
     antenna.system = system.value_or(0) == 1 ? eAntennaSystem::DvbT2 : eAntennaSystem::DvbT;
     // The PLP of a DVB-T2 transponder; VDR's default is the first.
-    antenna.streamId = antenna.system == eAntennaSystem::DvbT2 ? static_cast<uint32_t>(letterNumber('P').value_or(0)) : 0;
+    antenna.streamId =
+        antenna.system == eAntennaSystem::DvbT2 ? static_cast<uint32_t>(letterNumber('P').value_or(0)) : 0;
     const struct {
         char letter;
         eValue value;
@@ -251,11 +252,10 @@ bool cVdrReader::Channel(int line, const std::string& text)
     return true;
 }
 
+// A group's name beats the one the options give (which names the networks
+// of no group), as a Kaffeine section's does.
 void cVdrReader::NameNetworks()
 {
-    if (!options.networkName.empty()) {
-        return;
-    }
     for (unsigned i = 0; i < list.GetNetworkCount(); ++i) {
         cNetwork& network = *list.GetNetwork(i);
         const auto found = networkNames.find(network.GetNetworkId());
