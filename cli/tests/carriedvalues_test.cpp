@@ -1,5 +1,5 @@
 // The table test of what each format carries: every network of every scan
-// fixture written in every format that has a reader, read back, gives again
+// fixture written in every Linux format that has a reader, read back, gives again
 // each value the format's row says it carries (sExportFormat::carries), field
 // for field; what a row does not carry is not compared. The names a format
 // must change come back as the format writes them. Each file is also told by
@@ -116,7 +116,9 @@ TEST(CarriedValues, EveryFormatWithAReaderGivesBackWhatItCarries)
         ASSERT_TRUE(ReadRegFile(ReadWholeFile(fixture).value_or(""), kCodec, keys, error)) << error.text;
         ASSERT_TRUE(ImportViewerScan(scan, keys));
         for (const sExportFormat& format : ExportFormats()) {
-            if (format.read == nullptr || ExportRefusal(format, scan, nullptr)) {
+            // The Linux rows: UTF-8 files of one network each (the window's four,
+            // in the code page, are read back by the tests of their readers).
+            if (format.read == nullptr || !format.utf8 || ExportRefusal(format, scan, nullptr)) {
                 continue;
             }
             SCOPED_TRACE(format.name);
