@@ -30,7 +30,7 @@ while [ $# -gt 0 ]; do
 done
 seconds=${1:-180}
 shift || true
-all_targets=(cnoconfig launchcommand writers valuedecode import regfile dvbv5reader channelsreader listreaders formatreaders)
+all_targets=(cnoconfig launchcommand writers valuedecode import regfile dvbv5reader channelsreader listreaders vdrreader zapreader formatreaders)
 targets=("${@:-${all_targets[@]}}")
 build=build/fuzz
 
@@ -81,6 +81,21 @@ make_seeds() {  # <target> <folder>
         [ -f "$f" ] && fixtures+=("$f")
       done
       "$seedmaker" formatreaders "$2" "${fixtures[@]}" ;;
+    vdrreader)  # VDR's example files, and dvb-format-convert's VDR lines of the project's dvbv5 files
+      for f in "${KELVARRO_DEBIAN_SAMPLES:-/var/cache/kelvarro-samples}"/vdr/usr/share/vdr/channels.conf-examples/*; do
+        [ -f "$f" ] && cp "$f" "$2/"
+      done
+      for f in channellist/tests/testdata/*-channels.conf /usr/share/dvb/dvb-t/es-Sevilla; do
+        [ -f "$f" ] && dvb-format-convert -I DVBV5 -O VDR "$f" "$2/vdr-${f##*/}" >/dev/null 2>&1
+      done ;;
+    zapreader)  # dvb-format-convert's zap lines of the project's dvbv5 files, both kinds
+      dvb-format-convert -I DVBV5 -O ZAP -s DVBC/ANNEX_A channellist/tests/testdata/cable-channels.conf \
+        "$2/zap-cable" >/dev/null 2>&1
+      dvb-format-convert -I DVBV5 -O ZAP -s DVBT channellist/tests/testdata/antenna-channels.conf \
+        "$2/zap-antenna" >/dev/null 2>&1
+      [ -f /usr/share/dvb/dvb-t/es-Sevilla ] &&
+        dvb-format-convert -I DVBV5 -O ZAP -s DVBT /usr/share/dvb/dvb-t/es-Sevilla "$2/zap-es-Sevilla" >/dev/null 2>&1
+      true ;;
   esac
 }
 # Inputs of earlier findings (fuzz/regressions/<target>), run again with the

@@ -3,6 +3,8 @@
 #include "channellist/formats/csvwriter.h"
 #include "channellist/formats/kaffeinescanfile.h"
 #include "channellist/formats/transponderlistwriter.h"
+#include "channellist/formats/vdr.h"
+#include "channellist/formats/zap.h"
 
 namespace {
 
@@ -32,6 +34,9 @@ const std::vector<sInputFormat>& InputFormats()
         {"dvbv5-channels", ReadDvbv5File, "--dvbv5", "a dvbv5 file", "dvbv5 file"},
         {"channels", ReadInitialTuningFile, "--channels", "initial-tuning lines", "initial-tuning file"},
         {"kaffeine", ReadKaffeineScanFile, nullptr, "a Kaffeine scan file", "Kaffeine scan file", true},
+        // VDR's group lines name the networks.
+        {"vdr", ReadVdrFile, nullptr, "VDR's channels.conf", "VDR channels.conf", true},
+        {"zap", ReadZapFile, nullptr, "zap lines", "zap file"},
     };
     return formats;
 }

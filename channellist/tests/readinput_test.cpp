@@ -95,15 +95,13 @@ TEST_F(ReadInputTest, EveryRefusalNamesTheFileAndWhatItIs)
     } cases[] = {
         {"empty", "", "",
          "x is not a file of any format kelvarro-cli reads (it is an empty file); it reads viewer, "
-         "tpl, reg, ini, csv, dvbv5, dvbv5-channels, channels and kaffeine."},
+         "tpl, reg, ini, csv, dvbv5, dvbv5-channels, channels, kaffeine, vdr and zap."},
         {"a picture", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), "",
          "x is not a file of any format kelvarro-cli reads (it is a PNG image); it reads viewer, tpl, "
-         "reg, ini, csv, dvbv5, dvbv5-channels, channels and kaffeine."},
+         "reg, ini, csv, dvbv5, dvbv5-channels, channels, kaffeine, vdr and zap."},
         {"prose", "Dear reader,\nthis is a letter.\n", "",
          "x is not a file of any format kelvarro-cli reads (it is a text file of no known format); it reads viewer, "
-         "tpl, reg, ini, csv, dvbv5, dvbv5-channels, channels and kaffeine."},
-        {"a format without a reader", "Das Erste:410:M64:C:6900:101:102:104:0:28106:0:0:0\n", "",
-         "x is a VDR channels.conf, which kelvarro-cli does not read."},
+         "tpl, reg, ini, csv, dvbv5, dvbv5-channels, channels, kaffeine, vdr and zap."},
         {"text that ends as no text", "C 113000000 6900000 NONE QAM64\n" + std::string(20000, 'C') + "\x01", "",
          "x is not a text file (byte 20031 is 0x01), though it begins as a file of initial-tuning lines does."},
         {"named: another format", kDvbv5Scan, "channels",
@@ -111,9 +109,9 @@ TEST_F(ReadInputTest, EveryRefusalNamesTheFileAndWhatItIs)
         {"named: the Viewer's export for lines", kViewerExport, "channels",
          "x is a registry export of the Viewer's scan, not initial-tuning lines, which --channels reads: read it with "
          "--reg or --input."},
-        {"named: a format without a reader", "Das Erste:410:M64:C:6900:101:102:104:0:28106:0:0:0\n", "viewer",
-         "x is a VDR channels.conf, not a registry export of the Viewer's scan, which --channels reads: kelvarro-cli "
-         "does not read it."},
+        {"named: VDR's lines", "Das Erste:410:M64:C:6900:101:102:104:0:28106:0:0:0\n", "viewer",
+         "x is a VDR channels.conf, not a registry export of the Viewer's scan, which --channels reads: read it with "
+         "--input."},
         {"named: a program",
          "\x7F"
          "ELF\x02\x01\x01",

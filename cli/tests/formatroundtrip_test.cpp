@@ -280,6 +280,9 @@ struct sNetworkCheck {
     int8_t readAirMode;
     bool bytesAgree; // the file written again from the read network is the same
     eFileScope scope;
+    // The channels read are numbered 1, 2, ... in the file's order (a file
+    // that holds no channel number: the zap lines).
+    bool fileNumbering = false;
     int namesSpelled = 0;
 
     std::string Where(const cTransportStream& stream) const
@@ -295,6 +298,9 @@ struct sNetworkCheck {
             return;
         }
         if (!format.CarriesValue(value, airMode)) {
+            if (value == eValue::ChannelNumber && fileNumbering) {
+                return; // the reader's own numbering of the file's channels
+            }
             EXPECT_TRUE(IsUnknown(value, *read, readAirMode))
                 << where << ": " << ValueName(value) << " is not carried, yet read as \"" << *read << "\"";
             return;
@@ -522,6 +528,11 @@ void CheckRow(const sExportFormat& format, const sScanFixture& fixture, sRowCoun
             << where << ": air mode " << int(back->GetAirMode());
 
         sNetworkCheck check{format, fixture.name, scan.GetAirMode(), back->GetAirMode(), bytesAgree, format.scope};
+        const std::vector<std::unique_ptr<cChannel>>& readChannels = back->GetChannels();
+        check.fileNumbering = !readChannels.empty();
+        for (std::size_t c = 0; c < readChannels.size(); ++c) {
+            check.fileNumbering = check.fileNumbering && readChannels[c]->GetChannelNumber() == int32_t(c + 1);
+        }
         const unsigned networksWritten = network != nullptr ? 1u : scan.GetNetworkCount();
         if (back->GetNetworkCount() != networksWritten) {
             ADD_FAILURE() << where << ": " << networksWritten << " networks written, " << back->GetNetworkCount()

@@ -237,7 +237,7 @@ TEST_F(Slips, EachSlipSaysWhatToDoAndWritesOnlyWhatItShould)
          {"--dvbv5", "{dir}/vdr-channels.conf", "export", "dvbv5", "-o", "{dir}/out"},
          kExitFailure,
          "kelvarro-cli: Import failed: {dir}/vdr-channels.conf is a VDR channels.conf, not a dvbv5 file, which --dvbv5 "
-         "reads: kelvarro-cli does not read it.",
+         "reads: read it with --input.",
          "old",
          "old"},
         {"a dvbv5 file as initial-tuning lines",
@@ -274,14 +274,13 @@ TEST_F(Slips, EachSlipSaysWhatToDoAndWritesOnlyWhatItShould)
          {"-i", "{dir}/picture.png", "export", "csv", "-o", "{dir}/out"},
          kExitFailure,
          "kelvarro-cli: Import failed: {dir}/picture.png is not a file of any format kelvarro-cli reads (it is a PNG "
-         "image); it reads viewer, tpl, reg, ini, csv, dvbv5, dvbv5-channels, channels and kaffeine.",
+         "image); it reads viewer, tpl, reg, ini, csv, dvbv5, dvbv5-channels, channels, kaffeine, vdr and zap.",
          "old",
          "old"},
-        {"a VDR file as any input",
+        {"a VDR file as any input: read",
          {"--input", "{dir}/vdr-channels.conf", "list"},
-         kExitFailure,
-         "kelvarro-cli: Import failed: {dir}/vdr-channels.conf is a VDR channels.conf, which kelvarro-cli does not "
-         "read.",
+         kExitSuccess,
+         "",
          std::nullopt,
          std::nullopt},
         {"a CNO list as any input, and named: its transponder comes back",

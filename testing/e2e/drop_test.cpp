@@ -119,6 +119,44 @@ TEST_F(DroppedFile, ADvbv5FileIsImportedAndExportedAsTheCommandLineReadsIt)
     EXPECT_NE(windowList.find("// Network                  : Riviere\r\n"), std::string::npos) << windowList;
 }
 
+// VDR's channels.conf dropped on the window: its group line names the
+// network, its NID numbers it, and the ".tpl" is the command line's.
+TEST_F(DroppedFile, AVdrFileIsImportedAndExportedAsTheCommandLineReadsIt)
+{
+    auto& app = StartApp();
+    const std::string file = OnDesktop("channels.conf");
+    WriteFileBytes(file, ":Kabel Nord\nDas Erste,1:410:M64:C:6900:101:102:104:0:28106:1234:0:0\n"
+                         "ZDF,2:394000:C0M256I999:C:6900:110:120:130:1702:28006:1234:0:0\n"
+                         "3sat,3:394000:C0M256I999:C:6900:210:220:230:0:28007:1234:0:0\n");
+
+    app.DropFiles({file});
+    const auto box = app.WaitForMessageBox();
+    EXPECT_EQ(box.title, "Import successful");
+    EXPECT_EQ(box.text,
+              "1 Network(s) found (DVB-C) in channels.conf\r\r1234: Kabel Nord, 3 channel(s) on 2 transponder(s)");
+    app.Answer(box, ids::IdOk);
+    app.WaitIdle();
+    EXPECT_EQ(app.NetworkItems(), std::vector<std::string>{"Kabel Nord (1234)"});
+
+    app.Click(ids::Button3);
+    app.Save(app.WaitForSaveDialog(), OnDesktop("kabel-nord.tpl"));
+    const auto written = app.WaitForMessageBox();
+    EXPECT_EQ(written.text, kWrittenText);
+    app.Answer(written, ids::IdOk);
+    app.WaitForCommandEnd(ids::Button3);
+
+    const std::string cliTpl = OnDesktop("cli.tpl");
+    const std::string command =
+        Quoted(KelvarroCliExe()) + " --input " + Quoted(file) + " export tpl -o " + Quoted(cliTpl);
+    ASSERT_EQ(testsupport::RunAndWait(command), 0) << command;
+    const std::string windowList = ReadFileBytes(Desktop() + "\\kabel-nord.tpl");
+    EXPECT_EQ(ListBody(windowList), ListBody(ReadFileBytes(cliTpl)));
+    // The VDR lines' MHz and kHz, short names as numbers and CA ids as encrypted.
+    EXPECT_NE(windowList.find("\r\n410000\r\n// 1 - Das Erste [TV,FTA]\r\n"), std::string::npos) << windowList;
+    EXPECT_NE(windowList.find("\r\n394000\r\n// 2 - ZDF [TV,Encrypted]\r\n// 3 - 3sat [TV,FTA]\r\n"), std::string::npos)
+        << windowList;
+}
+
 // The window's own ".TPL" dropped on it: the network of its header, its
 // channels from its comment lines, and the same list written again.
 TEST_F(DroppedFile, TheWindowsOwnListIsReadBackAndWrittenTheSame)
@@ -170,9 +208,9 @@ TEST_F(DroppedFile, AFileOfNoFormatReadLeavesTheListAsItWas)
     const sRefused refused[] = {
         {"picture.png", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16),
          "picture.png is not a file of any format Kelvarro reads (it is a PNG image); it reads viewer, tpl, reg, "
-         "ini, csv, dvbv5, dvbv5-channels, channels and kaffeine."},
-        {"vdr.conf", "Das Erste:410:M64:C:6900:101:102:104:0:28106:0:0:0\n",
-         "vdr.conf is a VDR channels.conf, which Kelvarro does not read."},
+         "ini, csv, dvbv5, dvbv5-channels, channels, kaffeine, vdr and zap."},
+        // A VDR line cut short after a good one.
+        {"vdr.conf", ":Kabel\nZDF:394:M64:C:6900:110:120:130:0:28006:0:0:0\nDas Erste:410:M64:C:6900\n", nullptr},
         {"LIST.TPL", "[TPTable]\r\n\r\nFrequencyUnit: 1000\r\n\r\n330000 kHz\r\n", nullptr},
         {"scan.reg",
          "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\anysee\\anysee-T\\CHANNEL_TV]\r\n",
