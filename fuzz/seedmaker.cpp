@@ -21,7 +21,9 @@
 #include <string>
 #include <vector>
 
+#include "channellist/formats/detect.h"
 #include "fuzz/channelscript.h"
+#include "fuzz/formatrows.h"
 #include "fuzz/keyscript.h"
 #include "testing/support/paths.h"
 
@@ -288,8 +290,10 @@ void WriteBuiltInSeeds(const std::string& kind, const std::string& folder)
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: %s writers|import|cnoconfig|launchcommand|valuedecode <output folder> [file]...\n",
-                     argv[0]);
+        std::fprintf(
+            stderr,
+            "usage: %s writers|import|cnoconfig|launchcommand|valuedecode|formatreaders <output folder> [file]...\n",
+            argv[0]);
         return 2;
     }
     const std::string kind = argv[1];
@@ -315,6 +319,21 @@ int main(int argc, char** argv)
             seed = WritersSeed(ReadChannelKeys(DecodeText(bytes)), BaseName(argv[i]));
         } else if (kind == "import") {
             seed = ImportSeed(ReadChannelKeys(DecodeText(bytes)));
+        } else if (kind == "formatreaders") {
+            // One seed for each row whose reader reads the file's format (the
+            // row's byte before the file); a file no row reads is no seed.
+            const std::string format =
+                GuessFormat(bytes.substr(0, kFormatGuessHeadBytes), bytes.size() <= kFormatGuessHeadBytes).format;
+            const std::vector<const sExportFormat*> rows = FuzzedFormatRows();
+            const sExportFormat* own = FindExportFormat(format);
+            for (std::size_t row = 0; own != nullptr && own->read != nullptr && row < rows.size(); ++row) {
+                if (rows[row]->read == own->read) {
+                    std::ofstream(folder + "/" + rows[row]->name + "-" + BaseName(argv[i]) + "-" + std::to_string(i),
+                                  std::ios::binary)
+                        << std::string(1, static_cast<char>(row)) + bytes;
+                }
+            }
+            continue;
         } else if (kind == "cnoconfig") {
             // No extra key, Program Files "C:\Program Files", no filler.
             seed = std::string("\0\x01\0\0\0", 5) + bytes;

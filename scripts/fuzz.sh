@@ -30,7 +30,7 @@ while [ $# -gt 0 ]; do
 done
 seconds=${1:-180}
 shift || true
-all_targets=(cnoconfig launchcommand writers valuedecode import regfile dvbv5reader channelsreader listreaders vdrreader zapreader)
+all_targets=(cnoconfig launchcommand writers valuedecode import regfile dvbv5reader channelsreader listreaders vdrreader zapreader formatreaders)
 targets=("${@:-${all_targets[@]}}")
 build=build/fuzz
 
@@ -73,6 +73,14 @@ make_seeds() {  # <target> <folder>
                /usr/share/dvb/dvb-legacy/dvb-t/at-All /usr/share/dvb/dvb-legacy/dvb-t/ke-Nairobi; do
         [ -f "$f" ] && cp "$f" "$2/legacy-${f##*/}"
       done ;;
+    formatreaders)  # each fixture of a format with a reader behind the byte of its row, a few of the collection
+      local fixtures
+      mapfile -t fixtures < <(find channellist/tests/testdata testing/e2e/testdata/golden -type f | sort)
+      for f in /usr/share/dvb/dvb-c/de-Kabel_BW /usr/share/dvb/dvb-t/de-Berlin /usr/share/dvb/dvb-t/au-Goulburn-Rocky_Hill \
+               /usr/share/dvb/dvb-legacy/dvb-c/de-Kabel_BW /usr/share/dvb/dvb-legacy/dvb-t/de-Berlin; do
+        [ -f "$f" ] && fixtures+=("$f")
+      done
+      "$seedmaker" formatreaders "$2" "${fixtures[@]}" ;;
     vdrreader)  # VDR's example files, and dvb-format-convert's VDR lines of the project's dvbv5 files
       for f in "${KELVARRO_DEBIAN_SAMPLES:-/var/cache/kelvarro-samples}"/vdr/usr/share/vdr/channels.conf-examples/*; do
         [ -f "$f" ] && cp "$f" "$2/"

@@ -1,7 +1,8 @@
 // Reads a dvbv5 file: "[NAME]" entries of "KEY = value" lines, keys in any
-// case, '#' starting a comment anywhere in a line. An entry with a
-// SERVICE_ID or a VCHANNEL is a channel of its transponder (a channel file);
-// any other is a transponder alone (a scan file, "[CHANNEL]").
+// case, '#' starting a comment anywhere in a line but in an entry's name.
+// An entry with a SERVICE_ID or a VCHANNEL is a channel of its transponder
+// (a channel file); any other is a transponder alone (a scan file,
+// "[CHANNEL]").
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -239,7 +240,11 @@ bool cDvbv5Reader::Read(const std::string& bytes)
     std::string_view line;
     int number = 0;
     while (lines.Next(line, number)) {
-        const std::string_view text = TrimBlanksView(line.substr(0, line.find('#')));
+        // An entry's name ends at ']' and keeps a '#' before it, as libdvbv5
+        // reads it (and writes "[362.00MHz#13]" for a service of no name).
+        const std::string_view whole = TrimBlanksView(line);
+        const bool named = !whole.empty() && whole[0] == '[' && whole.find(']') != std::string_view::npos;
+        const std::string_view text = named ? whole : TrimBlanksView(line.substr(0, line.find('#')));
         if (text.empty()) {
             continue;
         }

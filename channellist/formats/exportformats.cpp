@@ -97,6 +97,8 @@ const sExportFormat& Dvbv5ScanRow()
             .Files(nullptr, eDirNaming::Collection)
             .Carries({eValue::Frequency, eValue::SymbolRate, eValue::Modulation, eValue::Bandwidth,
                       eValue::AntennaParameters})
+            .OnlyFor(kAirModeCable, {eValue::SymbolRate, eValue::Modulation})
+            .OnlyFor(kAirModeAntenna, {eValue::Bandwidth, eValue::AntennaParameters})
             .Writes(WriteDvbv5Scan)
             .Reads(ReadDvbv5File, "--dvbv5");
     return row;
@@ -114,6 +116,8 @@ const sExportFormat& Dvbv5ChannelRow()
             .Files("conf", eDirNaming::NetworkAndId)
             .Carries({eValue::NetworkId, eValue::Frequency, eValue::SymbolRate, eValue::Modulation, eValue::Bandwidth,
                       eValue::ChannelName, eValue::ChannelNumber, eValue::AntennaParameters})
+            .OnlyFor(kAirModeCable, {eValue::SymbolRate, eValue::Modulation})
+            .OnlyFor(kAirModeAntenna, {eValue::Bandwidth, eValue::AntennaParameters})
             .Writes(WriteDvbv5Channels)
             .Reads(ReadDvbv5File, "--dvbv5");
     return row;
@@ -131,6 +135,8 @@ const sExportFormat& InitialTuningRow()
             .Files(nullptr, eDirNaming::Collection)
             .Carries({eValue::Frequency, eValue::SymbolRate, eValue::Modulation, eValue::Bandwidth,
                       eValue::AntennaParameters})
+            .OnlyFor(kAirModeCable, {eValue::SymbolRate, eValue::Modulation})
+            .OnlyFor(kAirModeAntenna, {eValue::Bandwidth, eValue::AntennaParameters})
             .Writes(WriteInitialTuning)
             .Reads(ReadInitialTuningFile, "--channels");
     return row;
@@ -147,6 +153,8 @@ const sExportFormat& KaffeineRow()
                                          .Files("dvb", eDirNaming::NetworkAndId)
                                          .Carries({eValue::NetworkName, eValue::Frequency, eValue::SymbolRate,
                                                    eValue::Modulation, eValue::Bandwidth, eValue::AntennaParameters})
+                                         .OnlyFor(kAirModeCable, {eValue::SymbolRate, eValue::Modulation})
+                                         .OnlyFor(kAirModeAntenna, {eValue::Bandwidth, eValue::AntennaParameters})
                                          .Writes(WriteKaffeineSection)
                                          .Merges(MergedKaffeineScanFile)
                                          .Reads(ReadKaffeineScanFile, nullptr);
@@ -168,6 +176,10 @@ const sExportFormat& VdrRow()
             .Carries({eValue::NetworkName, eValue::NetworkId, eValue::Frequency, eValue::SymbolRate, eValue::Modulation,
                       eValue::Bandwidth, eValue::ChannelName, eValue::ChannelNumber, eValue::Encrypted,
                       eValue::AntennaParameters})
+            .OnlyFor(kAirModeCable, {eValue::SymbolRate, eValue::Modulation})
+            .OnlyFor(kAirModeAntenna, {eValue::Bandwidth, eValue::AntennaParameters})
+            .InUnitsOf(eValue::Frequency, 1000)
+            .InUnitsOf(eValue::SymbolRate, 1000)
             .Writes(WriteVdrChannels)
             .Reads(ReadVdrFile, nullptr);
     return row;
@@ -183,8 +195,10 @@ const sExportFormat& ZapRow()
             .Utf8()
             .TakesChannelFilter()
             .Files("zap.conf", eDirNaming::NetworkAndId)
-            .Carries(
-                {eValue::Frequency, eValue::SymbolRate, eValue::Modulation, eValue::Bandwidth, eValue::ChannelName})
+            .Carries({eValue::Frequency, eValue::SymbolRate, eValue::Modulation, eValue::Bandwidth, eValue::ChannelName,
+                      eValue::AntennaParameters})
+            .OnlyFor(kAirModeCable, {eValue::SymbolRate, eValue::Modulation})
+            .OnlyFor(kAirModeAntenna, {eValue::Bandwidth, eValue::AntennaParameters})
             .Writes(WriteZapChannels)
             .Reads(ReadZapFile, nullptr);
     return row;
@@ -224,6 +238,31 @@ std::string ChannelFilterFormatNames()
         ExportFormats(), [](const sExportFormat& format) { return format.takesChannelFilter; }, " and ");
 }
 
+namespace {
+
+// A cell of the table: empty, "yes", the one air mode that has it ("cable",
+// "antenna"), and the unit of a value not written in the model's ("kHz").
+std::string CarriedCell(const sExportFormat& format, eValue value)
+{
+    if (!format.CarriesValue(value)) {
+        return "";
+    }
+    const bool cable = format.CarriesValue(value, kAirModeCable);
+    const bool antenna = format.CarriesValue(value, kAirModeAntenna);
+    std::string cell = cable && !antenna ? "cable" : antenna && !cable ? "antenna" : "yes";
+    const int64_t unit = format.UnitOf(value);
+    if (unit != 1) {
+        const char* name = unit == 1000 && value == eValue::Frequency      ? "kHz"
+                           : unit == 1000 && value == eValue::SymbolRate   ? "kS/s"
+                           : unit == 1000000 && value == eValue::Bandwidth ? "MHz"
+                                                                           : nullptr;
+        cell += name != nullptr ? std::string(", ") + name : ", in " + std::to_string(unit) + "s";
+    }
+    return cell;
+}
+
+} // namespace
+
 std::string CarriedValuesTable(const FormatList& formats)
 {
     std::string header = "| format |";
@@ -236,7 +275,8 @@ std::string CarriedValuesTable(const FormatList& formats)
     for (const sExportFormat& format : formats) {
         table += std::string("| `") + format.name + "` |";
         for (eValue value : CarriedValues()) {
-            table += format.CarriesValue(value) ? " yes |" : " |";
+            const std::string cell = CarriedCell(format, value);
+            table += cell.empty() ? " |" : " " + cell + " |";
         }
         table += "\n";
     }

@@ -130,6 +130,18 @@ struct sExportFormat {
     eProposedName proposedName = eProposedName::None;
     // What a file of the format holds of a scan: a bit per eValue (Carries, CarriesValue).
     uint32_t carries = 0;
+    // Of those, the values it holds for one air mode alone (OnlyFor): a DVB-C
+    // entry of a Linux file has no bandwidth, a DVB-T entry no symbol rate.
+    uint32_t cableOnly = 0;
+    uint32_t antennaOnly = 0;
+    // The units a file of the format writes carried values in, where they
+    // are not the model's (the lists' kHz, kS/s, MHz): a whole number of them.
+    struct sUnit {
+        eValue value;
+        int32_t unit;
+    };
+    sUnit units[4] = {}; // a row names at most four
+    unsigned unitCount = 0;
     FormatWriter write = nullptr;
     // Adds the sections to a file that is there (--merge); nullptr: none.
     SectionMerger merge = nullptr;
@@ -167,6 +179,23 @@ struct sExportFormat {
         }
         return *this;
     }
+    // The carried values the format holds only in the scans of that air mode
+    // (kAirModeCable, kAirModeAntenna).
+    sExportFormat& OnlyFor(int8_t airMode, std::initializer_list<eValue> values)
+    {
+        for (eValue value : values) {
+            (airMode == kAirModeCable ? cableOnly : antennaOnly) |= ValueBit(value);
+        }
+        return *this;
+    }
+    // The value is written as a whole number of `unit`s of the model's (1000: kHz of Hz).
+    sExportFormat& InUnitsOf(eValue value, int32_t unit)
+    {
+        if (unitCount < sizeof(units) / sizeof(units[0])) {
+            units[unitCount++] = {value, unit};
+        }
+        return *this;
+    }
     sExportFormat& Writes(FormatWriter writer) { return Set(write, writer); }
     sExportFormat& Merges(SectionMerger merger) { return Set(merge, merger); }
     sExportFormat& Reads(FormatReader reader, const char* option)
@@ -175,7 +204,24 @@ struct sExportFormat {
         return Set(inputOption, option);
     }
 
+    // Whether a file of the format holds the value, in a scan of any air mode
+    // or of that one.
     bool CarriesValue(eValue value) const { return (carries & ValueBit(value)) != 0; }
+    bool CarriesValue(eValue value, int8_t airMode) const
+    {
+        const uint32_t elsewhere = airMode == kAirModeCable ? antennaOnly : airMode == kAirModeAntenna ? cableOnly : 0;
+        return CarriesValue(value) && (elsewhere & ValueBit(value)) == 0;
+    }
+    // The unit a file of the format writes the value in; 1: the model's own.
+    int64_t UnitOf(eValue value) const
+    {
+        for (unsigned i = 0; i < unitCount; ++i) {
+            if (units[i].value == value) {
+                return units[i].unit;
+            }
+        }
+        return 1;
+    }
     // False when the network has more transponders than the format holds.
     bool Holds(const cNetwork& network) const;
 

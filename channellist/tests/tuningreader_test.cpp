@@ -168,10 +168,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "DVB-C | 1234 'Unknown' 330000000/6/6900000/8000000 (5 Das Erste) (28107 Radio Eins R) "
                   "346000000/0/6900000/8000000 (7 ATSC style) | -1 'Unknown' 338000000/0/6900000/8000000 (-3 Regional)",
                   ""},
-        sGoodCase{"a '#' in the name cuts it as a comment",
-                  "[C21 # MPE2]\n\tDELIVERY_SYSTEM = DVBC/ANNEX_A\n\tFREQUENCY = 474000000\n\tSYMBOL_RATE = 6900000\n"
-                  "\tSERVICE_ID = 1\n",
-                  "DVB-C | 0 'Unknown' 474000000/0/6900000/8000000 (1 C21)", ""},
+        // libdvbv5 (dvb-format-convert) keeps it too, and names a service of
+        // no name "[474.00MHz#1]".
+        sGoodCase{"a '#' in the name is part of it; after the name, a comment",
+                  "[C21 # MPE2] # the old one\n\tDELIVERY_SYSTEM = DVBC/ANNEX_A\n\tFREQUENCY = 474000000\n"
+                  "\tSYMBOL_RATE = 6900000\n\tSERVICE_ID = 1\n",
+                  "DVB-C | 0 'Unknown' 474000000/0/6900000/8000000 (1 C21 # MPE2)", ""},
         sGoodCase{"empty file, comments only, a byte order mark", "\xEF\xBB\xBF# nothing\n\n   \n", "Unknown", ""}),
     [](const ::testing::TestParamInfo<sGoodCase>& param) { return "Case" + std::to_string(param.index); });
 

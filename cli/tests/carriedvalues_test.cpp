@@ -48,10 +48,9 @@ std::string WrittenName(const sExportFormat& format, const std::vector<const cCh
         std::replace(written.begin(), written.end(), '|', ':');
         return written;
     }
-    const std::string written = Dvbv5ChannelNames(channels, sAnsiCodePage{})[index]; // dvbv5-channels and zap
-    // The dvbv5 reader takes a '#' anywhere in a line for a comment's start,
-    // also in "[330.00MHz#5]" (the name it writes for a channel without one).
-    return name == "dvbv5-channels" ? written.substr(0, written.find('#')) : written;
+    // dvbv5-channels and zap; the dvbv5 reader keeps the '#' of "[330.00MHz#5]"
+    // (the name it writes for a channel without one), as libdvbv5 does.
+    return Dvbv5ChannelNames(channels, sAnsiCodePage{})[index];
 }
 
 // The values of the network the format carries: per channel for a format of
