@@ -312,8 +312,11 @@ void cRegFileKeys::Gather(std::size_t viewerKey, sViewerKey& gathered)
         const int order = a.folded->compare(*b.folded);
         return order != 0 ? order < 0 : a.key->created < b.key->created;
     };
-    if (!std::is_sorted(found.begin(), found.end(), before)) { // an export writes them in this order
-        std::sort(found.begin(), found.end(), before);
+    // An export writes them in this order; a file that does not (names
+    // written as numbers count up) is merged rather than partitioned:
+    // std::sort's quicksort met such runs badly and fell back to heap sort.
+    if (!std::is_sorted(found.begin(), found.end(), before)) {
+        std::stable_sort(found.begin(), found.end(), before);
     }
     gathered.channels.reserve(found.size());
     for (std::size_t first = 0; first < found.size();) {

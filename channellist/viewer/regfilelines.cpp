@@ -163,7 +163,7 @@ void cRegFileLines::TakeCodePage()
     }
 }
 
-bool cRegFileLines::Next(std::u16string& line)
+bool cRegFileLines::Next(std::u16string_view& line)
 {
     if (Failed()) {
         return false;
@@ -190,7 +190,7 @@ bool cRegFileLines::Next(std::u16string& line)
         std::memcpy(&lineFeeds, lfBytes, sizeof lineFeeds);
         std::memcpy(&carriageReturns, crBytes, sizeof carriageReturns);
     }
-    line.clear();
+    joined.clear();
     raw.clear();
     bool any = false;
     for (;;) {
@@ -208,7 +208,11 @@ bool cRegFileLines::Next(std::u16string& line)
             }
             lineEnded = false;
             ++lineNumber;
-            return Decode(line);
+            if (!Decode()) {
+                return false;
+            }
+            line = joined;
+            return true;
         }
         // The units up to the next line end, taken in at once.
         const std::size_t begin = position;
@@ -241,15 +245,20 @@ bool cRegFileLines::Next(std::u16string& line)
             unit = position < filled ? static_cast<char16_t>(Bytes()[position]) : 0;
         }
         const bool lineEnd = filled - position >= unitSize;
-        if (utf16) {
+        // The usual line: whole in the piece, nothing of it taken before, in
+        // this machine's byte order. It is handed on where it lies, uncopied.
+        const bool inPlace = utf16 && lineEnd && !any && high == kHostHighByte && begin % 2 == 0;
+        if (inPlace) {
+            line = std::u16string_view(units.data() + begin / 2, (position - begin) / 2);
+        } else if (utf16) {
             const std::size_t count = (position - begin) / 2;
             if (high == kHostHighByte && begin % 2 == 0) {
-                line.append(units.data() + begin / 2, count); // the file's byte order is this machine's
+                joined.append(units.data() + begin / 2, count); // the file's byte order is this machine's
             } else {
-                const std::size_t old = line.size();
-                line.resize(old + count);
+                const std::size_t old = joined.size();
+                joined.resize(old + count);
                 const unsigned char* const bytes = reinterpret_cast<const unsigned char*>(Bytes() + begin);
-                char16_t* const out = &line[old];
+                char16_t* const out = &joined[old];
                 for (std::size_t i = 0; i < count; ++i) {
                     out[i] = static_cast<char16_t>(bytes[2 * i + 1 - high] | bytes[2 * i + high] << 8);
                 }
@@ -259,7 +268,7 @@ bool cRegFileLines::Next(std::u16string& line)
         }
         any = any || position > begin;
         if (!lineEnd) {
-            if ((utf16 ? line.size() * 2 : raw.size()) > kMaxRegFileLineBytes) {
+            if ((utf16 ? joined.size() * 2 : raw.size()) > kMaxRegFileLineBytes) {
                 return Fail(lineNumber + 1, LineTooLongText());
             }
             continue;
@@ -279,20 +288,27 @@ bool cRegFileLines::Next(std::u16string& line)
         }
         lineEnded = true;
         ++lineNumber;
-        if ((utf16 ? line.size() * 2 : raw.size()) > kMaxRegFileLineBytes) {
+        if ((utf16 ? (inPlace ? line.size() : joined.size()) * 2 : raw.size()) > kMaxRegFileLineBytes) {
             return Fail(lineNumber, LineTooLongText());
         }
-        return Decode(line);
+        if (!Decode()) {
+            return false;
+        }
+        if (!inPlace) {
+            line = joined;
+        }
+        return true;
     }
 }
 
-bool cRegFileLines::Decode(std::u16string& line)
+// A line of single bytes into `joined`, where Next's view of it lies.
+bool cRegFileLines::Decode()
 {
     if (encoding == eRegFileEncoding::kUtf16 || encoding == eRegFileEncoding::kUtf16BigEndian) {
         return true;
     }
     if (IsAscii(raw)) {
-        line.assign(raw.begin(), raw.end());
+        joined.assign(raw.begin(), raw.end());
         return true;
     }
     if (encoding == eRegFileEncoding::kUtf8OrCodePage && !IsValidUtf8(raw)) {
@@ -303,12 +319,12 @@ bool cRegFileLines::Decode(std::u16string& line)
         encoding = eRegFileEncoding::kCodePage;
     }
     if (encoding == eRegFileEncoding::kCodePage) {
-        AnsiToUtf16(codec, raw, line); // the code page was found available at the start
+        AnsiToUtf16(codec, raw, joined); // the code page was found available at the start
         return true;
     }
     if (firstUtf8Line == 0) {
         firstUtf8Line = lineNumber;
     }
-    AnsiToUtf16(sTextCodec{kUtf8CodePage}, raw, line);
+    AnsiToUtf16(sTextCodec{kUtf8CodePage}, raw, joined);
     return true;
 }
