@@ -391,7 +391,7 @@ const std::u16string* cRegFileParser::ExpectedValueName(std::size_t& at, std::si
     // A name without quote or backslash reads as its text: the same units
     // up to a quote are the same name.
     if (end - at <= written.size() || text[at + written.size()] != u'"' ||
-        text.compare(at, written.size(), written) != 0) {
+        std::memcmp(text.data() + at, written.data(), written.size() * sizeof(char16_t)) != 0) {
         return nullptr;
     }
     at += written.size() + 1;
@@ -490,7 +490,9 @@ bool cRegFileParser::ParseValueLine(const sLine& line)
         keys.SetValue(foldedName, kString, Utf16ToNarrow(value, codec));
         return true;
     }
-    if (HasFoldedAt(text, at, line.end, u"DWORD:")) {
+    // "dword:" as regedit writes it compared at once, before any other spelling.
+    if ((line.end - at >= 6 && std::memcmp(text.data() + at, u"dword:", 6 * sizeof(char16_t)) == 0) ||
+        HasFoldedAt(text, at, line.end, u"DWORD:")) {
         std::string bytes;
         if (!ParseDword(line, at + 6, bytes)) {
             return false;
@@ -536,11 +538,11 @@ bool cRegFileParser::ParseDword(const sLine& line, std::size_t at, std::string& 
 {
     uint32_t number = 0;
     std::size_t digits = 0;
-    for (; at < line.end && HexDigit(text[at]) >= 0; ++at, ++digits) {
+    for (int digit = 0; at < line.end && (digit = HexDigit(text[at])) >= 0; ++at, ++digits) {
         if (digits == 8) {
             return Fail(line.number, "a dword value needs 1 to 8 hexadecimal digits");
         }
-        number = number << 4 | static_cast<uint32_t>(HexDigit(text[at]));
+        number = number << 4 | static_cast<uint32_t>(digit);
     }
     if (digits == 0) {
         return Fail(line.number, "a dword value needs 1 to 8 hexadecimal digits");

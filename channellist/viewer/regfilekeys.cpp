@@ -32,9 +32,12 @@ constexpr std::size_t kMaxAskedInOrder = 64;
 // up to this many (an export writes every channel key alike).
 constexpr std::size_t kMaxReservedValues = 32;
 
+// Compared as memory: char_traits<char16_t> compares unit by unit, and every
+// key line's path is compared with the Viewer's keys.
 bool StartsWith(const std::u16string& text, const std::u16string& prefix)
 {
-    return text.compare(0, prefix.size(), prefix) == 0;
+    return text.size() >= prefix.size() &&
+           std::memcmp(text.data(), prefix.data(), prefix.size() * sizeof(char16_t)) == 0;
 }
 
 // Two texts alike, compared as memory (char_traits compares unit by unit).

@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr std::size_t kPieceSize = 65536;
@@ -219,6 +223,21 @@ bool cRegFileLines::Next(std::u16string_view& line)
         char16_t unit = 0;
         if (utf16) {
             const std::size_t end = position + (filled - position) / 2 * 2;
+#if defined(__SSE2__)
+            // Eight units at a time where the processor compares them at once
+            // (every x86-64): up to the first unit that is a CR or LF.
+            const __m128i lf = _mm_set1_epi16(static_cast<short>(lineFeeds & 0xFFFFu));
+            const __m128i cr = _mm_set1_epi16(static_cast<short>(carriageReturns & 0xFFFFu));
+            for (; end - position >= sizeof(__m128i); position += sizeof(__m128i)) {
+                const __m128i units16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Bytes() + position));
+                const int ends =
+                    _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(units16, lf), _mm_cmpeq_epi16(units16, cr)));
+                if (ends != 0) {
+                    position += static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(ends)));
+                    break;
+                }
+            }
+#endif
             // Four units at a time up to the word that holds a line end, then
             // unit by unit.
             for (; end - position >= sizeof(uint64_t); position += sizeof(uint64_t)) {
