@@ -5,6 +5,8 @@
 // another, so time grows linearly with the file and memory with what it holds.
 #include "channellist/viewer/regfile.h"
 
+#include "channellist/viewer/valuebytes.h"
+
 #include "channellist/viewer/viewerimport.h"
 #include "winlib/registryvalue.h"
 
@@ -391,7 +393,7 @@ const std::u16string* cRegFileParser::ExpectedValueName(std::size_t& at, std::si
     // A name without quote or backslash reads as its text: the same units
     // up to a quote are the same name.
     if (end - at <= written.size() || text[at + written.size()] != u'"' ||
-        std::memcmp(text.data() + at, written.data(), written.size() * sizeof(char16_t)) != 0) {
+        !SameBytes(text.data() + at, written.data(), written.size() * sizeof(char16_t))) {
         return nullptr;
     }
     at += written.size() + 1;

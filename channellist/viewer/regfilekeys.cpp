@@ -43,7 +43,7 @@ bool StartsWith(const std::u16string& text, const std::u16string& prefix)
 // Two texts alike, compared as memory (char_traits compares unit by unit).
 bool SameUnits(const std::u16string& a, const std::u16string& b)
 {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+    return a.size() == b.size() && SameBytes(a.data(), b.data(), a.size() * sizeof(char16_t));
 }
 
 // Whether `folded` is `key` or lies below it.
@@ -411,7 +411,8 @@ const cRegFileKeys::sValue* cRegFileKeys::Find(const std::string& name)
     // The import asks every channel key for the same names in the same
     // order: the name expected next is compared before hashing.
     uint32_t nameId = sValue::kNoName;
-    if (nextAsked < askedInOrder.size() && askedInOrder[nextAsked].first == name) {
+    if (nextAsked < askedInOrder.size() && askedInOrder[nextAsked].first.size() == name.size() &&
+        SameBytes(askedInOrder[nextAsked].first.data(), name.data(), name.size())) {
         nameId = askedInOrder[nextAsked].second;
     } else {
         auto asked = askedNameIds.find(name);
