@@ -40,6 +40,9 @@ public:
         return content;
     }
     std::size_t Size() const { return written; }
+    // The text written from `begin` (an earlier Size()) on.
+    std::string WrittenSince(std::size_t begin) const { return content.substr(begin, written - begin); }
+    const char* LineEnd() const { return lineEnd; }
     // Room for `bytes` in all, made at once.
     void Reserve(std::size_t bytes) { content.reserve(bytes); }
     // The text, moved out: a writer's result is not copied (a channel file
