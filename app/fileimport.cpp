@@ -55,7 +55,10 @@ std::string Utf8ToAnsi(const std::string& utf8)
 bool ReadScanFile(const std::string& path, const sAnsiCodePage& codePage, cChannelList& scan, std::string& refusal)
 {
     const std::string name = LastPathPart(path, codePage);
-    winlib::KernelHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+    // Shared with every other use, deletion and renaming too: a file another
+    // program (or this one's file output) still holds is read all the same.
+    winlib::KernelHandle file(CreateFileA(path.c_str(), GENERIC_READ,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) {
         refusal = name + " cannot be read.";

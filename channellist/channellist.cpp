@@ -140,6 +140,17 @@ cTransportStream* cNetwork::AddTransponder(int32_t frequency, uint8_t modulation
     return stream;
 }
 
+cTransportStream* cNetwork::AddListEntry(int32_t frequency, uint8_t modulation, int32_t symbolRate, int32_t bandwidth)
+{
+    // A list holds cable transponders: no antenna parameter.
+    const sAntennaParameters none;
+    cTransportStream*& first = streamBySettings[std::make_tuple(frequency, modulation, symbolRate, bandwidth, none)];
+    transportStreams.push_back(std::make_unique<cTransportStream>(frequency, modulation, symbolRate, bandwidth, none));
+    first = first != nullptr ? first : transportStreams.back().get();
+    streamByFrequency.emplace(frequency, transportStreams.back().get());
+    return transportStreams.back().get();
+}
+
 void cNetwork::CountChannel(cTransportStream& stream, int32_t channelNumber)
 {
     ++channelCount;
@@ -217,6 +228,18 @@ cTransportStream* cChannelList::AddTransponder(int32_t networkId, const std::str
     cNetwork* network = FindOrAddNetwork(networkId);
     network->SetName(networkName);
     return network->AddTransponder(frequency, modulation, symbolRate, bandwidth, antenna);
+}
+
+cTransportStream* cChannelList::AddListEntry(int32_t networkId, const std::string& networkName, uint8_t airMode_,
+                                             int32_t frequency, uint8_t modulation, int32_t symbolRate,
+                                             int32_t bandwidth)
+{
+    if (airMode == -1) {
+        airMode = static_cast<int8_t>(airMode_);
+    }
+    cNetwork* network = FindOrAddNetwork(networkId);
+    network->SetName(networkName);
+    return network->AddListEntry(frequency, modulation, symbolRate, bandwidth);
 }
 
 void cChannelList::AddChannelTo(int32_t networkId, cTransportStream& stream, const std::string& serviceName,

@@ -118,6 +118,10 @@ public:
     // and a DVB-T2 transponder of one frequency, or two PLPs, are two).
     cTransportStream* AddTransponder(int32_t frequency, uint8_t modulation, int32_t symbolRate, int32_t bandwidth,
                                      const sAntennaParameters& antenna = {});
+    // A transport stream of its own even where one has these settings: an
+    // entry of a (cable) transponder list, which may write two transponders
+    // alike (frequencies that differ below the list's unit).
+    cTransportStream* AddListEntry(int32_t frequency, uint8_t modulation, int32_t symbolRate, int32_t bandwidth);
     // Counts one channel of that number on `stream` (one of this network's).
     void CountChannel(cTransportStream& stream, int32_t channelNumber);
     // Stable sort in place; the order stays until the next sort.
@@ -182,6 +186,9 @@ public:
     cTransportStream* AddTransponder(int32_t networkId, const std::string& networkName, uint8_t airMode,
                                      int32_t frequency, uint8_t modulation, int32_t symbolRate, int32_t bandwidth,
                                      const sAntennaParameters& antenna = {});
+    // The same for an entry of a transponder list (cNetwork::AddListEntry).
+    cTransportStream* AddListEntry(int32_t networkId, const std::string& networkName, uint8_t airMode,
+                                   int32_t frequency, uint8_t modulation, int32_t symbolRate, int32_t bandwidth);
     // A channel of a transport stream that network `networkId` holds.
     void AddChannelTo(int32_t networkId, cTransportStream& stream, const std::string& serviceName,
                       int32_t channelNumber, bool scrambled, bool radio);

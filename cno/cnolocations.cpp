@@ -23,32 +23,39 @@ bool IsAsciiLetter(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-// Windows drops trailing full stops and blanks from a path's parts, so "..",
-// "..." and ".. " all name the parent folder (or at least never a file).
-bool NamesAParent(const std::string& part)
+// What a part of a path made of full stops and blanks alone does to the
+// folder it is read from. Windows drops trailing full stops and blanks from a
+// part, but readers of paths do not all drop them alike (Wine's
+// GetFullPathNameA makes "..." "..", and "..  ." "..  "), so such a part may
+// climb by one reading and name a folder below by another. Only "", "." and
+// ".." mean the same to every reader.
+enum class eDotPart { NotOne, Stays, Climbs, Uncertain };
+
+eDotPart DotPartOf(const std::string& part)
 {
-    std::size_t fullStops = 0;
-    for (const char c : part) {
-        if (c == '.') {
-            ++fullStops;
-        } else if (c != ' ') {
-            return false;
-        }
+    if (part.find_first_not_of(". ") != std::string::npos) {
+        return eDotPart::NotOne;
     }
-    return fullStops >= 2;
+    if (part.empty() || part == ".") {
+        return eDotPart::Stays;
+    }
+    return part == ".." ? eDotPart::Climbs : eDotPart::Uncertain;
 }
 
 // True when the path, read part by part from the start of the folder its
-// first part names, leaves that folder at some point: more parts name a parent
-// than name a folder below.
-bool LeavesItsFirstFolder(const std::string& path, const sAnsiCodePage& codePage)
+// first part names, may leave that folder at some point: more parts name a
+// parent than name a folder below, or a part of full stops and blanks leaves
+// it uncertain where the path leads (such a path is taken to leave, however
+// deep it is then).
+bool MayLeaveItsFirstFolder(const std::string& path, const sAnsiCodePage& codePage)
 {
     long depth = 0;
     for (const std::string& part : SplitPath(path, codePage)) {
-        if (NamesAParent(part)) {
-            --depth;
-        } else if (!part.empty() && part != ".") {
-            ++depth;
+        switch (DotPartOf(part)) {
+        case eDotPart::NotOne: ++depth; break;
+        case eDotPart::Stays: break;
+        case eDotPart::Climbs: --depth; break;
+        case eDotPart::Uncertain: return true;
         }
         if (depth < 1) {
             return true;
@@ -84,12 +91,18 @@ bool NamesADevice(const std::string& path, const sAnsiCodePage& codePage)
 }
 
 // The appended text continues the part "Driver" up to its first separator;
-// anything there but full stops and blanks (which Windows drops) names
-// another entry of the anysee folder ("DriverTPL"), not one in CNO's folder.
+// anything else there names another entry of the anysee folder ("DriverTPL"),
+// not one in CNO's folder. Windows drops all trailing full stops and blanks of
+// a path's last part, but of a part a separator follows only a single full
+// stop (Wine does the same): "Driver." is CNO's folder, "Driver .\" and
+// "Driver..\" are "Driver \" and "Driver.\" beside it.
 bool KeepsTheDriverPart(const std::string& appended, const sAnsiCodePage& codePage)
 {
-    const std::string continuation = appended.substr(0, FindFirstCharacterOf(appended, "\\/", codePage));
-    return continuation.find_first_not_of(". ") == std::string::npos;
+    const std::size_t separator = FindFirstCharacterOf(appended, "\\/", codePage);
+    if (separator != std::string::npos) {
+        return separator == 0 || (separator == 1 && appended[0] == '.');
+    }
+    return appended.find_first_not_of(". ") == std::string::npos;
 }
 
 } // namespace
@@ -205,7 +218,7 @@ std::optional<sCnoListFile> ComposeListFile(const std::string& programFiles, con
     // a file. The appended text continues the part "Driver", which so cannot
     // climb itself.
     const std::string driverAndBelow = "Driver" + appended;
-    if (!KeepsTheDriverPart(appended, codePage) || LeavesItsFirstFolder(driverAndBelow, codePage) ||
+    if (!KeepsTheDriverPart(appended, codePage) || MayLeaveItsFirstFolder(driverAndBelow, codePage) ||
         NamesADevice(driverAndBelow, codePage)) {
         return std::nullopt;
     }

@@ -100,12 +100,15 @@ struct sCnoListFile {
 // Files>\anysee\Driver" followed by everything after the value's first full
 // stop (nothing when it has none), the value read up to a NUL as Windows
 // reads a path. The program writes over the list it names, so none when the
-// path would be too long, when it leaves the driver folder (a ".." part, "/"
-// separating parts as "\" does, or text that continues the name "Driver":
-// "DriverTPL" lies beside it) and when its last part names a device ("CON",
-// "NUL", "COM1.TPL", ...). The value is in the ANSI code page `codePage` and is
-// read by character: a backslash that is the second byte of a character
-// separates nothing.
+// path would be too long, when its last part names a device ("CON", "NUL",
+// "COM1.TPL", ...) and when it may lead out of the driver folder by any
+// reading of it: a ".." part too many ("/" separates parts as "\" does), text
+// that continues the name "Driver" ("DriverTPL" lies beside it, and so do
+// "Driver \" and "Driver.\", which "Driver .\" and "Driver..\" are to
+// Windows), or a part of full stops and blanks other than "." and ".." ("...",
+// ". ", ".. .": readers of paths disagree on where such a part leads). The
+// value is in the ANSI code page `codePage` and is read by character: a
+// backslash that is the second byte of a character separates nothing.
 std::optional<sCnoListFile> ComposeListFile(const std::string& programFiles, const std::string& value,
                                             const sAnsiCodePage& codePage);
 

@@ -2,7 +2,7 @@
 
 namespace {
 
-constexpr std::size_t kMaxNameBytes = 1u << 20;
+constexpr std::size_t kMaxNameBytes = 256u << 10;
 
 std::string FileNameOf(const std::string& bytes)
 {

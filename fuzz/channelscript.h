@@ -13,7 +13,7 @@
 //              text16 network name (text16: u16 length, then the bytes)
 //     run only: u16 count, i32 frequency step, i32 channel number step,
 //               u8 networks: channel k goes to network id + k % (networks + 1);
-//               a run stops once the script's names hold a megabyte
+//               a run stops once the script's names hold 256 KiB
 // Numbers are little-endian.
 
 #include <cstdint>

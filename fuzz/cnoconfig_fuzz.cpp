@@ -118,10 +118,11 @@ bool NamesADevice(const std::string& part)
 // True when `rest`, the path's text after "<Program Files>\anysee\", names
 // CNO's folder "Driver" or something in it. Read part by part (separated by
 // "\" or "/", as Windows takes both) from the folder that holds "Driver", and
-// cautiously: a part of full stops and blanks with two or more full stops is
-// taken to climb one folder (Windows drops trailing full stops and blanks),
-// and once out of "Driver" the path counts as out, whatever follows. A last
-// part that names a device is no file in the folder either.
+// each part of full stops and blanks alone by its worst reading (readers drop
+// all of its trailing full stops and blanks, one full stop, or none): with two
+// or more full stops it climbs one folder, else it stays. Once out of
+// "Driver" the path counts as out, whatever follows. A last part that names a
+// device is no file in the folder either.
 bool StaysInCnoFolder(std::string rest)
 {
     rest.erase(std::min(rest.find('\0'), rest.size())); // Windows reads a path up to its first NUL
@@ -136,7 +137,11 @@ bool StaysInCnoFolder(std::string rest)
         start = end + 1;
     }
     // "Driver." is "Driver"; "DriverX" or "Driver:stream" is not a file in it.
-    if (parts[0].substr(0, parts[0].find_last_not_of(". ") + 1) != "Driver") {
+    // Of a part a separator follows Windows drops a single full stop alone, so
+    // "Driver .\" is "Driver \"; of the last part every full stop and blank.
+    const std::string& first = parts[0];
+    if (parts.size() > 1 ? first != "Driver" && first != "Driver."
+                         : first.substr(0, first.find_last_not_of(". ") + 1) != "Driver") {
         return false;
     }
     long depth = 0;

@@ -136,11 +136,11 @@ std::vector<sExpectedNetwork> GroupChannels(const std::vector<sScriptChannel>& c
         }
         sExpectedStream& into = network.streams[stream.first->second];
         into.lowestChannelNumber = std::min(into.lowestChannelNumber, c.channelNumber);
-        // After the last channel of a number not greater than its own.
-        auto at = into.channels.end();
-        while (at != into.channels.begin() && (*(at - 1))->channelNumber > c.channelNumber) {
-            --at;
-        }
+        // After the last channel of a number not greater than its own (the
+        // channels stand by number, so a binary search finds the place).
+        const auto at = std::upper_bound(
+            into.channels.begin(), into.channels.end(), c.channelNumber,
+            [](int32_t number, const sScriptChannel* channel) { return number < channel->channelNumber; });
         into.channels.insert(at, &c);
     }
     return networks;

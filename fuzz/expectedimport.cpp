@@ -1,6 +1,7 @@
 #include "fuzz/expectedimport.h"
 
 #include <map>
+#include <unordered_map>
 
 namespace {
 
@@ -23,7 +24,9 @@ struct sTree {
         std::map<std::string, sValue> values;
         bool openable = true;
     };
-    std::map<std::string, sKey> keys;
+    // By path: hashed, since the paths share a long prefix that an ordered
+    // map would compare again and again.
+    std::unordered_map<std::string, sKey> keys;
 
     sKey& Make(const std::string& path)
     {

@@ -114,6 +114,16 @@ void CheckExports(cChannelList& list, const std::vector<sScriptChannel>& added, 
 
     const std::string csv = folder.File(fileName + ".csv");
     FUZZ_CHECK(list.WriteCsvFile(csv), ".csv not written");
-    CheckBytes(csv, ExpectedCsv(added), ".csv differs from the expected table");
-    CheckCsvReadsBack(ReadFile(csv), added);
+    const std::string expectedCsv = ExpectedCsv(added);
+    CheckBytes(csv, expectedCsv, ".csv differs from the expected table");
+    // The file holds these bytes: they must read back as the channels' names.
+    CheckCsvReadsBack(expectedCsv, added);
+
+    // Each run begins with an empty folder: the file names come from the
+    // input, and files left by earlier runs would pile up in their thousands
+    // (every write of the file output looks through the folder for what dead
+    // runs left) and make a run depend on the runs before it.
+    for (const std::string& path : {tpl, reg, ini, csv}) {
+        std::remove(path.c_str());
+    }
 }

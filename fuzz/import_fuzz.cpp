@@ -22,7 +22,9 @@
 
 namespace {
 
-constexpr std::size_t kMaxKeys = 4096;
+// As the writers' target's channels: more than 150 transport streams in
+// one network fit, and the runs stay fast.
+constexpr std::size_t kMaxKeys = 512;
 
 } // namespace
 

@@ -8,7 +8,7 @@ const char* const kViewerValueNames[10] = {"SVC_NAME", "CHANNEL_NUMBER", "FREQUE
 namespace {
 
 constexpr uint32_t kDword = 4;
-constexpr std::size_t kMaxDataBytes = 1u << 20;
+constexpr std::size_t kMaxDataBytes = 256u << 10;
 
 std::string Name4(std::size_t index)
 {

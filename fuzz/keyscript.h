@@ -16,7 +16,7 @@
 //               u8 networks: key k repeats this one with FREQUENCY and
 //               CHANNEL_NUMBER stepped k times and NETWORK_ID + k % (networks + 1)
 //               (where those are 4-byte REG_DWORD values); a run stops once
-//               the runs' data hold a megabyte
+//               the runs' data hold 256 KiB
 // text8: u8 length, then the bytes; text16: u16 length, then the bytes.
 
 #include <cstdint>

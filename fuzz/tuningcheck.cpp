@@ -1,7 +1,6 @@
 #include "fuzz/tuningcheck.h"
 
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,10 +18,10 @@ std::vector<std::string> LfLines(const std::string& text)
     FUZZ_CHECK(text.find('\r') == std::string::npos, "tuning file: a CR");
     FUZZ_CHECK(!text.empty() && text.back() == '\n', "tuning file: the last line has no line end");
     std::vector<std::string> lines;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        lines.push_back(line);
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find('\n', start);
+        lines.emplace_back(text, start, end - start);
+        start = end + 1;
     }
     return lines;
 }
@@ -30,14 +29,15 @@ std::vector<std::string> LfLines(const std::string& text)
 // The lines after the 6-line header: five comments and an empty line.
 constexpr std::size_t kHeaderLines = 6;
 
-std::vector<std::string> AfterHeader(const std::vector<std::string>& lines)
+std::vector<std::string> AfterHeader(std::vector<std::string> lines)
 {
     FUZZ_CHECK(lines.size() >= kHeaderLines, "tuning file: header cut short");
     for (std::size_t i = 0; i < kHeaderLines; ++i) {
         FUZZ_CHECK(i + 1 == kHeaderLines ? lines[i].empty() : lines[i].compare(0, 2, "# ") == 0,
                    "tuning file: a header line that is no comment");
     }
-    return std::vector<std::string>(lines.begin() + kHeaderLines, lines.end());
+    lines.erase(lines.begin(), lines.begin() + kHeaderLines);
+    return lines;
 }
 
 // The names of a channel file's entries, which stand in for each other in
@@ -147,7 +147,6 @@ void CheckNetwork(cNetwork& network, int8_t airMode)
                            "tuning file: an untunable transponder not named as left out");
                 continue;
             }
-            const std::vector<std::string> keys = TuningKeys(*stream, airMode);
             if (format == &kInitialTuningFormat) {
                 const std::string bandwidth = AntennaBandwidth(stream->GetBandwidth()) == 0
                                                   ? "AUTO"
@@ -162,6 +161,7 @@ void CheckNetwork(cNetwork& network, int8_t airMode)
                                              AntennaColumns(*stream));
                 continue;
             }
+            const std::vector<std::string> keys = TuningKeys(*stream, airMode);
             const unsigned entries = format == &kDvbv5ScanFormat ? 1 : stream->GetChannelCount();
             for (unsigned i = 0; i < entries; ++i) {
                 if (format == &kDvbv5ScanFormat) {

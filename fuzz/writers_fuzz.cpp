@@ -14,9 +14,12 @@
 
 namespace {
 
-// Enough for more than 150 transport streams in one network, small enough
-// for thousands of runs a second.
-constexpr std::size_t kMaxChannels = 4096;
+// Enough for more than 150 transport streams in one network (the FireDTV
+// file's limit) and for more networks than the check writes, small enough
+// for hundreds of runs a second: the writers and the check cost some tens of
+// microseconds a channel, and 4096 channels made the runs over ten times as
+// slow with nothing more to find.
+constexpr std::size_t kMaxChannels = 512;
 
 } // namespace
 

@@ -20,7 +20,7 @@ fi
 export KELVARRO_WINE_WORLD=cp932
 
 # The tests, by their GoogleTest names (Suite.Test).
-tests='^(AnsiText|ActiveCodePage|CnoLocations|CnoSettings|MainTexts|MessageBoxen|JapaneseScan)[.]'
+tests='^(AnsiText|ActiveCodePage|CnoLocations|CnoListPaths|CnoSettings|MainTexts|MessageBoxen|JapaneseScan)[.]'
 tests+='|^AnyseeCnoConfiguration[.]ListValuesAreReadInTheActiveCodePage$'
 tests+='|^FileOutput[.](FileNameStartsAfterTheLastSeparatorCharacter|NamesInTheActiveDoubleByteCodePageAreWrittenWhole)$'
 tests+='|^Writers[.]DvbLogicNames'

@@ -6,6 +6,8 @@
 #include "channellist/formats/tunablecopy.h"
 #include "channellist/formats/tuningfilereader.h"
 #include "channellist/formats/tuningfilewriter.h"
+#include "channellist/formats/vdr.h"
+#include "channellist/formats/zap.h"
 #include "channellist/scantexts.h"
 
 namespace {
@@ -70,6 +72,18 @@ std::string WriteKaffeineSection(const sExportFormat&, cChannelList& scan, cNetw
                                  const sExportSettings& settings)
 {
     return *KaffeineSectionsText({{settings.sectionName, network}}, scan.GetAirMode());
+}
+
+std::string WriteVdrChannels(const sExportFormat&, cChannelList& scan, cNetwork* network,
+                             const sExportSettings& settings)
+{
+    return VdrChannelsText(*network, scan.GetAirMode(), settings.filter, settings.codePage);
+}
+
+std::string WriteZapChannels(const sExportFormat&, cChannelList& scan, cNetwork* network,
+                             const sExportSettings& settings)
+{
+    return ZapChannelsText(*network, scan.GetAirMode(), settings.filter, settings.codePage);
 }
 
 const sExportFormat& Dvbv5ScanRow()
@@ -139,13 +153,51 @@ const sExportFormat& KaffeineRow()
     return row;
 }
 
+// The channel lines carry no PIDs of the scan (it has none), so whether a
+// channel is radio does not come back; the short name carries its number.
+const sExportFormat& VdrRow()
+{
+    static const sExportFormat row =
+        sExportFormat("vdr")
+            .Describe("VDR's channels.conf: a :NAME group line, one line per channel")
+            .OfferedFor(eAirModes::CableAndAntenna)
+            .TunableOnly(TunableCopyExport)
+            .Utf8()
+            .TakesChannelFilter()
+            .Files("vdr.conf", eDirNaming::NetworkAndId)
+            .Carries({eValue::NetworkName, eValue::NetworkId, eValue::Frequency, eValue::SymbolRate, eValue::Modulation,
+                      eValue::Bandwidth, eValue::ChannelName, eValue::ChannelNumber, eValue::Encrypted,
+                      eValue::AntennaParameters})
+            .Writes(WriteVdrChannels)
+            .Reads(ReadVdrFile, nullptr);
+    return row;
+}
+
+const sExportFormat& ZapRow()
+{
+    static const sExportFormat row =
+        sExportFormat("zap")
+            .Describe("zap channels.conf: one line per channel (czap, tzap, mplayer, mpv, dvbv5-scan -O ZAP)")
+            .OfferedFor(eAirModes::CableAndAntenna)
+            .TunableOnly(TunableCopyExport)
+            .Utf8()
+            .TakesChannelFilter()
+            .Files("zap.conf", eDirNaming::NetworkAndId)
+            .Carries(
+                {eValue::Frequency, eValue::SymbolRate, eValue::Modulation, eValue::Bandwidth, eValue::ChannelName})
+            .Writes(WriteZapChannels)
+            .Reads(ReadZapFile, nullptr);
+    return row;
+}
+
 } // namespace
 
 const FormatList& ExportFormats()
 {
     static const FormatList formats = [] {
         FormatList all = WindowFormats();
-        all.insert(all.end(), {Dvbv5ScanRow(), Dvbv5ChannelRow(), InitialTuningRow(), KaffeineRow()});
+        all.insert(all.end(),
+                   {Dvbv5ScanRow(), Dvbv5ChannelRow(), InitialTuningRow(), KaffeineRow(), VdrRow(), ZapRow()});
         return all;
     }();
     return formats;

@@ -26,6 +26,8 @@ const char* ValueName(eValue value)
     case eValue::Radio: return "TV or radio";
     case eValue::Encrypted: return "encrypted";
     case eValue::ServiceId: return "service id";
+    case eValue::VideoPid: return "video PID";
+    case eValue::AudioPid: return "audio PID";
     case eValue::CodeRateHigh: return "code rate HP";
     case eValue::CodeRateLow: return "code rate LP";
     case eValue::AntennaModulation: return "modulation";
@@ -94,4 +96,14 @@ int sFieldTable::ColumnOf(eValue value) const
         }
     }
     return -1;
+}
+
+const sFieldTable* FieldsOfAirMode(const std::vector<sFieldTable>& tables, int8_t airMode)
+{
+    for (const sFieldTable& table : tables) {
+        if (table.airMode == airMode) {
+            return &table;
+        }
+    }
+    return nullptr;
 }

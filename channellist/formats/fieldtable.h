@@ -28,6 +28,8 @@ enum class eValue : uint8_t {
     Radio,     // TV or radio
     Encrypted, // free or encrypted
     ServiceId,
+    VideoPid, // a channel's PIDs, which tell TV from radio where a file holds them
+    AudioPid,
     // An antenna transponder's parameters (channellist/antennaparameters.h),
     // each a word of the format's (formats/antennanames.h) but the stream id.
     CodeRateHigh,
@@ -97,3 +99,6 @@ struct sFieldTable {
     // The position of the value's column, counted from 0; -1 when there is none.
     int ColumnOf(eValue value) const;
 };
+
+// The first table of that air mode among `tables`; nullptr when none is of it.
+const sFieldTable* FieldsOfAirMode(const std::vector<sFieldTable>& tables, int8_t airMode);

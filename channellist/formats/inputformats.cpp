@@ -1,6 +1,10 @@
 #include "channellist/formats/inputformats.h"
 
+#include "channellist/formats/csvwriter.h"
 #include "channellist/formats/kaffeinescanfile.h"
+#include "channellist/formats/transponderlistwriter.h"
+#include "channellist/formats/vdr.h"
+#include "channellist/formats/zap.h"
 
 namespace {
 
@@ -21,10 +25,18 @@ bool SameNameIgnoringCase(const std::string& text, const char* name)
 const std::vector<sInputFormat>& InputFormats()
 {
     static const std::vector<sInputFormat> formats = {
+        // The window's formats: the network named in the list's header, else after the file.
+        {"tpl", ReadCnoTransponderList, nullptr, "a CNO transponder list (.TPL)", "CNO transponder list"},
+        {"reg", ReadFireDtvTransponderList, nullptr, "a FireDTV transponder list (.reg)", "FireDTV list"},
+        {"ini", ReadDvbLogicTransponderList, nullptr, "a DVBLogic transponder list (.ini)", "DVBLogic list"},
+        {"csv", ReadCsvChannelTable, nullptr, "a channel table (.csv)", "channel table"},
         {"dvbv5", ReadDvbv5File, "--dvbv5", "a dvbv5 file", "dvbv5 file"},
         {"dvbv5-channels", ReadDvbv5File, "--dvbv5", "a dvbv5 file", "dvbv5 file"},
         {"channels", ReadInitialTuningFile, "--channels", "initial-tuning lines", "initial-tuning file"},
         {"kaffeine", ReadKaffeineScanFile, nullptr, "a Kaffeine scan file", "Kaffeine scan file", true},
+        // VDR's group lines name the networks.
+        {"vdr", ReadVdrFile, nullptr, "VDR's channels.conf", "VDR channels.conf", true},
+        {"zap", ReadZapFile, nullptr, "zap lines", "zap file"},
     };
     return formats;
 }

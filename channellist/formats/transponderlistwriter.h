@@ -7,6 +7,7 @@
 #include <string>
 
 #include "channellist/channellist.h"
+#include "channellist/formats/formatreader.h"
 #include "channellist/formats/textoutput.h"
 #include "channellist/formats/writercommon.h"
 
@@ -40,3 +41,18 @@ extern const sListFormat kDvbLogicListFormat;
 // always made.
 std::optional<std::string> TransponderListText(cNetwork& network, const sListFormat& format, const std::string& path,
                                                const sListDescription& list, const sLocalDate& date);
+
+// The readers of the three formats, the rows' FormatReader: one network of
+// a cable scan. The network's name and id are the header block's (the
+// ".ini"'s "2=NAME (ID)" line), else the options'; a list's channel
+// comment lines become its transponders' channels again, and a list without
+// them gives transponders alone. What a format does not hold is unknown: a
+// FireDTV list's modulation, the bandwidth of a FireDTV or DVBLogic list
+// (the 8 MHz raster of DVB-C). A line of no known kind or a value out of
+// range stops the read at that line. Time and memory grow with the file.
+bool ReadCnoTransponderList(const std::string& bytes, const sReadOptions& options, cChannelList& list,
+                            std::vector<sReadMessage>& warnings, sReadMessage& error);
+bool ReadFireDtvTransponderList(const std::string& bytes, const sReadOptions& options, cChannelList& list,
+                                std::vector<sReadMessage>& warnings, sReadMessage& error);
+bool ReadDvbLogicTransponderList(const std::string& bytes, const sReadOptions& options, cChannelList& list,
+                                 std::vector<sReadMessage>& warnings, sReadMessage& error);

@@ -83,6 +83,29 @@ std::optional<int64_t> ParseNumber(const std::string& text, int64_t minimum, int
     return value;
 }
 
+std::vector<std::string> SplitAt(const std::string& text, char separator)
+{
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find(separator, start);
+        fields.push_back(text.substr(start, end == std::string::npos ? end : end - start));
+        if (end == std::string::npos) {
+            return fields;
+        }
+        start = end + 1;
+    }
+}
+
+std::optional<int64_t> LeadingNumber(const std::string& text, int64_t maximum)
+{
+    std::size_t digits = 0;
+    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9' && digits < 12) {
+        ++digits;
+    }
+    return ParseNumber(text.substr(0, digits), 0, maximum);
+}
+
 cModelFiller::cModelFiller(const sTuningReadOptions& options_, cChannelList& list_,
                            std::vector<sTuningReadMessage>& warnings_)
     : options(options_),
@@ -116,7 +139,8 @@ void cModelFiller::Add(const sReadEntry& entry)
                             entry.symbolRate, entry.bandwidth, entry.cable ? sAntennaParameters() : entry.antenna);
     if (entry.channel) {
         const std::string name = options.nameFromUtf8 ? options.nameFromUtf8(entry.channel->name) : entry.channel->name;
-        list.AddChannelTo(networkId, *stream, name, entry.channel->number, false, entry.channel->radio);
+        list.AddChannelTo(networkId, *stream, name, entry.channel->number, entry.channel->scrambled,
+                          entry.channel->radio);
     }
 }
 

@@ -40,6 +40,14 @@ std::string_view TrimBlanksView(std::string_view text);
 // A decimal number of digits only within [minimum, maximum]; none otherwise.
 std::optional<int64_t> ParseNumber(const std::string& text, int64_t minimum, int64_t maximum);
 
+// The fields of a line between the separators ("a::b" gives "a", "", "b").
+std::vector<std::string> SplitAt(const std::string& text, char separator);
+
+// The number the text starts with, up to its first character that is no
+// digit: a PID followed by more ("101+17=27", "102=deu,103"). None when the
+// text starts with no digit or the number passes `maximum`.
+std::optional<int64_t> LeadingNumber(const std::string& text, int64_t maximum);
+
 // One entry read from a file.
 struct sReadEntry {
     int line = 0; // where the entry starts
@@ -55,6 +63,7 @@ struct sReadEntry {
         std::string name; // UTF-8
         int32_t number = 0;
         bool radio = false;
+        bool scrambled = false;
     };
     std::optional<sChannel> channel;
 };

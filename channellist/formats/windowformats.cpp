@@ -8,7 +8,8 @@
 namespace {
 
 // The transponder lists carry the network of their header block and the
-// channels of their comment lines.
+// channels of their comment lines. The window's formats have no option of
+// their own on the command line (nullptr): --input and -I read them.
 
 // The list for a network: its lines name the network as the scan has it.
 std::string ListText(const sListFormat& list, const sExportFormat& format, cNetwork& network,
@@ -50,7 +51,8 @@ const sExportFormat& TplRow()
             .Files("TPL", eDirNaming::NetworkAndId)
             .Carries({eValue::NetworkName, eValue::NetworkId, eValue::Frequency, eValue::SymbolRate, eValue::Modulation,
                       eValue::Bandwidth, eValue::ChannelName, eValue::ChannelNumber, eValue::Radio, eValue::Encrypted})
-            .Writes(WriteTpl);
+            .Writes(WriteTpl)
+            .Reads(ReadCnoTransponderList, nullptr);
     return row;
 }
 
@@ -65,7 +67,8 @@ const sExportFormat& RegRow()
             .Files("reg", eDirNaming::NetworkAndId)
             .Carries({eValue::NetworkName, eValue::NetworkId, eValue::Frequency, eValue::SymbolRate,
                       eValue::ChannelName, eValue::ChannelNumber, eValue::Radio, eValue::Encrypted})
-            .Writes(WriteReg);
+            .Writes(WriteReg)
+            .Reads(ReadFireDtvTransponderList, nullptr);
     return row;
 }
 
@@ -79,7 +82,8 @@ const sExportFormat& IniRow()
             .Files("ini", eDirNaming::NetworkAndId)
             .Carries({eValue::NetworkName, eValue::NetworkId, eValue::Frequency, eValue::SymbolRate, eValue::Modulation,
                       eValue::ChannelName, eValue::ChannelNumber, eValue::Radio, eValue::Encrypted})
-            .Writes(WriteIni);
+            .Writes(WriteIni)
+            .Reads(ReadDvbLogicTransponderList, nullptr);
     return row;
 }
 
@@ -94,7 +98,8 @@ const sExportFormat& CsvRow()
                                          .Files("csv", eDirNaming::OneFile)
                                          .Carries({eValue::NetworkId, eValue::Frequency, eValue::ChannelName,
                                                    eValue::ChannelNumber, eValue::Radio, eValue::Encrypted})
-                                         .Writes(WriteCsv);
+                                         .Writes(WriteCsv)
+                                         .Reads(ReadCsvChannelTable, nullptr);
     return row;
 }
 

@@ -1,5 +1,7 @@
 #include "channellist/tests/csvreader.h"
 
+#include <algorithm>
+
 namespace {
 
 std::optional<std::vector<CsvRecord>> Fail(std::string* error, const char* what, std::size_t at)
@@ -34,14 +36,17 @@ std::optional<std::vector<CsvRecord>> ReadCsv(const std::string& text, std::stri
                     ++at;
                     break;
                 }
-                field += text[at++];
+                // The run of bytes up to the next double quote, at once.
+                const std::size_t quote = std::min(text.find('"', at), text.size());
+                field.append(text, at, quote - at);
+                at = quote;
             }
         } else {
-            while (at < text.size() && text[at] != ',' && text[at] != '\r' && text[at] != '\n') {
-                if (text[at] == '"') {
-                    return Fail(error, "double quote in a plain field", at);
-                }
-                field += text[at++];
+            const std::size_t end = std::min(text.find_first_of(",\r\n\"", at), text.size());
+            field.assign(text, at, end - at);
+            at = end;
+            if (at < text.size() && text[at] == '"') {
+                return Fail(error, "double quote in a plain field", at);
             }
         }
         record.push_back(field);

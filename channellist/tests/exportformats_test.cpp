@@ -78,8 +78,8 @@ TEST(ExportFormats, EveryNameIsOneFormatsAndTheWindowsRowsAreComplete)
         }
     }
     EXPECT_EQ(windowFormats, (std::set<std::string>{"tpl", "reg", "ini", "csv"}));
-    EXPECT_EQ(ExportFormatNames(), "tpl, reg, ini, csv, dvbv5, dvbv5-channels, channels, kaffeine");
-    EXPECT_EQ(ChannelFilterFormatNames(), "csv and dvbv5-channels");
+    EXPECT_EQ(ExportFormatNames(), "tpl, reg, ini, csv, dvbv5, dvbv5-channels, channels, kaffeine, vdr, zap");
+    EXPECT_EQ(ChannelFilterFormatNames(), "csv, dvbv5-channels, vdr and zap");
     // The window's table is the first rows of every format's, the same rows.
     EXPECT_EQ(FormatNames(WindowFormats()), "tpl, reg, ini, csv");
     for (const sExportFormat& format : WindowFormats()) {

@@ -95,16 +95,13 @@ TEST_F(ReadInputTest, EveryRefusalNamesTheFileAndWhatItIs)
     } cases[] = {
         {"empty", "", "",
          "x is not a file of any format kelvarro-cli reads (it is an empty file); it reads viewer, "
-         "dvbv5, dvbv5-channels, channels and kaffeine."},
+         "tpl, reg, ini, csv, dvbv5, dvbv5-channels, channels, kaffeine, vdr and zap."},
         {"a picture", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), "",
-         "x is not a file of any format kelvarro-cli reads (it is a PNG image); it reads viewer, dvbv5, "
-         "dvbv5-channels, "
-         "channels and kaffeine."},
+         "x is not a file of any format kelvarro-cli reads (it is a PNG image); it reads viewer, tpl, "
+         "reg, ini, csv, dvbv5, dvbv5-channels, channels, kaffeine, vdr and zap."},
         {"prose", "Dear reader,\nthis is a letter.\n", "",
          "x is not a file of any format kelvarro-cli reads (it is a text file of no known format); it reads viewer, "
-         "dvbv5, dvbv5-channels, channels and kaffeine."},
-        {"a format without a reader", "[TPTable]\r\n\r\nFrequencyUnit: 1000\r\n", "",
-         "x is a CNO transponder list (.TPL), which kelvarro-cli does not read."},
+         "tpl, reg, ini, csv, dvbv5, dvbv5-channels, channels, kaffeine, vdr and zap."},
         {"text that ends as no text", "C 113000000 6900000 NONE QAM64\n" + std::string(20000, 'C') + "\x01", "",
          "x is not a text file (byte 20031 is 0x01), though it begins as a file of initial-tuning lines does."},
         {"named: another format", kDvbv5Scan, "channels",
@@ -112,9 +109,9 @@ TEST_F(ReadInputTest, EveryRefusalNamesTheFileAndWhatItIs)
         {"named: the Viewer's export for lines", kViewerExport, "channels",
          "x is a registry export of the Viewer's scan, not initial-tuning lines, which --channels reads: read it with "
          "--reg or --input."},
-        {"named: a format without a reader", "Das Erste:410:M64:C:6900:101:102:104:0:28106:0:0:0\n", "viewer",
-         "x is a VDR channels.conf, not a registry export of the Viewer's scan, which --channels reads: kelvarro-cli "
-         "does not read it."},
+        {"named: VDR's lines", "Das Erste:410:M64:C:6900:101:102:104:0:28106:0:0:0\n", "viewer",
+         "x is a VDR channels.conf, not a registry export of the Viewer's scan, which --channels reads: read it with "
+         "--input."},
         {"named: a program",
          "\x7F"
          "ELF\x02\x01\x01",
@@ -124,8 +121,9 @@ TEST_F(ReadInputTest, EveryRefusalNamesTheFileAndWhatItIs)
         {"named: zeros for the Viewer's export", std::string(64, '\0'), "viewer",
          "x is not a text file (byte 0 is 0x00): --channels reads a registry export of the Viewer's scan."},
         {"named: empty", " \n", "dvbv5", "x is an empty file: --channels reads a dvbv5 file."},
-        {"named: no reader", kInitialLines, "tpl",
-         "--channels: kelvarro-cli does not read a CNO transponder list (.TPL)."},
+        {"named: a window's format for lines", kInitialLines, "tpl",
+         "x is a file of initial-tuning lines, not a CNO transponder list (.TPL), which --channels reads: read it "
+         "with --channels or --input."},
     };
     for (const auto& c : cases) {
         request.format = c.format;

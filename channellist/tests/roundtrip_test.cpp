@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <tuple>
 
 #include "channellist/formats/detect.h"
@@ -17,6 +18,8 @@
 #include "channellist/formats/tuningfilereader.h"
 #include "channellist/tests/testsupport.h"
 #include "channellist/formats/tuningfilewriter.h"
+#include "channellist/formats/vdr.h"
+#include "channellist/formats/zap.h"
 
 namespace {
 
@@ -63,13 +66,14 @@ std::vector<std::string> TuningLines(const std::string& text)
 
 class DvbFormatConvert : public ::testing::Test {
 protected:
-    // Converts the text with dvb-format-convert and returns the result.
-    std::string Convert(const std::string& text, const char* from, const char* to)
+    // Converts the text with dvb-format-convert and returns the result;
+    // `system` names the delivery system for zap lines ("-s DVBT").
+    std::string Convert(const std::string& text, const char* from, const char* to, const std::string& system = "")
     {
         const std::string in = folder.Write(std::string("in.") + from, text);
         const std::string out = folder.File(std::string("out.") + to);
-        const std::string command = std::string("dvb-format-convert -I ") + from + " -O " + to + " '" + in + "' '" +
-                                    out + "' >'" + folder.File("log") + "' 2>&1";
+        const std::string command = std::string("dvb-format-convert -I ") + from + " -O " + to + " " + system + " '" +
+                                    in + "' '" + out + "' >'" + folder.File("log") + "' 2>&1";
         EXPECT_EQ(std::system(command.c_str()), 0)
             << command << "\n"
             << ReadWholeFile(folder.File("log")).value_or("") << "(dvb-format-convert comes with dvb-tools: "
@@ -94,6 +98,120 @@ protected:
     {
         list.GetNetwork(0)->SortTransportStreams(cNetwork::ByFrequency);
         return list.GetNetwork(0)->GetTransportStreams();
+    }
+
+    // The scan's channels in the order the channel files write them.
+    std::vector<const cChannel*> Channels()
+    {
+        std::vector<const cChannel*> channels;
+        for (const auto& stream : Streams()) {
+            for (unsigned i = 0; i < stream->GetChannelCount(); ++i) {
+                channels.push_back(stream->GetChannel(i));
+            }
+        }
+        return channels;
+    }
+
+    // This program's VDR lines equal those dvb-format-convert writes of its
+    // dvbv5 channel file in every column the scan holds: the library's names
+    // where this program's VDR name is the dvbv5 one, its parameter string
+    // but for a bandwidth the dvbv5 file cannot hold, CA (the dvbv5 file has
+    // none) as this program's marker.
+    void ExpectVdrLinesOfTheLibrary()
+    {
+        const std::vector<std::string> theirs = TuningLines(Convert(Write(kDvbv5ChannelFormat), "dvbv5", "vdr"));
+        const std::vector<std::string> ours =
+            TuningLines(VdrChannelsText(*list.GetNetwork(0), list.GetAirMode(), sChannelFilter(), sAnsiCodePage{}));
+        const std::vector<const cChannel*> channels = Channels();
+        ASSERT_EQ(ours.size(), channels.size() + 1);
+        EXPECT_EQ(ours[0], ":" + list.GetNetwork(0)->GetName());
+        ASSERT_EQ(theirs.size(), channels.size());
+        const std::vector<std::string> dvbv5Names = Dvbv5ChannelNames(channels, sAnsiCodePage{});
+        int namesCompared = 0;
+        for (std::size_t i = 0; i < channels.size(); ++i) {
+            SCOPED_TRACE(ours[i + 1] + "\n" + theirs[i]);
+            std::vector<std::string> our = SplitColumns(ours[i + 1]);
+            std::vector<std::string> their = SplitColumns(theirs[i]);
+            ASSERT_EQ(our.size(), 13u);
+            ASSERT_EQ(their.size(), 13u);
+            const std::size_t ourComma = our[0].rfind(','), theirComma = their[0].rfind(',');
+            EXPECT_EQ(our[0].substr(ourComma + 1), their[0].substr(theirComma + 1)); // the number
+            if (VdrChannelName(*channels[i], sAnsiCodePage{}) == dvbv5Names[i]) {
+                EXPECT_EQ(our[0].substr(0, ourComma), their[0].substr(0, theirComma));
+                ++namesCompared;
+            }
+            if (list.GetAirMode() == kAirModeAntenna && AntennaBandwidth(BandwidthOf(*channels[i])) == 0) {
+                // The dvbv5 file holds 6, 7 and 8 MHz only: the library writes B999 for the rest.
+                EXPECT_EQ(their[2].compare(0, 4, "B999"), 0);
+                their[2].erase(0, 4);
+                const std::optional<int> number = VdrBandwidthNumber(BandwidthOf(*channels[i]));
+                const std::string ourB = number ? "B" + std::to_string(*number) : "";
+                EXPECT_EQ(our[2].compare(0, ourB.size(), ourB), 0);
+                our[2].erase(0, ourB.size());
+            }
+            EXPECT_EQ(our[8], channels[i]->IsScrambled() ? "FFFF" : "0");
+            EXPECT_EQ(their[8], "0");
+            our[0] = their[0] = our[8] = their[8] = "";
+            EXPECT_EQ(our, their);
+        }
+        EXPECT_GT(namesCompared, 0);
+    }
+
+    // This program's zap lines are the library's of its dvbv5 channel file
+    // (an antenna bandwidth the dvbv5 file cannot hold: BANDWIDTH_AUTO
+    // there), and the library reads every one of them back.
+    void ExpectZapLinesOfTheLibrary(const char* system)
+    {
+        const std::string zap =
+            ZapChannelsText(*list.GetNetwork(0), list.GetAirMode(), sChannelFilter(), sAnsiCodePage{});
+        std::string expected = Convert(Write(kDvbv5ChannelFormat), "dvbv5", "zap", std::string("-s ") + system);
+        const std::vector<const cChannel*> channels = Channels();
+        for (const cChannel* channel : channels) {
+            const std::string name = ZapBandwidthName(BandwidthOf(*channel));
+            if (list.GetAirMode() == kAirModeAntenna && AntennaBandwidth(BandwidthOf(*channel)) == 0 &&
+                name != "BANDWIDTH_AUTO") {
+                const std::size_t at = expected.find("BANDWIDTH_AUTO");
+                ASSERT_NE(at, std::string::npos);
+                expected.replace(at, 14, name);
+            }
+        }
+        EXPECT_EQ(zap, expected);
+
+        const std::vector<sDvbv5Entry> back = ParseDvbv5(Convert(zap, "zap", "dvbv5", std::string("-s ") + system));
+        ASSERT_EQ(back.size(), channels.size());
+        const std::vector<std::string> names = Dvbv5ChannelNames(channels, sAnsiCodePage{});
+        for (std::size_t i = 0; i < back.size(); ++i) {
+            EXPECT_EQ(back[i].name, names[i]);
+            EXPECT_EQ(back[i].keys.at("FREQUENCY"), std::to_string(channels[i]->GetFrequency()));
+            if (list.GetAirMode() == kAirModeCable) {
+                EXPECT_EQ(back[i].keys.at("MODULATION"), Dvbv5ModulationName(StreamOf(*channels[i]).GetModulation()));
+                EXPECT_EQ(back[i].keys.at("SYMBOL_RATE"), std::to_string(StreamOf(*channels[i]).GetSymbolRate()));
+            } else {
+                EXPECT_EQ(back[i].keys.at("BANDWIDTH_HZ"), std::to_string(BandwidthOf(*channels[i])));
+            }
+        }
+    }
+
+    const cTransportStream& StreamOf(const cChannel& channel)
+    {
+        for (const auto& stream : Streams()) {
+            if (stream->GetFrequency() == channel.GetFrequency()) {
+                return *stream;
+            }
+        }
+        throw std::logic_error("no transponder");
+    }
+    int32_t BandwidthOf(const cChannel& channel) { return StreamOf(channel).GetBandwidth(); }
+
+    static std::vector<std::string> SplitColumns(const std::string& line)
+    {
+        std::vector<std::string> columns;
+        std::size_t start = 0;
+        for (std::size_t end; (end = line.find(':', start)) != std::string::npos; start = end + 1) {
+            columns.push_back(line.substr(start, end - start));
+        }
+        columns.push_back(line.substr(start));
+        return columns;
     }
 
     cTempFolder folder;
@@ -238,6 +356,26 @@ TEST_F(AntennaRoundTrip, ScanFileAndInitialTuningLinesAgree)
     }
 }
 
+TEST_F(CableRoundTrip, VdrLinesAreTheLibrarysOfTheChannelFile)
+{
+    ExpectVdrLinesOfTheLibrary();
+}
+
+TEST_F(CableRoundTrip, ZapLinesAreTheLibrarysOfTheChannelFileAndReadByIt)
+{
+    ExpectZapLinesOfTheLibrary("DVBC/ANNEX_A");
+}
+
+TEST_F(AntennaRoundTrip, VdrLinesAreTheLibrarysOfTheChannelFile)
+{
+    ExpectVdrLinesOfTheLibrary();
+}
+
+TEST_F(AntennaRoundTrip, ZapLinesAreTheLibrarysOfTheChannelFileAndReadByIt)
+{
+    ExpectZapLinesOfTheLibrary("DVBT");
+}
+
 } // namespace
 
 // The files the dvbv5 library's converter writes from the project's dvbv5
@@ -282,6 +420,123 @@ TEST(GuessFormatOfRealFiles, WhatOtherProgramsWrite)
                   file.format)
             << file.path;
     }
+}
+
+namespace {
+
+struct sRead {
+    bool ok = false;
+    sReadMessage error;
+    std::vector<sReadMessage> warnings;
+    std::vector<std::tuple<int32_t, int, int32_t, int32_t>> transponders; // with a channel; sorted
+    unsigned channels = 0;
+};
+
+sRead ReadWith(FormatReader reader, const std::string& text)
+{
+    cChannelList list;
+    sRead read;
+    read.ok = reader(text, sReadOptions(), list, read.warnings, read.error);
+    for (unsigned n = 0; n < list.GetNetworkCount(); ++n) {
+        for (const auto& stream : list.GetNetwork(n)->GetTransportStreams()) {
+            read.transponders.emplace_back(stream->GetFrequency(), stream->GetModulation(), stream->GetSymbolRate(),
+                                           stream->GetBandwidth());
+        }
+    }
+    std::sort(read.transponders.begin(), read.transponders.end());
+    read.transponders.erase(std::unique(read.transponders.begin(), read.transponders.end()), read.transponders.end());
+    read.channels = list.GetChannelCount();
+    return read;
+}
+
+} // namespace
+
+// What dvb-format-convert writes as VDR and zap lines of dvbv5 files (the
+// project's and the community's, with their real code rates and guard
+// intervals) is read as the dvbv5 reader reads the dvbv5 file itself:
+// transponders of the dvbv5 file, a channel for each line.
+TEST(RealFilesRead, TheLibrarysVdrAndZapLinesOfDvbv5Files)
+{
+    cTempFolder folder;
+    const struct {
+        std::string path;
+        const char* system; // for the zap lines; nullptr: the library cannot write them of this file
+    } files[] = {
+        {TESTDATA_DIR "/cable-channels.conf", "DVBC/ANNEX_A"}, {TESTDATA_DIR "/antenna-channels.conf", "DVBT"},
+        {"/usr/share/dvb/dvb-c/nl-Ziggo", "DVBC/ANNEX_A"},     {"/usr/share/dvb/dvb-c/ch-Rega-Sense", nullptr},
+        {"/usr/share/dvb/dvb-t/es-Sevilla", "DVBT"},           {"/usr/share/dvb/dvb-t/fi-Ahtari", nullptr},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.path);
+        const std::optional<std::string> dvbv5 = ReadWholeFile(file.path);
+        ASSERT_TRUE(dvbv5) << "(dtv-scan-tables comes with dvb-tools: scripts/install-deps.sh installs it)";
+        const sRead expected = ReadWith(ReadDvbv5File, *dvbv5);
+        ASSERT_TRUE(expected.ok);
+        std::vector<std::pair<std::string, FormatReader>> conversions = {{"-O VDR", ReadVdrFile}};
+        if (file.system != nullptr) {
+            conversions.emplace_back(std::string("-O ZAP -s ") + file.system, ReadZapFile);
+        }
+        for (const auto& [options, reader] : conversions) {
+            SCOPED_TRACE(options);
+            const std::string out = folder.File("converted");
+            const std::string command =
+                "dvb-format-convert -I DVBV5 " + options + " '" + file.path + "' '" + out + "' >/dev/null 2>&1";
+            ASSERT_EQ(std::system(command.c_str()), 0) << command;
+            const std::string text = ReadWholeFile(out).value_or("");
+            const sRead read = ReadWith(reader, text);
+            ASSERT_TRUE(read.ok) << read.error.line << ": " << read.error.text << "\n" << text;
+            EXPECT_TRUE(read.warnings.empty()) << read.warnings[0].text;
+            // The library writes the named entries alone (not the scan file's [CHANNEL]s).
+            EXPECT_FALSE(read.transponders.empty());
+            EXPECT_TRUE(std::includes(expected.transponders.begin(), expected.transponders.end(),
+                                      read.transponders.begin(), read.transponders.end()))
+                << text;
+            EXPECT_EQ(read.channels, static_cast<unsigned>(std::count(text.begin(), text.end(), '\n')));
+        }
+    }
+}
+
+// VDR's own example files as Debian's vdr package ships them: the cable and
+// antenna ones read whole, the satellite one left out line by line in
+// warnings of one kind, so that a program can count them.
+TEST(RealFilesRead, VdrsExampleFiles)
+{
+    const std::string folder = std::string(KELVARRO_DEBIAN_SAMPLES) + "/vdr/usr/share/vdr/channels.conf-examples/";
+    for (const char* name : {"channels.conf.cable", "channels.conf.terr", "channels.conf.sat"}) {
+        SCOPED_TRACE(name);
+        const std::optional<std::string> text = ReadWholeFile(folder + name);
+        ASSERT_TRUE(text) << "(scripts/debian-samples.sh unpacks it)";
+        std::size_t channelLines = 0;
+        for (const std::string& line : TuningLines(*text)) {
+            channelLines += line[0] != ':' ? 1 : 0;
+        }
+        cChannelList list;
+        std::vector<sReadMessage> warnings;
+        sReadMessage error;
+        ASSERT_TRUE(ReadVdrFile(*text, sReadOptions(), list, warnings, error)) << error.line << ": " << error.text;
+        if (std::string(name) == "channels.conf.sat") {
+            EXPECT_EQ(list.GetNetworkCount(), 0u);
+            ASSERT_EQ(warnings.size(), channelLines);
+            for (const sReadMessage& warning : warnings) {
+                EXPECT_EQ(warning.kind, "channels of source S19.2E") << warning.line << ": " << warning.text;
+            }
+            continue;
+        }
+        EXPECT_TRUE(warnings.empty()) << warnings[0].line << ": " << warnings[0].text;
+        EXPECT_EQ(list.GetChannelCount(), channelLines);
+        EXPECT_EQ(list.GetAirMode(), std::string(name) == "channels.conf.cable" ? kAirModeCable : kAirModeAntenna);
+    }
+    // The first cable line, "Das Erste:410:M64:C:6900:101:102:104:0:28106:0:0:0", in MHz.
+    cChannelList cable;
+    std::vector<sReadMessage> warnings;
+    sReadMessage error;
+    ASSERT_TRUE(ReadVdrFile(ReadWholeFile(folder + "channels.conf.cable").value_or(""), sReadOptions(), cable, warnings,
+                            error));
+    const cChannel& first = *cable.GetChannels().front();
+    EXPECT_EQ(first.GetName(), "Das Erste");
+    EXPECT_EQ(first.GetFrequency(), 410000000);
+    EXPECT_FALSE(first.IsRadio());
+    EXPECT_FALSE(first.IsScrambled());
 }
 
 // Kaffeine's own scan file, as Debian's kaffeine package ships it: its cable

@@ -10,6 +10,8 @@
 #include "channellist/formats/tunablecopy.h"
 #include "channellist/formats/tuningfilereader.h"
 #include "channellist/formats/tuningfilewriter.h"
+#include "channellist/formats/vdr.h"
+#include "channellist/formats/zap.h"
 
 namespace {
 
@@ -18,7 +20,7 @@ using Reader = bool (*)(const std::string&, const sTuningReadOptions&, cChannelL
 
 // A read's model in one text: the air mode, each network with its name and
 // every transport stream (frequency, modulation, symbol rate, bandwidth) with
-// its channels (number, name, R for radio), in the model's order. An antenna
+// its channels (number, name, R for radio, E for encrypted), in the model's order. An antenna
 // transponder's parameters follow in braces where one is not automatic.
 std::string AntennaText(const sAntennaParameters& antenna)
 {
@@ -46,7 +48,7 @@ std::string Describe(const cChannelList& list)
             for (unsigned c = 0; c < stream->GetChannelCount(); ++c) {
                 const cChannel& channel = *stream->GetChannel(c);
                 text += " (" + std::to_string(channel.GetChannelNumber()) + " " + channel.GetName() +
-                        (channel.IsRadio() ? " R" : "") + ")";
+                        (channel.IsRadio() ? " R" : "") + (channel.IsScrambled() ? " E" : "") + ")";
             }
         }
     }
@@ -236,6 +238,96 @@ INSTANTIATE_TEST_SUITE_P(
             "10: a cable entry in a list of antenna entries (the first entry's kind) is left out"}),
     [](const ::testing::TestParamInfo<sGoodCase>& param) { return "Case" + std::to_string(param.index); });
 
+class VdrReader : public ::testing::TestWithParam<sGoodCase> {};
+
+TEST_P(VdrReader, FillsTheModel)
+{
+    const sReadResult result = Read(ReadVdrFile, GetParam().text);
+    ASSERT_TRUE(result.ok) << result.error.line << ": " << result.error.text;
+    EXPECT_EQ(result.model, GetParam().model);
+    EXPECT_EQ(result.warnings, GetParam().warnings);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VdrReader,
+    ::testing::Values(
+        sGoodCase{
+            "cable lines as VDR's examples have them: MHz, provider, PIDs with more, CA ids, radio",
+            "Das Erste;ARD:410:M64:C:6900:101:102=deu,103=eng;106:104:0:28106:1:1101:0\n"
+            "Premiere,PREM:346:M256:C:6900:511+33=2:512:0:1702,1722:8:1:1101:0\n"
+            "Bayern 3:410000:C0M999I999:C:6900:0:1103:0:1:28107:1:1101:0\n"
+            "Q|A:410000000::C:6875:0:0:0:FFFF:1:1:1101:0\n",
+            "DVB-C | 1 'Unknown' 410000000/4/6900000/8000000 (1 Das Erste) 346000000/6/6900000/8000000 (2 Premiere E) "
+            "410000000/0/6900000/8000000 (3 Bayern 3 R) 410000000/0/6875000/8000000 (4 Q:A E)",
+            ""},
+        sGoodCase{"group lines name the networks; :@N numbers; short names that are numbers; comments",
+                  "# made by hand\n:Kabel Nord\nAlpha,7:362000:C0M64I999:C:6900:0:0:0:0:0:1234:0:0\n"
+                  "Beta:362000:C0M64I999:C:6900:0:0:0:0:0:1234:0:0\n:@20 Kabel Sued\n"
+                  "Gamma:370000:M64:C:6900:0:0:0:0:0:99:0:0\n:@5\nDelta,x:370000:M64:C:6900:0:0:0:0:0:99:0:0\n"
+                  "  Epsilon  ,-3:378000:M64:C:6900:0:0:0:0:0:4294967295:0:0\n\n",
+                  "DVB-C | 1234 'Kabel Nord' 362000000/4/6900000/8000000 (2 Beta) (7 Alpha) | "
+                  "99 'Kabel Sued' 370000000/4/6900000/8000000 (20 Gamma) (21 Delta) | "
+                  "-1 'Kabel Sued' 378000000/4/6900000/8000000 (-3   Epsilon  )",
+                  ""},
+        sGoodCase{"antenna lines: parameters, bandwidths, 1712 kHz, B999, no B, DVB-T2 with its PLP; satellite and "
+                  "ATSC left out",
+                  ":UK\n701 (TV):529833:I0C34D0M16B8T2G32Y0:T:27500:203:407:0:0:19456:0:0:0\n"
+                  "Seven:538000:B7C999D999G999I999M999S0T999Y0:T:0:0:0:0:0:0:8468:0:0\n"
+                  "Small:546000:B1712:T:0:0:0:0:0:0:8468:0:0\nAuto:554000:B999:T:0:0:0:0:0:0:8468:0:0\n"
+                  "None:562000:S0:T:0:0:0:0:0:0:8468:0:0\n"
+                  "RTL:12187:HC34M2S0:S19.2E:27500:163=2:104:105:0:12003:1:1089:0\n"
+                  "KQED:57028:M10:A:0:49:52:0:0:3:0:0:0\nT2:570000:B8C34G19256M256S1P3T32:T:0:0:0:0:0:0:8468:0:0\n"
+                  "Kabel:362000:M64:C:6900:0:0:0:0:0:1:0:0\n",
+                  "DVB-T | 0 'UK' 529833000/0/0/8000000{DVBT 3/4 NONE QAM/16 2K 1/32 NONE 0} (1 701 (TV)) | 8468 'UK' "
+                  "538000000/0/0/7000000{DVBT AUTO AUTO QAM/AUTO AUTO AUTO NONE 0} (2 Seven) 546000000/0/0/1712000 "
+                  "(3 Small) 554000000/0/0/0 (4 Auto) 562000000/0/0/0 (5 None) "
+                  "570000000/0/0/8000000{DVBT2 3/4 AUTO QAM/256 32K 19/256 AUTO 3} (8 T2)",
+                  "7: the channel of source S19.2E is left out: only cable (C) and antenna (T) channels are read; "
+                  "8: the channel of source A is left out: only cable (C) and antenna (T) channels are read; "
+                  "10: a cable entry in a list of antenna entries (the first entry's kind) is left out"},
+        sGoodCase{"the oldest lines: nine fields, the service id last", "ZDF:394:M64:C:6900:110:120:130:28006\n",
+                  "DVB-C | 0 'Unknown' 394000000/4/6900000/8000000 (1 ZDF)", ""}),
+    [](const ::testing::TestParamInfo<sGoodCase>& param) { return "Case" + std::to_string(param.index); });
+
+class ZapReader : public ::testing::TestWithParam<sGoodCase> {};
+
+TEST_P(ZapReader, FillsTheModel)
+{
+    const sReadResult result = Read(ReadZapFile, GetParam().text);
+    ASSERT_TRUE(result.ok) << result.error.line << ": " << result.error.text;
+    EXPECT_EQ(result.model, GetParam().model);
+    EXPECT_EQ(result.warnings, GetParam().warnings);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ZapReader,
+    ::testing::Values(
+        sGoodCase{"cable lines as dvbv5-scan and w_scan -X write them: service ids, radio, no ids",
+                  "ZDF:394000000:INVERSION_AUTO:6900000:FEC_NONE:QAM_64:110:120:28006\n"
+                  "# a comment\n\nDLF:394000000:INVERSION_AUTO:6900000:FEC_NONE:QAM_64:0:710:28013\n"
+                  "Alpha:362000000:INVERSION_AUTO:6875000:FEC_NONE:QAM_AUTO:0:0:0\n"
+                  "Beta:370000000:INVERSION_OFF:6900000:FEC_3_4:qam_256:101+102:103:0\n",
+                  "DVB-C | 0 'Unknown' 394000000/4/6900000/8000000 (28006 ZDF) (28013 DLF R) "
+                  "362000000/0/6875000/8000000 (3 Alpha) 370000000/6/6900000/8000000 (4 Beta)",
+                  ""},
+        sGoodCase{
+            "antenna lines: bandwidths; satellite, ATSC and cable lines left out",
+            "Erstes:522000000:INVERSION_AUTO:BANDWIDTH_8_MHZ:FEC_2_3:FEC_NONE:QAM_16:TRANSMISSION_MODE_8K:"
+            "GUARD_INTERVAL_1_8:HIERARCHY_NONE:101:102:16\n"
+            "Auto:530000000:INVERSION_AUTO:BANDWIDTH_AUTO:FEC_AUTO:FEC_AUTO:QAM_AUTO:TRANSMISSION_MODE_AUTO:"
+            "GUARD_INTERVAL_AUTO:HIERARCHY_NONE:0:0:0\n"
+            "Small:538000000:INVERSION_AUTO:BANDWIDTH_1_712_MHZ:FEC_AUTO:FEC_AUTO:QAM_AUTO:TRANSMISSION_MODE_AUTO:"
+            "GUARD_INTERVAL_AUTO:HIERARCHY_NONE:0:0:0\n"
+            "Das Erste:11837:h:0:27500:101:102:28106\nKQED:57028615:8VSB:49:52:3\n"
+            "ZDF:394000000:INVERSION_AUTO:6900000:FEC_NONE:QAM_64:110:120:28006\n",
+            "DVB-T | 0 'Unknown' 522000000/0/0/8000000{DVBT 2/3 NONE QAM/16 8K 1/8 NONE 0} (16 Erstes) "
+            "530000000/0/0/0{DVBT AUTO AUTO QAM/AUTO AUTO AUTO NONE 0} (2 Auto) "
+            "538000000/0/0/1712000{DVBT AUTO AUTO QAM/AUTO AUTO AUTO NONE 0} (3 Small)",
+            "4: the satellite line is left out: only cable and antenna lines are read; "
+            "5: the ATSC line is left out: only cable and antenna lines are read; "
+            "6: a cable entry in a list of antenna entries (the first entry's kind) is left out"}),
+    [](const ::testing::TestParamInfo<sGoodCase>& param) { return "Case" + std::to_string(param.index); });
+
 struct sBadCase {
     Reader reader;
     std::string text;
@@ -306,7 +398,49 @@ INSTANTIATE_TEST_SUITE_P(
         sBadCase{ReadInitialTuningFile, "T 506000000 8MHz 2/3 NONE QAM/64\n", 1,
                  "the modulation \"QAM/64\" is not one of a T line"},
         sBadCase{ReadInitialTuningFile, "T2 506000000 8MHz 2/3 NONE QAM64 8k 1/8 NONE x\n", 1,
-                 "the stream id (PLP) \"x\" is not a number from 0 to 4294967295"}));
+                 "the stream id (PLP) \"x\" is not a number from 0 to 4294967295"},
+        // A VDR line cut short, after a good one.
+        sBadCase{ReadVdrFile, ":Kabel\nZDF:394:M64:C:6900:110:120:130:0:28006:0:0:0\nDas Erste:410:M64:C:6900\n", 3,
+                 "the line has 5 of the 9 fields a VDR channel has at least "
+                 "(name:frequency:parameters:source:symbol rate:VPID:APID:TPID:CA:SID:NID:TID:RID)"},
+        sBadCase{ReadVdrFile, "ZDF:394x:M64:C:6900:0:0:0:0:0:0:0:0\n", 1,
+                 "the frequency \"394x\" is not a number from 1 to 2147483647"},
+        sBadCase{ReadVdrFile, "ZDF:394:M64:C:0:0:0:0:0:0:0:0:0\n", 1, "the cable channel has no symbol rate"},
+        sBadCase{ReadVdrFile, "ZDF:394:M64:C:2147484:0:0:0:0:0:0:0:0\n", 1,
+                 "the symbol rate (kS/s) \"2147484\" is not a number from 0 to 2147483"},
+        sBadCase{ReadVdrFile, "ZDF:394:M64-:C:6900:0:0:0:0:0:0:0:0\n", 1,
+                 "the parameter string \"M64-\" is not letters, each with a number from 0 to 99999"},
+        sBadCase{ReadVdrFile, "ZDF:522:B3:T:0:0:0:0:0:0:0:0:0\n", 1,
+                 "the bandwidth B3 is none of VDR's (5, 6, 7, 8, 10 MHz, 1712 kHz)"},
+        sBadCase{ReadVdrFile, "ZDF:522:B8S2:T:0:0:0:0:0:0:0:0:0\n", 1,
+                 "the delivery system S2 is neither S0 (DVB-T) nor S1 (DVB-T2)"},
+        sBadCase{ReadVdrFile, "ZDF:522:B8C33:T:0:0:0:0:0:0:0:0:0\n", 1,
+                 "C33 is not a code rate of DVBT that VDR names"},
+        sBadCase{ReadVdrFile, "ZDF:394:M64:C:6900:0:0:0:1702,X:0:0:0:0\n", 1,
+                 "the CA \"1702,X\" is not a list of hexadecimal ids up to FFFF"},
+        sBadCase{ReadVdrFile, "ZDF:394:M64:C:6900:0:0:0:0:65536:0:0:0\n", 1,
+                 "the service id \"65536\" is not a number from 0 to 65535"},
+        sBadCase{ReadVdrFile, "ZDF:394:M64:C:6900:x101:0:0:0:1:0:0:0\n", 1,
+                 "the video PID \"x101\" is not a number from 0 to 8191"},
+        sBadCase{ReadVdrFile, ",5:394:M64:C:6900:0:0:0:0:1:0:0:0\n", 1, "the channel has no name"},
+        sBadCase{ReadZapFile, "ZDF:394000000:INVERSION_AUTO:6900000:FEC_NONE:QAM_64:110:120:28006\nZDF:394000000\n", 2,
+                 "the line has 2 fields; a zap line has 9 (cable), 13 (antenna), 8 (satellite) or 6 (ATSC)"},
+        sBadCase{ReadZapFile, "ZDF:394000000:INVERSION_AUTO:0:FEC_NONE:QAM_64:110:120:28006\n", 1,
+                 "the symbol rate \"0\" is not a number from 1 to 2147483647"},
+        sBadCase{ReadZapFile, "ZDF:-394000000:INVERSION_AUTO:6900000:FEC_NONE:QAM_64:110:120:28006\n", 1,
+                 "the frequency \"-394000000\" is not a number from 1 to 2147483647"},
+        sBadCase{ReadZapFile,
+                 "A:522000000:INVERSION_AUTO:BANDWIDTH_3_MHZ:FEC_AUTO:FEC_AUTO:QAM_AUTO:TRANSMISSION_MODE_AUTO:"
+                 "GUARD_INTERVAL_AUTO:HIERARCHY_NONE:0:0:0\n",
+                 1,
+                 "the bandwidth \"BANDWIDTH_3_MHZ\" is neither BANDWIDTH_AUTO nor BANDWIDTH_<n>_MHZ (1_712, 5, 6, 7, "
+                 "8, 10)"},
+        sBadCase{ReadZapFile,
+                 "A:522000000:INVERSION_AUTO:BANDWIDTH_8_MHZ:FEC_9_9:FEC_AUTO:QAM_AUTO:TRANSMISSION_MODE_AUTO:"
+                 "GUARD_INTERVAL_AUTO:HIERARCHY_NONE:0:0:0\n",
+                 1, "\"FEC_9_9\" is not a code rate HP of an antenna line"},
+        sBadCase{ReadZapFile, "ZDF:394000000:INVERSION_AUTO:6900000:FEC_NONE:QAM_64:110:120:65536\n", 1,
+                 "the service id \"65536\" is not a number from 0 to 65535"}));
 
 TEST(TuningReaderOptions, NetworkNameIdAndNameConversionApplyToEveryEntry)
 {

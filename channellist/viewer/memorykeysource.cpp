@@ -4,6 +4,10 @@
 
 cMemoryKeySource::sKey& cMemoryKeySource::Key(const std::string& path)
 {
+    const auto found = keys.find(path);
+    if (found != keys.end()) {
+        return found->second;
+    }
     // The missing keys from `path` upward; then each is added below its
     // parent, from the top down (a loop, not recursion: paths may be deep).
     std::vector<std::string> missing;

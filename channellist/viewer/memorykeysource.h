@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class cMemoryKeySource : public cRegistryKeySource {
@@ -52,7 +53,9 @@ private:
     sKey& Key(const std::string& path);
     winlib::RegistryValueView View(const std::string& name) const;
 
-    std::map<std::string, sKey> keys;
+    // By path; hashed, as the paths share long prefixes (the fuzz target's
+    // thousands of keys below one parent).
+    std::unordered_map<std::string, sKey> keys;
     const sKey* openKey = nullptr;
     std::vector<std::string> calls;
 };

@@ -91,7 +91,7 @@ TEST(CliArgs, UsageErrors)
         {{"export", "tpl", "-O", "reg"}, "only one format can go to standard output: give the others -o FILE"},
         {{"export", "tpl", "-O", "reg", "-o", "x"}, nullptr},
         {{"export", "tpl", "-o", "x", "-O", "reg", "-o", "x"}, "two formats are to be written to x"},
-        {{"export", "tpl", "--tv"}, "--tv, --radio and --free choose channels for csv and dvbv5-channels only"},
+        {{"export", "tpl", "--tv"}, "--tv, --radio and --free choose channels for csv, dvbv5-channels, vdr and zap only"},
         {{"export", "csv", "--tv", "--radio"}, "--tv and --radio exclude each other"},
         {{"export", "csv", "--radio", "--tv", "--free"}, "--tv and --radio exclude each other"},
         {{"export", "csv", "--tv", "--free"}, nullptr},

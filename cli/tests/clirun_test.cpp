@@ -540,7 +540,7 @@ TEST_F(CliRun, HelpAndUsageErrors)
     EXPECT_EQ(messages, "");
     EXPECT_EQ(Run({"export", "xml"}), kExitUsage);
     EXPECT_EQ(messages, "kelvarro-cli: unknown format \"xml\" (the formats: tpl, reg, ini, csv, dvbv5, dvbv5-channels, "
-                        "channels, kaffeine) (kelvarro-cli --help shows how to use it)\n");
+                        "channels, kaffeine, vdr, zap) (kelvarro-cli --help shows how to use it)\n");
     // Every format in --help, with its aliases; names in any case.
     for (const sExportFormat& format : ExportFormats()) {
         EXPECT_NE(standardOutput.find(std::string("\n  ") + format.name), std::string::npos) << format.name;

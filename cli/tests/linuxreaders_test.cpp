@@ -391,3 +391,93 @@ TEST_F(LinuxReaders, WscanReadsEveryTransponderOfAChannelsFile)
 }
 
 } // namespace
+
+namespace {
+
+std::vector<std::string> Columns(const std::string& line)
+{
+    std::vector<std::string> columns;
+    std::size_t start = 0;
+    for (std::size_t end; (end = line.find(':', start)) != std::string::npos; start = end + 1) {
+        columns.push_back(line.substr(start, end - start));
+    }
+    columns.push_back(line.substr(start));
+    return columns;
+}
+
+} // namespace
+
+// The zap and VDR lines of every network, hostile names among them, beside
+// what dvb-format-convert makes of the dvbv5 channel file of the same
+// channels: the zap lines are the library's (but that no name starts a line
+// with '#', which the library skips as a comment) and the library reads every
+// one back; the VDR lines hold the library's columns (CA aside: the dvbv5
+// file has none; the bandwidths it cannot hold aside; network ids above 16 bits).
+TEST_F(LinuxReaders, ZapAndVdrLinesAreTheLibrarysAndZapLinesAreReadByIt)
+{
+    unsigned files = 0, lines = 0;
+    for (const sScan& scan : Scans(folder)) {
+        for (const auto& [network, airMode] : Networks(scan)) {
+            SCOPED_TRACE(std::string(scan.label) + ", network " + network);
+            const std::string system = airMode == "DVB-C" ? "DVBC/ANNEX_A" : "DVBT";
+            const std::string channels = folder.Write("channels.conf", Export(scan, network, "dvbv5-channels"));
+            const std::string zapText = Export(scan, network, "zap");
+            const std::vector<std::string> zap = Lines(zapText);
+            ASSERT_FALSE(zap.empty());
+            ++files;
+            lines += static_cast<unsigned>(zap.size());
+
+            const std::string libraryZap = folder.File("library.zap");
+            ASSERT_EQ(Shell(folder, "dvb-format-convert -I dvbv5 -O zap -s " + system + " " + Quoted(channels) + " " +
+                                        Quoted(libraryZap))
+                          .status,
+                      0);
+            std::vector<std::string> expected = Lines(ReadWholeFile(libraryZap).value_or(""));
+            for (std::string& line : expected) {
+                line[0] = line[0] == '#' ? '.' : line[0];
+            }
+            EXPECT_EQ(zap, expected);
+
+            const std::string back = folder.File("back.conf");
+            const sRun read = Shell(folder, "dvb-format-convert -I zap -s " + system + " -O dvbv5 " +
+                                                Quoted(folder.Write("ours.zap", zapText)) + " " + Quoted(back));
+            ASSERT_EQ(read.status, 0) << read.errors;
+            const std::vector<sEntry> entries = Dvbv5Entries(ReadWholeFile(back).value_or(""));
+            ASSERT_EQ(entries.size(), zap.size());
+            for (std::size_t i = 0; i < zap.size(); ++i) {
+                const std::vector<std::string> columns = Columns(zap[i]);
+                EXPECT_EQ(entries[i].name, columns[0]);
+                EXPECT_EQ(entries[i].frequency, columns[1]);
+            }
+
+            const std::string libraryVdr = folder.File("library.vdr");
+            ASSERT_EQ(Shell(folder, "dvb-format-convert -I dvbv5 -O vdr " + Quoted(channels) + " " + Quoted(libraryVdr))
+                          .status,
+                      0);
+            const std::vector<std::string> theirs = Lines(ReadWholeFile(libraryVdr).value_or(""));
+            const std::vector<std::string> ours = Lines(Export(scan, network, "vdr"));
+            ASSERT_EQ(ours.size(), theirs.size() + 1);
+            EXPECT_EQ(ours[0][0], ':'); // the group line
+            for (std::size_t i = 0; i < theirs.size(); ++i) {
+                SCOPED_TRACE(ours[i + 1] + "\n" + theirs[i]);
+                std::vector<std::string> our = Columns(ours[i + 1]), their = Columns(theirs[i]);
+                ASSERT_EQ(our.size(), 13u);
+                ASSERT_EQ(their.size(), 13u);
+                // The channel's number after the last comma; the names are compared above.
+                EXPECT_EQ(our[0].substr(our[0].rfind(',')), their[0].substr(their[0].rfind(',')));
+                EXPECT_TRUE(our[8] == "0" || our[8] == "FFFF") << our[8];
+                if (their[2].compare(0, 4, "B999") == 0) {
+                    their[2].erase(0, 4);
+                    our[2].erase(0, our[2].find('C'));
+                }
+                // The library keeps a network id's low 16 bits (VDR's ids are 16 bits); the
+                // model's id, 32 bits, is written whole.
+                EXPECT_EQ(std::stoull(our[10]) % 65536, std::stoull(their[10]));
+                our[0] = their[0] = our[8] = their[8] = our[10] = their[10] = "";
+                EXPECT_EQ(our, their);
+            }
+        }
+    }
+    EXPECT_GE(files, 12u);
+    EXPECT_GE(lines, 100u);
+}

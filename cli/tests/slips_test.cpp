@@ -59,7 +59,8 @@ const char* const kVdrChannels = ":Kabel\nDas Erste:410:M64:C:6900:101:102:104:0
 const char* const kDvbv5Scan =
     "[CHANNEL]\n\tDELIVERY_SYSTEM = DVBC/ANNEX_A\n\tFREQUENCY = 113000000\n"
     "\tSYMBOL_RATE = 6900000\n\tINNER_FEC = NONE\n\tMODULATION = QAM/64\n\tINVERSION = AUTO\n\n";
-const char* const kCnoList = "[TPTable]\r\n\r\nFrequencyUnit: 1000\r\n\r\n113000\r\n";
+const char* const kCnoList = "[TPTable]\r\n\r\nFrequencyUnit: 1000\r\n\r\nSymbolrateUnit: 1000\r\n\r\n"
+                             "Modulation: 64QAM\r\n\r\nSymbolrate: 6900\r\n\r\n113000\r\n";
 
 struct sSlip {
     const char* what;
@@ -236,7 +237,7 @@ TEST_F(Slips, EachSlipSaysWhatToDoAndWritesOnlyWhatItShould)
          {"--dvbv5", "{dir}/vdr-channels.conf", "export", "dvbv5", "-o", "{dir}/out"},
          kExitFailure,
          "kelvarro-cli: Import failed: {dir}/vdr-channels.conf is a VDR channels.conf, not a dvbv5 file, which --dvbv5 "
-         "reads: kelvarro-cli does not read it.",
+         "reads: read it with --input.",
          "old",
          "old"},
         {"a dvbv5 file as initial-tuning lines",
@@ -273,22 +274,23 @@ TEST_F(Slips, EachSlipSaysWhatToDoAndWritesOnlyWhatItShould)
          {"-i", "{dir}/picture.png", "export", "csv", "-o", "{dir}/out"},
          kExitFailure,
          "kelvarro-cli: Import failed: {dir}/picture.png is not a file of any format kelvarro-cli reads (it is a PNG "
-         "image); it reads viewer, dvbv5, dvbv5-channels, channels and kaffeine.",
+         "image); it reads viewer, tpl, reg, ini, csv, dvbv5, dvbv5-channels, channels, kaffeine, vdr and zap.",
          "old",
          "old"},
-        {"a CNO list as any input",
-         {"--input", "{dir}/LIST.TPL", "list"},
-         kExitFailure,
-         "kelvarro-cli: Import failed: {dir}/LIST.TPL is a CNO transponder list (.TPL), which kelvarro-cli does not "
-         "read.",
+        {"a VDR file as any input: read",
+         {"--input", "{dir}/vdr-channels.conf", "list"},
+         kExitSuccess,
+         "",
          std::nullopt,
          std::nullopt},
-        {"a format named that is not read",
-         {"--input", "{dir}/LIST.TPL", "-I", "tpl", "list"},
-         kExitFailure,
-         "kelvarro-cli: Import failed: -I tpl: kelvarro-cli does not read a CNO transponder list (.TPL).",
+        {"a CNO list as any input, and named: its transponder comes back",
+         {"--input", "{dir}/LIST.TPL", "-I", "tpl", "export", "channels", "--date", "20270105", "--version-text",
+          "1.00", "-o", "{dir}/out"},
+         kExitSuccess,
+         "",
          std::nullopt,
-         std::nullopt},
+         "# LIST\n# Network ID 0, 1 transponder, 0 TV and 0 radio channels\n" + header +
+             "CNO transponder list LIST.TPL\n" + kHeaderEnd + "C 113000000 6900000 NONE QAM64\n"},
         {"a dvbv5 file named as initial-tuning lines",
          {"--input", "{dir}/kabel.conf", "-I", "channels", "list"},
          kExitFailure,

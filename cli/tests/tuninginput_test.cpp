@@ -1,6 +1,7 @@
 // What kelvarro-cli makes of a tuning file's name, its warnings and its bytes.
 #include <gtest/gtest.h>
 
+#include "channellist/formats/vdr.h"
 #include "cli/tuninginput.h"
 
 namespace {
@@ -55,6 +56,24 @@ TEST(TuningInput, WarningsAreCountedByKind)
     EXPECT_EQ(lines[2], ": 2 lines of kind S0 left out (lines 400 to 500)");
     EXPECT_EQ(lines[3], ": 10 more entries of 5 other kinds left out");
     EXPECT_TRUE(CountedWarnings({}).empty());
+}
+
+// VDR's satellite lines, as its example file has them, told in one line of
+// the terminal; such a file holds no channel to export.
+TEST(TuningInput, VdrSatelliteLinesAreCounted)
+{
+    std::string text = ":ARD und ZDF\n";
+    for (int i = 0; i < 30; ++i) {
+        text +=
+            "Das Erste:11837:hC34M2S0:S19.2E:27500:101=2:102=deu@3:104:0:" + std::to_string(28106 + i) + ":1:1101:0\n";
+    }
+    cChannelList list;
+    std::vector<sTuningReadMessage> warnings;
+    sTuningReadMessage error;
+    ASSERT_TRUE(ReadVdrFile(text, sTuningReadOptions(), list, warnings, error));
+    EXPECT_EQ(list.GetNetworkCount(), 0u);
+    EXPECT_EQ(CountedWarnings(warnings),
+              (std::vector<std::string>{": 30 channels of source S19.2E left out (lines 2 to 31)"}));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // each candidate location, all removed again by each test.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <future>
@@ -206,6 +207,61 @@ TEST_F(AnyseeCnoConfiguration, ListValuesAreReadInTheActiveCodePage)
         EXPECT_EQ(configuration.GetActiveListPath(255), "C:Unknown.TPL");
         EXPECT_EQ(configuration.GetActiveListName(255), "Unknown.TPL");
     }
+}
+
+// Every list path kept from a value lies in CNO's folder as Windows itself
+// reads the path (GetFullPathNameA), and holds no part of full stops and
+// blanks alone whose reading could differ when it is opened. The values are
+// the fuzzer's finding and its kind: parts such as ". ", "..." and "..  ."
+// that this system and a reader part by part take differently.
+TEST(CnoListPaths, AKeptListLiesInCnosFolderAsWindowsReadsIt)
+{
+    const std::string pf = "C:\\Program Files";
+    const std::string driver = pf + "\\anysee\\Driver";
+    const char* const values[] = {".\\List\xB1=CON./..  . .x.TP|...=.\\../. / . ../.>  . .x.TP|...=.\\../..  .",
+                                  ".\\TPL\\. \\..\\..\\K.TPL",
+                                  ".\\TPL\\ \\..\\..\\K.TPL",
+                                  ".\\TPL\\...\\..\\..\\K.TPL",
+                                  ".\\a\\b\\.. \\K.TPL",
+                                  ".\\a\\b/ ..\\..\\..\\K.TPL",
+                                  ".\\a\\b\\..  .\\..\\K.TPL",
+                                  ".\\TPL\\. .",
+                                  ".\\TPL\\...\\x",
+                                  ".\\TPL\\.\\ . ..\\x",
+                                  "x. ./K.TPL",
+                                  "x.. \\K.TPL",
+                                  "...\\K.TPL",
+                                  ".\\TPL\\..\\K.TPL",
+                                  ".\\a\\b\\..\\..\\K.TPL",
+                                  ".\\TPL\\.\\K.TPL",
+                                  ".\\TPL\\x. \\K.TPL",
+                                  ".\\TPL\\K.TPL. ",
+                                  "..\\KABEL.TPL",
+                                  ".\\TPL\\K. .TPL"};
+    std::size_t kept = 0;
+    for (const char* value : values) {
+        const auto list = ComposeListFile(pf, value, winlib::ActiveAnsiCodePage());
+        if (!list) {
+            continue;
+        }
+        ++kept;
+        char full[MAX_PATH * 2];
+        const DWORD length = GetFullPathNameA(list->path.c_str(), sizeof full, full, nullptr);
+        ASSERT_GT(length, 0u) << value;
+        ASSERT_LT(length, sizeof full) << value;
+        const std::string read(full, length);
+        EXPECT_TRUE(read == driver || read.compare(0, driver.size() + 1, driver + "\\") == 0)
+            << value << " is read as " << read;
+        for (std::size_t start = driver.size() + 1; start < read.size();) {
+            const std::size_t end = std::min(read.find('\\', start), read.size());
+            const std::string part = read.substr(start, end - start);
+            EXPECT_FALSE(!part.empty() && part.find_first_not_of(". ") == std::string::npos)
+                << value << " is read as " << read;
+            start = end + 1;
+        }
+    }
+    // The certain ones: "..", ".", a name with full stops and blanks in it.
+    EXPECT_EQ(kept, 7u);
 }
 
 TEST_F(AnyseeCnoConfiguration, CloseCnoEndsItAndStartCnoStartsItAgain)

@@ -226,11 +226,15 @@ TEST(CnoLocations, ListFileFromTheValue)
                                  ".\\. .\\K.TPL", ".\\..", "x./..", ".\\TPL\\..\\..\\Driver\\K.TPL",
                                  // Text that continues the folder's name names a neighbour of
                                  // CNO's folder ("DriverTPL", "Drivers.dll"), an absolute path too.
-                                 "D:\\Lists\\KABEL.TPL", "x.s.dll", "KABEL.TPL", ".x\\K.TPL", ". x/K.TPL"}) {
+                                 "D:\\Lists\\KABEL.TPL", "x.s.dll", "KABEL.TPL", ".x\\K.TPL", ". x/K.TPL",
+                                 // Of a part a separator follows Windows drops a single full
+                                 // stop: "Driver .\\" and "Driver..\\" are "Driver \\" and
+                                 // "Driver.\\", beside CNO's folder.
+                                 "x. ./K.TPL", "...\\K.TPL", "x. \\K.TPL"}) {
         EXPECT_EQ(ComposeListFile(pf, climbing, singleByte), std::nullopt) << climbing;
     }
     // Full stops inside a name, and a part that stays in the folder, are fine.
-    for (const char* inside : {"x..\\K.TPL", "x. ./K.TPL", ".\\TPL\\..K.TPL", ".\\TPL\\K...TPL", ".\\.\\K.TPL",
+    for (const char* inside : {"x..\\K.TPL", "x.", "x. .", ".\\TPL\\..K.TPL", ".\\TPL\\K...TPL", ".\\.\\K.TPL",
                                ".\\a..b\\K.TPL", ".\\TPL\\..\\K.TPL", ".\\TPL\\\\K.TPL"}) {
         EXPECT_NE(ComposeListFile(pf, inside, singleByte), std::nullopt) << inside;
     }
@@ -342,6 +346,37 @@ TEST(CnoSettings, AListOutsideCnosFolderIsUnknown)
     EXPECT_EQ(settings.GetListPath(0), "C:\\PF\\anysee\\Driver/T.TPL");
 }
 
+// Readers of paths disagree on a part of full stops and blanks alone other
+// than "." and "..": one drops its trailing full stops and blanks (". " is
+// "."), Wine's GetFullPathNameA drops a single full stop ("..." becomes "..",
+// "..  ." becomes "..  "), and to another "..." is a folder's name. Where the
+// path leads is not certain, so the list is unknown however deep the part is.
+TEST(CnoLocations, ListValuesWithPartsOfFullStopsAndBlanksAreUnknown)
+{
+    const std::string pf = "C:\\Program Files";
+    for (const char* uncertain :
+         {// Found by the fuzzer: ". " was taken for a folder below, so that the
+          // parents after it seemed to stay inside; read as "." they climb out.
+          ".\\List\xB1=CON./..  . .x.TP|...=.\\../. / . ../.>  . .x.TP|...=.\\../..  .", ".\\TPL\\. \\..\\..\\K.TPL",
+          ".\\TPL\\ \\..\\..\\K.TPL", ".\\TPL\\...\\K.TPL", ".\\a\\b\\.. \\K.TPL", ".\\a\\b/ ..\\K.TPL",
+          ".\\a\\b\\..  .\\K.TPL", ".\\TPL\\. .", ".\\TPL\\...", ".\\TPL\\ ", ".\\TPL\\.\\ . ..\\x"}) {
+        EXPECT_EQ(ComposeListFile(pf, uncertain, singleByte), std::nullopt) << uncertain;
+    }
+    // "." and an empty part stay, ".." climbs one folder by every reading, and
+    // full stops and blanks beside other characters are part of a name.
+    for (const char* certain : {".\\TPL\\.\\K.TPL", ".\\TPL\\\\K.TPL", ".\\TPL\\..\\K.TPL", ".\\a\\b\\..\\..\\K.TPL",
+                                ".\\TPL\\x. \\K.TPL", ".\\TPL\\ x\\K.TPL", ".\\TPL\\K. .TPL", ".\\TPL\\K.TPL. "}) {
+        EXPECT_NE(ComposeListFile(pf, certain, singleByte), std::nullopt) << certain;
+    }
+    // Through the configuration file, as the program reads it.
+    const cTempFolder folder;
+    const cCnoSettings settings = SettingsFrom(
+        folder, "Broadcast-System=DVBC\nDVBC-TPList=.\\TPL\\. \\..\\..\\K.TPL\nDVBT-TPList=.\\TPL\\..\\T.TPL\n");
+    EXPECT_EQ(settings.GetListPath(255), "C:Unknown.TPL");
+    EXPECT_EQ(settings.GetListName(255), "Unknown.TPL");
+    EXPECT_EQ(settings.GetListPath(0), "C:\\PF\\anysee\\Driver\\TPL\\..\\T.TPL");
+}
+
 TEST(CnoLocations, ListValuesAreReadByCharacterOfTheCodePage)
 {
     // Characters whose second byte is the backslash 0x5C: "ソ" in 932, "乗" in
@@ -374,6 +409,9 @@ TEST(CnoLocations, ListValuesAreReadByCharacterOfTheCodePage)
         {".\\TPL\\" + jou + ".TPL", simplifiedChinese, driver + "\\TPL\\" + jou + ".TPL", jou + ".TPL"},
         {".\\TPL\\" + jou + ".TPL", singleByte, driver + "\\TPL\\" + jou + ".TPL", ".TPL"},
         {".\\" + so + "\\..\\K.TPL", japanese, driver + "\\" + so + "\\..\\K.TPL", "K.TPL"},
+        // "ソ ." is a name in 932; split at its 0x5C byte it leaves the part " .".
+        {".\\TPL\\" + so + " .\\K.TPL", japanese, driver + "\\TPL\\" + so + " .\\K.TPL", "K.TPL"},
+        {".\\TPL\\" + so + " .\\K.TPL", singleByte, std::nullopt, ""},
     };
     for (const auto& c : cases) {
         const auto list = ComposeListFile(pf, c.value, c.codePage);

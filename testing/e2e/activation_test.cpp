@@ -355,6 +355,28 @@ TEST_F(Activation, ListThatCannotBeWrittenIsReportedAndNotActivated)
     ExpectLeftAlone();
 }
 
+// A list value with a part of full stops and blanks (". ") names no list,
+// as one that climbs out of CNO's folder does: the status shows an unknown
+// list, and ".tpl" opens the dialog without a question, though Windows reads
+// the value as the list KABEL.TPL that is there, which stays as it was.
+TEST_F(Activation, ListValueWithAPartOfFullStopsAndBlanksIsUnknown)
+{
+    InstallCnoWith(CnoCopy::V1271, CnoConfigInCommonAppData(),
+                   "[CNO]\nBroadcast-System=DVBC\nDVBC-TPList=.\\Lists\\. \\..\\KABEL.TPL\n");
+    const std::string list = CnoListPath("KABEL.TPL");
+    WriteFileBytes(list, kOldList);
+    auto& app = StartApp();
+    ImportFixture("cable-two-networks.reg");
+    EXPECT_EQ(app.Text(ids::StaticText1), "Unknown.TPL");
+    app.Click(ids::Button3);
+    const auto dialog = app.WaitForSaveDialog();
+    EXPECT_EQ(dialog.fileName, "");
+    app.Cancel(dialog);
+    app.WaitForCommandEnd(ids::Button3);
+    EXPECT_TRUE(app.NoDialogOpen());
+    EXPECT_EQ(ReadFileBytes(list), kOldList);
+}
+
 // No list file at CNO's list path: no question, and the dialog proposes no name.
 struct NoListCase : NamedCase {
     bool withConfig; // CNO.CNO names a list that is not there; else no CNO.CNO (the path is the driver folder)

@@ -119,6 +119,79 @@ TEST_F(DroppedFile, ADvbv5FileIsImportedAndExportedAsTheCommandLineReadsIt)
     EXPECT_NE(windowList.find("// Network                  : Riviere\r\n"), std::string::npos) << windowList;
 }
 
+// VDR's channels.conf dropped on the window: its group line names the
+// network, its NID numbers it, and the ".tpl" is the command line's.
+TEST_F(DroppedFile, AVdrFileIsImportedAndExportedAsTheCommandLineReadsIt)
+{
+    auto& app = StartApp();
+    const std::string file = OnDesktop("channels.conf");
+    WriteFileBytes(file, ":Kabel Nord\nDas Erste,1:410:M64:C:6900:101:102:104:0:28106:1234:0:0\n"
+                         "ZDF,2:394000:C0M256I999:C:6900:110:120:130:1702:28006:1234:0:0\n"
+                         "3sat,3:394000:C0M256I999:C:6900:210:220:230:0:28007:1234:0:0\n");
+
+    app.DropFiles({file});
+    const auto box = app.WaitForMessageBox();
+    EXPECT_EQ(box.title, "Import successful");
+    EXPECT_EQ(box.text,
+              "1 Network(s) found (DVB-C) in channels.conf\r\r1234: Kabel Nord, 3 channel(s) on 2 transponder(s)");
+    app.Answer(box, ids::IdOk);
+    app.WaitIdle();
+    EXPECT_EQ(app.NetworkItems(), std::vector<std::string>{"Kabel Nord (1234)"});
+
+    app.Click(ids::Button3);
+    app.Save(app.WaitForSaveDialog(), OnDesktop("kabel-nord.tpl"));
+    const auto written = app.WaitForMessageBox();
+    EXPECT_EQ(written.text, kWrittenText);
+    app.Answer(written, ids::IdOk);
+    app.WaitForCommandEnd(ids::Button3);
+
+    const std::string cliTpl = OnDesktop("cli.tpl");
+    const std::string command =
+        Quoted(KelvarroCliExe()) + " --input " + Quoted(file) + " export tpl -o " + Quoted(cliTpl);
+    ASSERT_EQ(testsupport::RunAndWait(command), 0) << command;
+    const std::string windowList = ReadFileBytes(Desktop() + "\\kabel-nord.tpl");
+    EXPECT_EQ(ListBody(windowList), ListBody(ReadFileBytes(cliTpl)));
+    // The VDR lines' MHz and kHz, short names as numbers and CA ids as encrypted.
+    EXPECT_NE(windowList.find("\r\n410000\r\n// 1 - Das Erste [TV,FTA]\r\n"), std::string::npos) << windowList;
+    EXPECT_NE(windowList.find("\r\n394000\r\n// 2 - ZDF [TV,Encrypted]\r\n// 3 - 3sat [TV,FTA]\r\n"), std::string::npos)
+        << windowList;
+}
+
+// The window's own ".TPL" dropped on it: the network of its header, its
+// channels from its comment lines, and the same list written again.
+TEST_F(DroppedFile, TheWindowsOwnListIsReadBackAndWrittenTheSame)
+{
+    auto& app = StartApp();
+    ImportFixture("cable-two-networks.reg");
+    app.SelectNetwork(0);
+    const auto save = [&app, this](const std::string& name) {
+        app.Click(ids::Button3);
+        app.Save(app.WaitForSaveDialog(), OnDesktop(name));
+        const auto written = app.WaitForMessageBox();
+        EXPECT_EQ(written.text, kWrittenText);
+        app.Answer(written, ids::IdOk);
+        app.WaitForCommandEnd(ids::Button3);
+        return ReadFileBytes(Desktop() + "\\" + name);
+    };
+    const std::string first = save("kabel.tpl");
+
+    const std::string dropped = OnDesktop("dropped.tpl");
+    WriteFileBytes(dropped, first);
+    app.DropFiles({dropped});
+    const auto box = app.WaitForMessageBox();
+    EXPECT_EQ(box.title, "Import successful");
+    EXPECT_EQ(box.text,
+              "1 Network(s) found (DVB-C) in dropped.tpl\r\r1234: Kabel Net, 25 channel(s) on 6 transponder(s)");
+    app.Answer(box, ids::IdOk);
+    app.WaitIdle();
+    EXPECT_EQ(app.NetworkItems(), std::vector<std::string>{"Kabel Net (1234)"});
+    const std::string again = save("again.tpl");
+    EXPECT_EQ(ListBody(again), ListBody(first));
+    // The header's lines but where the list came from.
+    const std::size_t source = first.find("// Source");
+    EXPECT_EQ(again.substr(0, again.find("// Source")), first.substr(0, source)) << again;
+}
+
 TEST_F(DroppedFile, AFileOfNoFormatReadLeavesTheListAsItWas)
 {
     auto& app = StartApp();
@@ -134,10 +207,11 @@ TEST_F(DroppedFile, AFileOfNoFormatReadLeavesTheListAsItWas)
     };
     const sRefused refused[] = {
         {"picture.png", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16),
-         "picture.png is not a file of any format Kelvarro reads (it is a PNG image); it reads viewer, dvbv5, "
-         "dvbv5-channels, channels and kaffeine."},
-        {"LIST.TPL", "[TPTable]\r\n\r\nFrequencyUnit: 1000\r\n\r\n330000\r\n",
-         "LIST.TPL is a CNO transponder list (.TPL), which Kelvarro does not read."},
+         "picture.png is not a file of any format Kelvarro reads (it is a PNG image); it reads viewer, tpl, reg, "
+         "ini, csv, dvbv5, dvbv5-channels, channels, kaffeine, vdr and zap."},
+        // A VDR line cut short after a good one.
+        {"vdr.conf", ":Kabel\nZDF:394:M64:C:6900:110:120:130:0:28006:0:0:0\nDas Erste:410:M64:C:6900\n", nullptr},
+        {"LIST.TPL", "[TPTable]\r\n\r\nFrequencyUnit: 1000\r\n\r\n330000 kHz\r\n", nullptr},
         {"scan.reg",
          "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\anysee\\anysee-T\\CHANNEL_TV]\r\n",
          "scan.reg is a registry export of the Viewer's scan, which Kelvarro does not read."},
@@ -152,7 +226,8 @@ TEST_F(DroppedFile, AFileOfNoFormatReadLeavesTheListAsItWas)
         if (r.text != nullptr) {
             EXPECT_EQ(box.text, r.text);
         } else {
-            EXPECT_EQ(box.text.rfind("broken.conf, line 3: ", 0), 0u) << box.text;
+            EXPECT_EQ(box.text.rfind(std::string(r.name) + (r.name[0] == 'L' ? ", line 5: " : ", line 3: "), 0), 0u)
+                << box.text;
         }
         EXPECT_EQ(box.icon, Icon::Error) << box.Describe();
         app.Answer(box, ids::IdOk);
