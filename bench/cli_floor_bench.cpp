@@ -12,7 +12,11 @@
 // this process is kept small while they run, as a child's peak starts from it.
 // Goals: csv within 2x the floor, dvbv5-channels within 3x, the dvbv5 rewrite
 // at most 0.5x the peer, peak memory within 1.3x the input.
-//   kelvarro_cli_floor_bench [--rounds N] [channels...]
+//   kelvarro_cli_floor_bench [--rounds N] [--cli PATH] [--before PATH] [channels...]
+// --cli: another build of kelvarro-cli measured in place of this one's;
+// --before: a second build (the one before a change) whose three
+// conversions run in the same rounds, printed under this one's, "before:".
+// The dvbv5 channel file is written by the first build.
 #include <malloc.h>
 #include <unistd.h>
 
@@ -80,10 +84,20 @@ int main(int argc, char** argv)
     // threshold raised by earlier frees): see the export's bytes below.
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
     int rounds = 5;
+    std::string cli = KELVARRO_CLI_PATH;
+    std::string before;
     std::vector<unsigned> sizes;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc) {
             rounds = std::max(1, std::atoi(argv[++i]));
+            continue;
+        }
+        if (std::strcmp(argv[i], "--cli") == 0 && i + 1 < argc) {
+            cli = argv[++i];
+            continue;
+        }
+        if (std::strcmp(argv[i], "--before") == 0 && i + 1 < argc) {
+            before = argv[++i];
             continue;
         }
         sizes.push_back(static_cast<unsigned>(std::strtoul(argv[i], nullptr, 10)));
@@ -91,7 +105,6 @@ int main(int argc, char** argv)
     if (sizes.empty()) {
         sizes = {1000, 10000, 100000};
     }
-    const std::string cli = KELVARRO_CLI_PATH;
     char folderTemplate[] = "/tmp/kelvarro-cli-floor-XXXXXX";
     const char* folder = mkdtemp(folderTemplate);
     if (folder == nullptr) {
@@ -101,8 +114,8 @@ int main(int argc, char** argv)
     const std::string dir = folder;
     const std::string scan = dir + "/scan.reg";
     const std::string channelFile = dir + "/channels.conf";
-    std::printf("best of %d rounds\n%-34s %7s %11s %10s %-13s %11s\n", rounds, "conversion", "chans", "input", "wall",
-                "ratio", "peak memory");
+    std::printf("%s, best of %d rounds\n%-34s %7s %11s %10s %-13s %11s\n", cli.c_str(), rounds, "conversion", "chans",
+                "input", "wall", "ratio", "peak memory");
     for (const unsigned channels : sizes) {
         // The export's bytes are let go before any child runs: a child of
         // fork() starts its peak memory at this process's size, which would
@@ -145,12 +158,33 @@ int main(int argc, char** argv)
                             "/dev/null",
                             channelBytes,
                             {}};
-        RunRounds({&floor, &csv, &channelsOut, &peer, &rewrite}, rounds);
+        // The same three conversions by the build before, if given.
+        sConversion csvBefore = csv;
+        sConversion channelsOutBefore = channelsOut;
+        sConversion rewriteBefore = rewrite;
+        csvBefore.what = "before: .reg -> csv";
+        channelsOutBefore.what = "before: .reg -> dvbv5-channels";
+        rewriteBefore.what = "before: dvbv5 -> dvbv5-channels";
+        for (sConversion* conversion : {&csvBefore, &channelsOutBefore, &rewriteBefore}) {
+            conversion->args[0] = before;
+        }
+        std::vector<sConversion*> all = {&floor, &csv, &channelsOut, &peer, &rewrite};
+        if (!before.empty()) {
+            all.insert(all.end(), {&csvBefore, &channelsOutBefore, &rewriteBefore});
+        }
+        RunRounds(all, rounds);
         for (const sConversion* conversion : {&floor, &csv, &channelsOut}) {
             Print(*conversion, channels, floor, "floor");
         }
+        if (!before.empty()) {
+            Print(csvBefore, channels, floor, "floor");
+            Print(channelsOutBefore, channels, floor, "floor");
+        }
         for (const sConversion* conversion : {&peer, &rewrite}) {
             Print(*conversion, channels, peer, "peer");
+        }
+        if (!before.empty()) {
+            Print(rewriteBefore, channels, peer, "peer");
         }
         std::printf("\n");
     }

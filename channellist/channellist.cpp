@@ -36,6 +36,12 @@ void cTransportStream::AddChannel(const cChannel& channel)
 {
     // The channels ascend by number, so the first greater one is found by a
     // binary search; inserting before it keeps equal numbers in arrival order.
+    // A scan lists them by number: the usual channel goes last, found so
+    // without the search (whose every step reads another channel).
+    if (channels.empty() || channels.back()->GetChannelNumber() <= channel.GetChannelNumber()) {
+        channels.push_back(&channel);
+        return;
+    }
     auto position =
         std::upper_bound(channels.begin(), channels.end(), channel.GetChannelNumber(),
                          [](int32_t number, const cChannel* other) { return number < other->GetChannelNumber(); });

@@ -15,15 +15,24 @@ bool IsControl(unsigned char c)
     return c < 0x20 || c == 0x7f;
 }
 
+// The bytes of the character at `at`: in a code page without lead bytes (the
+// usual one) every character is one byte, known without a look.
+std::size_t SizeAt(const std::string& text, std::size_t at, const sAnsiCodePage& codePage)
+{
+    return codePage.leadBytes.empty() ? 1 : CharacterSize(text, at, codePage);
+}
+
 // ASCII letters in lower case; double-byte characters as they are.
 std::string Folded(const std::string& name, const sAnsiCodePage& codePage)
 {
     std::string folded = name;
-    for (std::size_t at = 0; at < folded.size(); at += CharacterSize(folded, at, codePage)) {
+    for (std::size_t at = 0; at < folded.size();) {
+        const std::size_t size = SizeAt(folded, at, codePage);
         char& c = folded[at];
-        if (c >= 'A' && c <= 'Z' && CharacterSize(folded, at, codePage) == 1) {
+        if (c >= 'A' && c <= 'Z' && size == 1) {
             c = static_cast<char>(c - 'A' + 'a');
         }
+        at += size;
     }
     return folded;
 }
@@ -44,7 +53,7 @@ std::string Dvbv5ChannelName(const cChannel& channel, const sAnsiCodePage& codeP
     std::string name;
     name.reserve(original.size());
     for (std::size_t at = 0; at < original.size();) {
-        const std::size_t size = CharacterSize(original, at, codePage);
+        const std::size_t size = SizeAt(original, at, codePage);
         const char c = original[at];
         const auto byte = static_cast<unsigned char>(c);
         if (size > 1) {
@@ -60,8 +69,9 @@ std::string Dvbv5ChannelName(const cChannel& channel, const sAnsiCodePage& codeP
     if (first == std::string::npos) {
         return Megahertz(channel.GetFrequency()) + "#" + std::to_string(channel.GetChannelNumber());
     }
-    name = name.substr(first, name.find_last_not_of(' ') - first + 1);
-    if (Folded(name, codePage) == "channel") {
+    name.erase(name.find_last_not_of(' ') + 1);
+    name.erase(0, first);
+    if (name.size() == 7 && Folded(name, codePage) == "channel") {
         name += " #" + std::to_string(channel.GetChannelNumber());
     }
     return name;

@@ -10,14 +10,13 @@ cTextOutput& cTextOutput::Unsigned(uint32_t value)
         *--first = static_cast<char>('0' + value % 10u);
         value /= 10u;
     } while (value != 0);
-    content.append(first, static_cast<std::size_t>(digits + sizeof digits - first));
-    return *this;
+    return Append(first, static_cast<std::size_t>(digits + sizeof digits - first));
 }
 
 cTextOutput& cTextOutput::Signed(int32_t value)
 {
     if (value < 0) {
-        content += '-';
+        Char('-');
         // Negate in unsigned arithmetic so that INT32_MIN has a magnitude too.
         return Unsigned(0u - static_cast<uint32_t>(value));
     }
@@ -27,7 +26,7 @@ cTextOutput& cTextOutput::Signed(int32_t value)
 cTextOutput& cTextOutput::InLine(const std::string& text)
 {
     for (char c : text) {
-        content += c == '\r' || c == '\n' ? ' ' : c;
+        Char(c == '\r' || c == '\n' ? ' ' : c);
     }
     return *this;
 }

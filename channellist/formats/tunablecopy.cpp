@@ -2,7 +2,10 @@
 // out untunable transponders.
 #include "channellist/formats/tunablecopy.h"
 
-#include <unordered_map>
+#include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
 
 bool IsTunable(const cTransportStream& stream, int8_t airMode)
 {
@@ -20,8 +23,10 @@ std::vector<sLeftOutTransponder> CopyTunableChannels(const cChannelList& from, c
     const int8_t airMode = from.GetAirMode();
     std::vector<sLeftOutTransponder> leftOut;
     // Every channel of a tunable transponder: the copy of its transport stream.
-    // By stream, not by frequency: a frequency may carry alternatives.
-    std::unordered_map<const cChannel*, cTransportStream*> copiedStream;
+    // By stream, not by frequency: a frequency may carry alternatives. Sorted
+    // by the channel's address and searched (no node per channel, as a hashed
+    // map would make for each of a hundred thousand).
+    std::vector<std::pair<const cChannel*, cTransportStream*>> copiedStream;
     copiedStream.reserve(from.GetChannelCount());
     for (unsigned n = 0; n < from.GetNetworkCount(); ++n) {
         const cNetwork& network = *from.GetNetwork(n);
@@ -40,15 +45,22 @@ std::vector<sLeftOutTransponder> CopyTunableChannels(const cChannelList& from, c
                                   stream->GetFrequency(), stream->GetModulation(), stream->GetSymbolRate(),
                                   stream->GetBandwidth(), stream->GetAntennaParameters());
             for (unsigned i = 0; i < stream->GetChannelCount(); ++i) {
-                copiedStream[stream->GetChannel(i)] = copy;
+                copiedStream.emplace_back(stream->GetChannel(i), copy);
             }
         }
     }
+    // A channel lies in one stream only: no two pairs of one channel.
+    std::sort(copiedStream.begin(), copiedStream.end(),
+              [](const auto& a, const auto& b) { return std::less<const cChannel*>()(a.first, b.first); });
 
     // In the list's order, which the channel table keeps for equal numbers.
     for (const auto& channel : from.GetChannels()) {
-        const auto found = copiedStream.find(channel.get());
-        if (found != copiedStream.end()) {
+        const cChannel* const wanted = channel.get();
+        const auto found =
+            std::lower_bound(copiedStream.begin(), copiedStream.end(), wanted, [](const auto& pair, const cChannel* c) {
+                return std::less<const cChannel*>()(pair.first, c);
+            });
+        if (found != copiedStream.end() && found->first == wanted) {
             to.AddChannelTo(channel->GetNetworkId(), *found->second, converted(channel->GetName()),
                             channel->GetChannelNumber(), channel->IsScrambled(), channel->IsRadio());
         }

@@ -4,6 +4,10 @@
 
 #include "channellist/formats/antennanames.h"
 
+#include <string>
+#include <tuple>
+#include <utility>
+
 namespace {
 
 // ---- dvbv5 ------------------------------------------------------------------
@@ -46,9 +50,37 @@ void WriteDvbv5Keys(cTextOutput& out, const sFieldTable& table, const cTransport
     }
 }
 
+// Everything a transponder's tuning keys are made of: its settings, the
+// scan's air mode and the file's line end.
+struct sTuningKeysSource {
+    std::tuple<int32_t, uint8_t, int32_t, int32_t, sAntennaParameters> settings;
+    int8_t airMode = 0;
+    std::string lineEnd;
+
+    bool operator==(const sTuningKeysSource& other) const
+    {
+        return airMode == other.airMode && settings == other.settings && lineEnd == other.lineEnd;
+    }
+};
+
 void WriteDvbv5TuningKeys(cTextOutput& out, const cTransportStream& stream, int8_t airMode)
 {
+    // A channel file repeats a transponder's tuning keys for each of its
+    // channels, hundreds of times: the text last written is kept with what it
+    // was made of, and copied while the next entry's source is the same.
+    static thread_local sTuningKeysSource lastSource;
+    static thread_local std::string lastText;
+    sTuningKeysSource source{std::make_tuple(stream.GetFrequency(), stream.GetModulation(), stream.GetSymbolRate(),
+                                             stream.GetBandwidth(), stream.GetAntennaParameters()),
+                             airMode, out.LineEnd()};
+    if (!lastText.empty() && source == lastSource) {
+        out.Text(lastText);
+        return;
+    }
+    const std::size_t begin = out.Size();
     WriteDvbv5Keys(out, *FieldsOfStream(Dvbv5SystemFields(), airMode, stream), stream, nullptr);
+    lastText = out.WrittenSince(begin);
+    lastSource = std::move(source);
 }
 
 void WriteDvbv5ScanEntry(cTextOutput& out, const cTransportStream& stream, const cChannel*, const std::string&,

@@ -116,6 +116,69 @@ TEST(TuningFiles, AntennaParametersAndTheDeliverySystemInEachFormatsWords)
     EXPECT_TRUE(leftOut.empty());
 }
 
+// A channel file writes each transponder's tuning keys once and copies them
+// for its other channels: every entry still holds the keys of its own
+// transponder, also where transponders in a row differ in one setting only,
+// and in a file written after another.
+TEST(TuningFiles, EveryChannelEntryHoldsItsOwnTranspondersKeys)
+{
+    sAntennaParameters guard;
+    guard.guardInterval = eGuardInterval::Guard1_8;
+    sAntennaParameters otherGuard = guard;
+    otherGuard.guardInterval = eGuardInterval::Guard1_16;
+    sAntennaParameters second = guard;
+    second.system = eAntennaSystem::DvbT2;
+    struct sTransponder {
+        uint8_t modulation;
+        int32_t symbolRate;
+        int32_t bandwidth;
+        sAntennaParameters antenna;
+        std::vector<std::string> lines; // that its channels' entries hold
+    };
+    const struct {
+        const char* what;
+        uint8_t airMode;
+        std::vector<sTransponder> transponders;
+    } kCases[] = {
+        {"cable: modulation, then symbol rate",
+         3,
+         {{4, 6900000, 8000000, {}, {"\tMODULATION = QAM/64\n", "\tSYMBOL_RATE = 6900000\n"}},
+          {5, 6900000, 8000000, {}, {"\tMODULATION = QAM/128\n", "\tSYMBOL_RATE = 6900000\n"}},
+          {5, 6875000, 8000000, {}, {"\tMODULATION = QAM/128\n", "\tSYMBOL_RATE = 6875000\n"}}}},
+        {"antenna: guard interval, system, bandwidth",
+         0,
+         {{0, 0, 8000000, guard, {"= DVBT\n", "\tGUARD_INTERVAL = 1/8\n", "\tBANDWIDTH_HZ = 8000000\n"}},
+          {0, 0, 8000000, otherGuard, {"= DVBT\n", "\tGUARD_INTERVAL = 1/16\n", "\tBANDWIDTH_HZ = 8000000\n"}},
+          {0, 0, 8000000, second, {"= DVBT2\n", "\tGUARD_INTERVAL = 1/8\n", "\tBANDWIDTH_HZ = 8000000\n"}},
+          {0, 0, 7000000, second, {"= DVBT2\n", "\tGUARD_INTERVAL = 1/8\n", "\tBANDWIDTH_HZ = 7000000\n"}}}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        cChannelList list;
+        int32_t number = 1;
+        for (const sTransponder& t : c.transponders) {
+            cTransportStream* stream =
+                list.AddTransponder(1, "Net", c.airMode, 362000000, t.modulation, t.symbolRate, t.bandwidth, t.antenna);
+            for (int i = 0; i < 2; ++i, ++number) {
+                list.AddChannelTo(1, *stream, "TV " + std::to_string(number), number, false, false);
+            }
+        }
+        ASSERT_EQ(list.GetNetwork(0)->GetTransportStreamCount(), c.transponders.size());
+        std::vector<const cTransportStream*> leftOut;
+        for (int run = 0; run < 2; ++run) {
+            const std::string channels = Write(list, kDvbv5ChannelFormat, leftOut);
+            for (int32_t n = 1; n < number; ++n) {
+                const std::size_t at = channels.find("[TV " + std::to_string(n) + "]\n");
+                ASSERT_NE(at, std::string::npos) << channels;
+                const std::string entry = channels.substr(at, channels.find("\n\n", at) - at);
+                for (const std::string& line : c.transponders[static_cast<std::size_t>(n - 1) / 2].lines) {
+                    EXPECT_NE(entry.find(line), std::string::npos) << "channel " << n << " lacks " << line << entry;
+                }
+            }
+        }
+    }
+}
+
 TEST(TuningFiles, ChannelFileTakesOnlyTheChannelsTheFilterAccepts)
 {
     cChannelList list;

@@ -5,6 +5,8 @@
 // another, so time grows linearly with the file and memory with what it holds.
 #include "channellist/viewer/regfile.h"
 
+#include "channellist/viewer/valuebytes.h"
+
 #include "channellist/viewer/viewerimport.h"
 #include "winlib/registryvalue.h"
 
@@ -12,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -66,7 +69,7 @@ std::u16string Fold(const std::u16string& text)
 }
 
 // `text` from `begin` on, `count` units, folded into `folded` (whose buffer is kept).
-void FoldInto(const std::u16string& text, std::size_t begin, std::size_t count, std::u16string& folded)
+void FoldInto(std::u16string_view text, std::size_t begin, std::size_t count, std::u16string& folded)
 {
     folded.assign(text, begin, count);
     for (char16_t& unit : folded) {
@@ -75,7 +78,7 @@ void FoldInto(const std::u16string& text, std::size_t begin, std::size_t count, 
 }
 
 // Whether `text` holds `upper` at `at`, without regard to the case of ASCII letters.
-bool HasFoldedAt(const std::u16string& text, std::size_t at, std::size_t end, const char16_t* upper)
+bool HasFoldedAt(std::u16string_view text, std::size_t at, std::size_t end, const char16_t* upper)
 {
     for (; *upper != u'\0'; ++at, ++upper) {
         if (at >= end || Fold(text[at]) != *upper) {
@@ -162,6 +165,10 @@ private:
     // A value name folded; the names of the key before, in their order, are
     // compared first as written (an export writes every key's names alike).
     const std::u16string& FoldedValueName(const std::u16string& written);
+    // The quoted name from `at` (just after its opening quote) when it is the
+    // one the last key held next, as written and with no escape in it: then
+    // its folded name, `at` after the closing quote. Nothing is copied.
+    const std::u16string* ExpectedValueName(std::size_t& at, std::size_t end);
     // A quoted text from `at` (just after its opening quote) to its closing
     // quote, escapes read; `at` ends after the closing quote.
     bool ParseQuoted(const sLine& line, std::size_t& at, std::u16string& result, const char* what);
@@ -174,11 +181,16 @@ private:
     cRegFileLines& lines;
     const sTextCodec& codec;
     cRegFileKeys& keys;
-    std::u16string text; // the current line
+    std::u16string_view text; // the current line, where the line reader holds it
     // Kept for their buffers, used afresh for each line.
     // The value names of the keys, as written and folded, in the order of
     // the last key's; the place of the next one in the current key.
-    std::vector<std::pair<std::u16string, std::u16string>> valueNames;
+    struct sValueName {
+        std::u16string written;
+        std::u16string folded;
+        bool plain = false; // holds no quote and no backslash: written in the file as it is
+    };
+    std::vector<sValueName> valueNames;
     std::size_t nextValueName = 0;
     std::u16string root;
     std::u16string path;
@@ -246,7 +258,7 @@ bool cRegFileParser::Parse(sRegFileError& error)
     while (end > begin && IsBlank(text[end - 1])) {
         --end;
     }
-    const std::u16string header = text.substr(begin, end - begin);
+    const std::u16string header(text.substr(begin, end - begin));
     if (header != kVersion5Header && header != kVersion4Header) {
         return Fail(1, "this is not a registry export: its first line is neither \"Windows Registry Editor Version "
                        "5.00\" nor \"REGEDIT4\"");
@@ -354,9 +366,9 @@ bool cRegFileParser::ParseKeyLine(const sLine& line)
 const std::u16string& cRegFileParser::FoldedValueName(const std::u16string& written)
 {
     constexpr std::size_t kMaxNamesKept = 64;
-    if (nextValueName < valueNames.size() && valueNames[nextValueName].first.size() == written.size() &&
-        std::equal(written.begin(), written.end(), valueNames[nextValueName].first.begin())) {
-        return valueNames[nextValueName++].second;
+    if (nextValueName < valueNames.size() && valueNames[nextValueName].written.size() == written.size() &&
+        std::equal(written.begin(), written.end(), valueNames[nextValueName].written.begin())) {
+        return valueNames[nextValueName++].folded;
     }
     if (nextValueName >= kMaxNamesKept) {
         FoldInto(written, 0, written.size(), folded);
@@ -365,10 +377,27 @@ const std::u16string& cRegFileParser::FoldedValueName(const std::u16string& writ
     if (nextValueName == valueNames.size()) {
         valueNames.emplace_back();
     }
-    std::pair<std::u16string, std::u16string>& kept = valueNames[nextValueName++];
-    kept.first = written;
-    FoldInto(written, 0, written.size(), kept.second);
-    return kept.second;
+    sValueName& kept = valueNames[nextValueName++];
+    kept.written = written;
+    FoldInto(written, 0, written.size(), kept.folded);
+    kept.plain = written.find_first_of(u"\"\\") == std::u16string::npos;
+    return kept.folded;
+}
+
+const std::u16string* cRegFileParser::ExpectedValueName(std::size_t& at, std::size_t end)
+{
+    if (nextValueName >= valueNames.size() || !valueNames[nextValueName].plain) {
+        return nullptr;
+    }
+    const std::u16string& written = valueNames[nextValueName].written;
+    // A name without quote or backslash reads as its text: the same units
+    // up to a quote are the same name.
+    if (end - at <= written.size() || text[at + written.size()] != u'"' ||
+        !SameBytes(text.data() + at, written.data(), written.size() * sizeof(char16_t))) {
+        return nullptr;
+    }
+    at += written.size() + 1;
+    return &valueNames[nextValueName++].folded;
 }
 
 bool cRegFileParser::ParseQuoted(const sLine& line, std::size_t& at, std::u16string& result, const char* what)
@@ -413,11 +442,13 @@ bool cRegFileParser::ParseValueLine(const sLine& line)
 {
     std::size_t at = line.begin;
     name.clear();
+    const std::u16string* expectedName = nullptr;
     if (text[at] == u'@') {
         ++at;
     } else {
         ++at;
-        if (!ParseQuoted(line, at, name, "the value's name")) {
+        expectedName = ExpectedValueName(at, line.end);
+        if (expectedName == nullptr && !ParseQuoted(line, at, name, "the value's name")) {
             return false;
         }
         if (name.size() > kMaxValueNameLength) {
@@ -441,7 +472,7 @@ bool cRegFileParser::ParseValueLine(const sLine& line)
         return false;
     }
 
-    const std::u16string& foldedName = FoldedValueName(name);
+    const std::u16string& foldedName = expectedName != nullptr ? *expectedName : FoldedValueName(name);
     if (at < line.end && text[at] == u'-') {
         if (!RestIsEmpty(line, at + 1)) {
             return Fail(line.number, "unexpected text after the value");
@@ -461,7 +492,9 @@ bool cRegFileParser::ParseValueLine(const sLine& line)
         keys.SetValue(foldedName, kString, Utf16ToNarrow(value, codec));
         return true;
     }
-    if (HasFoldedAt(text, at, line.end, u"DWORD:")) {
+    // "dword:" as regedit writes it compared at once, before any other spelling.
+    if ((line.end - at >= 6 && std::memcmp(text.data() + at, u"dword:", 6 * sizeof(char16_t)) == 0) ||
+        HasFoldedAt(text, at, line.end, u"DWORD:")) {
         std::string bytes;
         if (!ParseDword(line, at + 6, bytes)) {
             return false;
@@ -507,11 +540,11 @@ bool cRegFileParser::ParseDword(const sLine& line, std::size_t at, std::string& 
 {
     uint32_t number = 0;
     std::size_t digits = 0;
-    for (; at < line.end && HexDigit(text[at]) >= 0; ++at, ++digits) {
+    for (int digit = 0; at < line.end && (digit = HexDigit(text[at])) >= 0; ++at, ++digits) {
         if (digits == 8) {
             return Fail(line.number, "a dword value needs 1 to 8 hexadecimal digits");
         }
-        number = number << 4 | static_cast<uint32_t>(HexDigit(text[at]));
+        number = number << 4 | static_cast<uint32_t>(digit);
     }
     if (digits == 0) {
         return Fail(line.number, "a dword value needs 1 to 8 hexadecimal digits");

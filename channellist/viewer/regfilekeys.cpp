@@ -32,15 +32,18 @@ constexpr std::size_t kMaxAskedInOrder = 64;
 // up to this many (an export writes every channel key alike).
 constexpr std::size_t kMaxReservedValues = 32;
 
+// Compared as memory: char_traits<char16_t> compares unit by unit, and every
+// key line's path is compared with the Viewer's keys.
 bool StartsWith(const std::u16string& text, const std::u16string& prefix)
 {
-    return text.compare(0, prefix.size(), prefix) == 0;
+    return text.size() >= prefix.size() &&
+           std::memcmp(text.data(), prefix.data(), prefix.size() * sizeof(char16_t)) == 0;
 }
 
 // Two texts alike, compared as memory (char_traits compares unit by unit).
 bool SameUnits(const std::u16string& a, const std::u16string& b)
 {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+    return a.size() == b.size() && SameBytes(a.data(), b.data(), a.size() * sizeof(char16_t));
 }
 
 // Whether `folded` is `key` or lies below it.
@@ -312,8 +315,11 @@ void cRegFileKeys::Gather(std::size_t viewerKey, sViewerKey& gathered)
         const int order = a.folded->compare(*b.folded);
         return order != 0 ? order < 0 : a.key->created < b.key->created;
     };
-    if (!std::is_sorted(found.begin(), found.end(), before)) { // an export writes them in this order
-        std::sort(found.begin(), found.end(), before);
+    // An export writes them in this order; a file that does not (names
+    // written as numbers count up) is merged rather than partitioned:
+    // std::sort's quicksort met such runs badly and fell back to heap sort.
+    if (!std::is_sorted(found.begin(), found.end(), before)) {
+        std::stable_sort(found.begin(), found.end(), before);
     }
     gathered.channels.reserve(found.size());
     for (std::size_t first = 0; first < found.size();) {
@@ -405,7 +411,8 @@ const cRegFileKeys::sValue* cRegFileKeys::Find(const std::string& name)
     // The import asks every channel key for the same names in the same
     // order: the name expected next is compared before hashing.
     uint32_t nameId = sValue::kNoName;
-    if (nextAsked < askedInOrder.size() && askedInOrder[nextAsked].first == name) {
+    if (nextAsked < askedInOrder.size() && askedInOrder[nextAsked].first.size() == name.size() &&
+        SameBytes(askedInOrder[nextAsked].first.data(), name.data(), name.size())) {
         nameId = askedInOrder[nextAsked].second;
     } else {
         auto asked = askedNameIds.find(name);

@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr std::size_t kPieceSize = 65536;
@@ -163,7 +167,7 @@ void cRegFileLines::TakeCodePage()
     }
 }
 
-bool cRegFileLines::Next(std::u16string& line)
+bool cRegFileLines::Next(std::u16string_view& line)
 {
     if (Failed()) {
         return false;
@@ -190,7 +194,7 @@ bool cRegFileLines::Next(std::u16string& line)
         std::memcpy(&lineFeeds, lfBytes, sizeof lineFeeds);
         std::memcpy(&carriageReturns, crBytes, sizeof carriageReturns);
     }
-    line.clear();
+    joined.clear();
     raw.clear();
     bool any = false;
     for (;;) {
@@ -208,13 +212,32 @@ bool cRegFileLines::Next(std::u16string& line)
             }
             lineEnded = false;
             ++lineNumber;
-            return Decode(line);
+            if (!Decode()) {
+                return false;
+            }
+            line = joined;
+            return true;
         }
         // The units up to the next line end, taken in at once.
         const std::size_t begin = position;
         char16_t unit = 0;
         if (utf16) {
             const std::size_t end = position + (filled - position) / 2 * 2;
+#if defined(__SSE2__)
+            // Eight units at a time where the processor compares them at once
+            // (every x86-64): up to the first unit that is a CR or LF.
+            const __m128i lf = _mm_set1_epi16(static_cast<short>(lineFeeds & 0xFFFFu));
+            const __m128i cr = _mm_set1_epi16(static_cast<short>(carriageReturns & 0xFFFFu));
+            for (; end - position >= sizeof(__m128i); position += sizeof(__m128i)) {
+                const __m128i units16 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Bytes() + position));
+                const int ends =
+                    _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(units16, lf), _mm_cmpeq_epi16(units16, cr)));
+                if (ends != 0) {
+                    position += static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(ends)));
+                    break;
+                }
+            }
+#endif
             // Four units at a time up to the word that holds a line end, then
             // unit by unit.
             for (; end - position >= sizeof(uint64_t); position += sizeof(uint64_t)) {
@@ -241,15 +264,20 @@ bool cRegFileLines::Next(std::u16string& line)
             unit = position < filled ? static_cast<char16_t>(Bytes()[position]) : 0;
         }
         const bool lineEnd = filled - position >= unitSize;
-        if (utf16) {
+        // The usual line: whole in the piece, nothing of it taken before, in
+        // this machine's byte order. It is handed on where it lies, uncopied.
+        const bool inPlace = utf16 && lineEnd && !any && high == kHostHighByte && begin % 2 == 0;
+        if (inPlace) {
+            line = std::u16string_view(units.data() + begin / 2, (position - begin) / 2);
+        } else if (utf16) {
             const std::size_t count = (position - begin) / 2;
             if (high == kHostHighByte && begin % 2 == 0) {
-                line.append(units.data() + begin / 2, count); // the file's byte order is this machine's
+                joined.append(units.data() + begin / 2, count); // the file's byte order is this machine's
             } else {
-                const std::size_t old = line.size();
-                line.resize(old + count);
+                const std::size_t old = joined.size();
+                joined.resize(old + count);
                 const unsigned char* const bytes = reinterpret_cast<const unsigned char*>(Bytes() + begin);
-                char16_t* const out = &line[old];
+                char16_t* const out = &joined[old];
                 for (std::size_t i = 0; i < count; ++i) {
                     out[i] = static_cast<char16_t>(bytes[2 * i + 1 - high] | bytes[2 * i + high] << 8);
                 }
@@ -259,7 +287,7 @@ bool cRegFileLines::Next(std::u16string& line)
         }
         any = any || position > begin;
         if (!lineEnd) {
-            if ((utf16 ? line.size() * 2 : raw.size()) > kMaxRegFileLineBytes) {
+            if ((utf16 ? joined.size() * 2 : raw.size()) > kMaxRegFileLineBytes) {
                 return Fail(lineNumber + 1, LineTooLongText());
             }
             continue;
@@ -279,20 +307,27 @@ bool cRegFileLines::Next(std::u16string& line)
         }
         lineEnded = true;
         ++lineNumber;
-        if ((utf16 ? line.size() * 2 : raw.size()) > kMaxRegFileLineBytes) {
+        if ((utf16 ? (inPlace ? line.size() : joined.size()) * 2 : raw.size()) > kMaxRegFileLineBytes) {
             return Fail(lineNumber, LineTooLongText());
         }
-        return Decode(line);
+        if (!Decode()) {
+            return false;
+        }
+        if (!inPlace) {
+            line = joined;
+        }
+        return true;
     }
 }
 
-bool cRegFileLines::Decode(std::u16string& line)
+// A line of single bytes into `joined`, where Next's view of it lies.
+bool cRegFileLines::Decode()
 {
     if (encoding == eRegFileEncoding::kUtf16 || encoding == eRegFileEncoding::kUtf16BigEndian) {
         return true;
     }
     if (IsAscii(raw)) {
-        line.assign(raw.begin(), raw.end());
+        joined.assign(raw.begin(), raw.end());
         return true;
     }
     if (encoding == eRegFileEncoding::kUtf8OrCodePage && !IsValidUtf8(raw)) {
@@ -303,12 +338,12 @@ bool cRegFileLines::Decode(std::u16string& line)
         encoding = eRegFileEncoding::kCodePage;
     }
     if (encoding == eRegFileEncoding::kCodePage) {
-        AnsiToUtf16(codec, raw, line); // the code page was found available at the start
+        AnsiToUtf16(codec, raw, joined); // the code page was found available at the start
         return true;
     }
     if (firstUtf8Line == 0) {
         firstUtf8Line = lineNumber;
     }
-    AnsiToUtf16(sTextCodec{kUtf8CodePage}, raw, line);
+    AnsiToUtf16(sTextCodec{kUtf8CodePage}, raw, joined);
     return true;
 }

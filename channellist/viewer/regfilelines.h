@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // No line of an export of the Viewer's keys comes near this many bytes; a
@@ -31,9 +32,10 @@ class cRegFileLines {
 public:
     cRegFileLines(cByteSource& source, const sTextCodec& codec);
 
-    // The next line, without its end (CR LF, LF or CR). False at the end of
-    // the input and when reading stops at a fault (Failed()).
-    bool Next(std::u16string& line);
+    // The next line, without its end (CR LF, LF or CR), valid until the next
+    // call. False at the end of the input and when reading stops at a fault
+    // (Failed()).
+    bool Next(std::u16string_view& line);
     // The number of the line last read (1 = the first).
     int LineNumber() const { return lineNumber; }
     // Whether the line last read ended with a line end (only the file's last
@@ -58,7 +60,7 @@ private:
     // More bytes in the piece from `position`; false at the end or on a fault.
     bool Refill();
     bool Start();
-    bool Decode(std::u16string& line);
+    bool Decode();
 
     cByteSource& source;
     sTextCodec codec;
@@ -74,6 +76,9 @@ private:
     std::size_t position = 0;
     std::size_t filled = 0;
     std::string raw; // the single-byte line being read
+    // A line that does not lie whole in the piece in this machine's byte
+    // order (split by a refill, big-endian, single bytes), put together here.
+    std::u16string joined;
     bool afterCarriageReturn = false;
     // Four UTF-16 line feeds, and carriage returns, as eight bytes of the
     // file read into a word (0 until the encoding is known).

@@ -84,3 +84,27 @@ private:
     uint32_t length = 0;
     char place[kInPlace] = {}; // the bytes, or (beyond kInPlace) the heap's pointer
 };
+
+// Whether `count` bytes at `a` and at `b` are alike, compared eight at a
+// time in place: the value names compared for every value of an export are
+// a few words long, shorter than a call of memcmp is worth.
+inline bool SameBytes(const void* a, const void* b, std::size_t count)
+{
+    const char* left = static_cast<const char*>(a);
+    const char* right = static_cast<const char*>(b);
+    for (; count >= sizeof(uint64_t); left += sizeof(uint64_t), right += sizeof(uint64_t), count -= sizeof(uint64_t)) {
+        uint64_t x = 0;
+        uint64_t y = 0;
+        std::memcpy(&x, left, sizeof x);
+        std::memcpy(&y, right, sizeof y);
+        if (x != y) {
+            return false;
+        }
+    }
+    for (; count > 0; ++left, ++right, --count) {
+        if (*left != *right) {
+            return false;
+        }
+    }
+    return true;
+}

@@ -796,3 +796,40 @@ TEST(RegFile, AChannelKeyTakesTheSpellingOfTheFirstKeyWrittenAtOrBelowItThroughD
         EXPECT_EQ(TvKeyNames(read.keys), c.names);
     }
 }
+
+// However the input arrives, a line is the same: read where it lies in the
+// piece taken in, or joined where a piece ends inside it (or inside a unit).
+TEST(RegFile, AFileHandedInPiecesOfAnySizeReadsAsWhole)
+{
+    const std::string v5 = ReadFixture("regedit-v5.reg");
+    std::string bigEndian = "\xFE\xFF";
+    for (std::size_t i = 2; i + 1 < v5.size(); i += 2) {
+        bigEndian += v5[i + 1];
+        bigEndian += v5[i];
+    }
+    const std::string expected = ImportedFixtureScan();
+    const std::string broken = v5 + Utf16Bytes(u"oops\r\n", false, false);
+    const sRead brokenWhole = Read(broken);
+    ASSERT_FALSE(brokenWhole.ok);
+    for (const std::size_t pieceSize : {1, 2, 3, 5, 64, 65536}) {
+        for (const auto& file : {std::make_pair("UTF-16LE", v5), std::make_pair("UTF-16BE", bigEndian),
+                                 std::make_pair("REGEDIT4", ReadFixture("regedit4.reg"))}) {
+            SCOPED_TRACE(std::string(file.first) + " in pieces of " + std::to_string(pieceSize));
+            cMemoryByteSource source(file.second, pieceSize);
+            cRegFileKeys keys;
+            sRegFileReport report;
+            sRegFileError error;
+            ASSERT_TRUE(ReadRegFile(source, sRegFileOptions{}, keys, report, error)) << error.line << error.text;
+            cMemoryKeySource copied;
+            keys.CopyTo(copied);
+            EXPECT_EQ(Imported(copied), expected);
+        }
+        cMemoryByteSource source(broken, pieceSize);
+        cRegFileKeys keys;
+        sRegFileReport report;
+        sRegFileError error;
+        EXPECT_FALSE(ReadRegFile(source, sRegFileOptions{}, keys, report, error));
+        EXPECT_EQ(error.line, brokenWhole.error.line);
+        EXPECT_EQ(error.text, brokenWhole.error.text);
+    }
+}
