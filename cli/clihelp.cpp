@@ -48,7 +48,7 @@ std::string CliHelpText()
            "                      standard input; at most 64 MiB, an export line by line)\n"
            "  -I, --input-format NAME\n"
            "                      reads --input's FILE as that format (a name of Formats, or\n"
-           "                      viewer), whatever its content shows\n"
+           "                      viewer); a file whose content shows another one is refused\n"
            "  --registry          the Viewer's scan in the registry (Windows only; the default there)\n"
            "  --reg FILE          a registry export of the Viewer's key, as regedit writes it\n"
            "                      (- reads it from standard input)\n"

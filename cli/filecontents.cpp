@@ -113,6 +113,17 @@ void WarnLeftOut(const sCliEnvironment& environment, const std::vector<sLeftOutT
     }
 }
 
+// What a file of no channel still holds, for its warning: a table's heading,
+// a file's header (VDR's: the network's group line), or nothing (zap lines
+// have no header).
+std::string WhatIsLeft(const sExportFormat& format, const std::string& content)
+{
+    if (content.empty()) {
+        return " and is empty";
+    }
+    return format.scope == eFileScope::Scan ? ", only its heading" : ", only its header";
+}
+
 } // namespace
 
 sExportSettings ExportSettingsOf(const sCliArgs& args, const sCliEnvironment& environment, const sRunTexts& texts,
@@ -195,11 +206,10 @@ bool MakeContents(const std::vector<sExportFile>& files, const sCliEnvironment& 
         if (format.takesChannelFilter && ChannelsWritten(scan, file.networks, settings.filter) == 0) {
             Tell(environment, "warning: " + std::string(format.name) + ": " +
                                   (file.path && *file.path != "-" ? texts.Shown(*file.path) : "standard output") +
-                                  " gets no channel, only " +
-                                  (format.scope == eFileScope::Scan ? "its heading" : "its header") + ": " +
+                                  " gets no channel" + WhatIsLeft(format, contents[i]) + ": " +
                                   (ChannelsWritten(scan, file.networks, sChannelFilter()) == 0
-                                       ? "the scan holds transponders only (a dvbv5 scan file; dvbv5-scan FILE finds "
-                                         "their channels)."
+                                       ? "the scan holds transponders only (dvbv5-scan finds their channels from "
+                                         "the network's dvbv5 file: export dvbv5)."
                                        : "--tv, --radio or --free left out every channel."));
         }
     }

@@ -187,10 +187,17 @@ TEST_F(Slips, EachSlipSaysWhatToDoAndWritesOnlyWhatItShould)
           "{dir}/out"},
          kExitSuccess,
          "kelvarro-cli: warning: dvbv5-channels: {dir}/out gets no channel, only its header: the scan holds "
-         "transponders only (a dvbv5 scan file; dvbv5-scan FILE finds their channels).",
+         "transponders only (dvbv5-scan finds their channels from the network's dvbv5 file: export dvbv5).",
          std::nullopt,
          "# Kabel BW\n# Network ID 0, 1 transponder, 0 TV and 0 radio channels\n" + header +
              "dvbv5 file de-Kabel_BW\n" + kHeaderEnd},
+        {"zap lines asked of Kaffeine's scan file: no header, an empty file",
+         {"-i", "{dir}/scanfile.dvb", "export", "zap", "--network", "Kabel BW", "-o", "{dir}/out"},
+         kExitSuccess,
+         "kelvarro-cli: warning: zap: {dir}/out gets no channel and is empty: the scan holds transponders only "
+         "(dvbv5-scan finds their channels from the network's dvbv5 file: export dvbv5).",
+         "old",
+         ""},
         {"a Latin-1 name in a UTF-8 file",
          {"--dvbv5", "{dir}/caf.conf", "export", "dvbv5-channels", "--date", "20270105", "--version-text", "1.00", "-o",
           "{dir}/out"},
