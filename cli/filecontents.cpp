@@ -171,7 +171,7 @@ bool MakeContents(const std::vector<sExportFile>& files, const sCliEnvironment& 
                 const std::string refusal =
                     fileInput && result.refusal == kAntennaScanText
                         ? "the network " + name + " of the " + texts.ForTerminal(settings.source) +
-                              " is an antenna (DVB-T) network: tpl, reg and ini are transponder lists of cable "
+                              " is an antenna (DVB-T, DVB-T2) network: tpl, reg and ini are transponder lists of cable "
                               "(DVB-C) networks only. No file was written."
                         : texts.ForTerminal(result.refusal);
                 Tell(environment, std::string(format.name) + ": " + WithNameShown(refusal, name, texts));

@@ -156,8 +156,15 @@ TEST_F(Slips, EachSlipSaysWhatToDoAndWritesOnlyWhatItShould)
         {"an antenna file for a window's format",
          {"--dvbv5", berlin, "export", "tpl", "-o", "{dir}/out"},
          kExitFailure,
-         "kelvarro-cli: tpl: the network Berlin of the dvbv5 file de-Berlin is an antenna (DVB-T) network: tpl, reg "
-         "and ini are transponder lists of cable (DVB-C) networks only. No file was written.",
+         "kelvarro-cli: tpl: the network Berlin of the dvbv5 file de-Berlin is an antenna (DVB-T, DVB-T2) network: "
+         "tpl, reg and ini are transponder lists of cable (DVB-C) networks only. No file was written.",
+         "old",
+         "old"},
+        {"a DVB-T2 file for a window's format",
+         {"--input", "/usr/share/dvb/dvb-t/de-All", "export", "reg", "-o", "{dir}/out"},
+         kExitFailure,
+         "kelvarro-cli: reg: the network All of the dvbv5 file de-All is an antenna (DVB-T, DVB-T2) network: "
+         "tpl, reg and ini are transponder lists of cable (DVB-C) networks only. No file was written.",
          "old",
          "old"},
         {"only TV and only radio",
