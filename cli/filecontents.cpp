@@ -168,12 +168,17 @@ bool MakeContents(const std::vector<sExportFile>& files, const sCliEnvironment& 
                 const std::string name = networks[n] != nullptr ? texts.ForTerminal(networks[n]->GetName()) : "";
                 // The window's text for an antenna scan speaks of the Viewer, which a file has nothing of.
                 const bool fileInput = !settings.source.empty();
-                const std::string refusal =
-                    fileInput && result.refusal == kAntennaScanText
-                        ? "the network " + name + " of the " + texts.ForTerminal(settings.source) +
+                std::string refusal = texts.ForTerminal(result.refusal);
+                if (fileInput && result.refusal == kAntennaScanText) {
+                    refusal = "the network " + name + " of the " + texts.ForTerminal(settings.source) +
                               " is an antenna (DVB-T, DVB-T2) network: tpl, reg and ini are transponder lists of cable "
-                              "(DVB-C) networks only. No file was written."
-                        : texts.ForTerminal(result.refusal);
+                              "(DVB-C) networks only. No file was written.";
+                } else if (fileInput && scan.GetAirMode() != kAirModeCable && scan.GetAirMode() != kAirModeAntenna) {
+                    // A channel table names no air mode; the scan's "Unknown" would read as a fault.
+                    refusal = "the " + texts.ForTerminal(settings.source) +
+                              " names no air mode (cable or antenna): only csv is written from it. No file was "
+                              "written.";
+                }
                 Tell(environment, std::string(format.name) + ": " + WithNameShown(refusal, name, texts));
                 refused = true;
                 break;

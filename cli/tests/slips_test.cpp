@@ -89,6 +89,7 @@ protected:
         folder.Write("vdr-channels.conf", kVdrChannels);
         folder.Write("kabel.conf", kDvbv5Scan);
         folder.Write("LIST.TPL", kCnoList);
+        folder.Write("kabel.csv", "Network,ID,Name,Frequency,Encrypted,Type\r\n1001,1,Alpha,330000000,no,TV\r\n");
     }
 
     std::string Expanded(std::string word) const
@@ -165,6 +166,13 @@ TEST_F(Slips, EachSlipSaysWhatToDoAndWritesOnlyWhatItShould)
          kExitFailure,
          "kelvarro-cli: reg: the network All of the dvbv5 file de-All is an antenna (DVB-T, DVB-T2) network: "
          "tpl, reg and ini are transponder lists of cable (DVB-C) networks only. No file was written.",
+         "old",
+         "old"},
+        {"a channel table, which names no air mode, for a transponder list",
+         {"--input", "{dir}/kabel.csv", "export", "tpl", "-o", "{dir}/out"},
+         kExitFailure,
+         "kelvarro-cli: tpl: the channel table kabel.csv names no air mode (cable or antenna): only csv is written "
+         "from it. No file was written.",
          "old",
          "old"},
         {"only TV and only radio",
