@@ -86,7 +86,7 @@ bool ReadScanFile(const std::string& path, const sAnsiCodePage& codePage, cChann
         return false;
     }
     if (scan.GetNetworkCount() == 0) {
-        refusal = name + " holds no cable (DVB-C) or antenna (DVB-T) transponder.";
+        refusal = name + " holds no cable (DVB-C) or antenna (DVB-T, DVB-T2) transponder.";
         return false;
     }
     if (request.options.networkName.empty() && !result.row->namesNetworks) {

@@ -113,6 +113,17 @@ void WarnLeftOut(const sCliEnvironment& environment, const std::vector<sLeftOutT
     }
 }
 
+// What a file of no channel still holds, for its warning: a table's heading,
+// a file's header (VDR's: the network's group line), or nothing (zap lines
+// have no header).
+std::string WhatIsLeft(const sExportFormat& format, const std::string& content)
+{
+    if (content.empty()) {
+        return " and is empty";
+    }
+    return format.scope == eFileScope::Scan ? ", only its heading" : ", only its header";
+}
+
 } // namespace
 
 sExportSettings ExportSettingsOf(const sCliArgs& args, const sCliEnvironment& environment, const sRunTexts& texts,
@@ -157,12 +168,17 @@ bool MakeContents(const std::vector<sExportFile>& files, const sCliEnvironment& 
                 const std::string name = networks[n] != nullptr ? texts.ForTerminal(networks[n]->GetName()) : "";
                 // The window's text for an antenna scan speaks of the Viewer, which a file has nothing of.
                 const bool fileInput = !settings.source.empty();
-                const std::string refusal =
-                    fileInput && result.refusal == kAntennaScanText
-                        ? "the network " + name + " of the " + texts.ForTerminal(settings.source) +
-                              " is an antenna (DVB-T) network: tpl, reg and ini are transponder lists of cable "
-                              "(DVB-C) networks only. No file was written."
-                        : texts.ForTerminal(result.refusal);
+                std::string refusal = texts.ForTerminal(result.refusal);
+                if (fileInput && result.refusal == kAntennaScanText) {
+                    refusal = "the network " + name + " of the " + texts.ForTerminal(settings.source) +
+                              " is an antenna (DVB-T, DVB-T2) network: tpl, reg and ini are transponder lists of cable "
+                              "(DVB-C) networks only. No file was written.";
+                } else if (fileInput && scan.GetAirMode() != kAirModeCable && scan.GetAirMode() != kAirModeAntenna) {
+                    // A channel table names no air mode; the scan's "Unknown" would read as a fault.
+                    refusal = "the " + texts.ForTerminal(settings.source) +
+                              " names no air mode (cable or antenna): only csv is written from it. No file was "
+                              "written.";
+                }
                 Tell(environment, std::string(format.name) + ": " + WithNameShown(refusal, name, texts));
                 refused = true;
                 break;
@@ -195,11 +211,10 @@ bool MakeContents(const std::vector<sExportFile>& files, const sCliEnvironment& 
         if (format.takesChannelFilter && ChannelsWritten(scan, file.networks, settings.filter) == 0) {
             Tell(environment, "warning: " + std::string(format.name) + ": " +
                                   (file.path && *file.path != "-" ? texts.Shown(*file.path) : "standard output") +
-                                  " gets no channel, only " +
-                                  (format.scope == eFileScope::Scan ? "its heading" : "its header") + ": " +
+                                  " gets no channel" + WhatIsLeft(format, contents[i]) + ": " +
                                   (ChannelsWritten(scan, file.networks, sChannelFilter()) == 0
-                                       ? "the scan holds transponders only (a dvbv5 scan file; dvbv5-scan FILE finds "
-                                         "their channels)."
+                                       ? "the scan holds transponders only (dvbv5-scan finds their channels from "
+                                         "the network's dvbv5 file: export dvbv5)."
                                        : "--tv, --radio or --free left out every channel."));
         }
     }

@@ -240,6 +240,13 @@ int ImportFromFile(const sCliArgs& args, const sCliEnvironment& environment, con
         return viewerExit == kExitSuccess;
     };
     const sInputResult result = ReadInput(*input, request, scan);
+    // Ctrl-C in a pipeline ends the program that feeds standard input too: what
+    // was read is then cut short, and no refusal of it is the run's outcome.
+    if (const int interrupted = environment.interruption()) {
+        scan.Clear();
+        Tell(environment, "the run was interrupted: no file was changed.");
+        return interrupted;
+    }
     if (result.outcome == eInputOutcome::Refused) {
         Tell(environment, std::string(kImportFailedTitle) + ": " + result.refusal);
         return kExitFailure;

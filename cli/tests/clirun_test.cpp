@@ -485,6 +485,22 @@ TEST_F(CliRun, AnInterruptedRunSaysWhatStateTheFilesAreIn)
     }
 }
 
+// A signal while the input is read (Ctrl-C ends the program feeding a pipe as
+// well, so the input ends early) is the run's outcome, not what was read.
+TEST_F(CliRun, ASignalWhileTheInputIsReadEndsTheRunWithItsCode)
+{
+    files["cut.conf"] = "";
+    files["whole.conf"] = "C 113000000 6900000 NONE QAM64\n";
+    environment.interruption = [] { return 130; };
+    for (const char* input : {"cut.conf", "whole.conf"}) {
+        messages.clear();
+        standardOutput.clear();
+        EXPECT_EQ(Run({"--input", input, "list"}), 130) << input;
+        EXPECT_EQ(messages, "kelvarro-cli: the run was interrupted: no file was changed.\n") << input;
+        EXPECT_EQ(standardOutput, "") << input;
+    }
+}
+
 TEST_F(CliRun, EveryFailureOfStandardOutputSaysSo)
 {
     AddKabelNet();

@@ -89,6 +89,7 @@ protected:
         folder.Write("vdr-channels.conf", kVdrChannels);
         folder.Write("kabel.conf", kDvbv5Scan);
         folder.Write("LIST.TPL", kCnoList);
+        folder.Write("kabel.csv", "Network,ID,Name,Frequency,Encrypted,Type\r\n1001,1,Alpha,330000000,no,TV\r\n");
     }
 
     std::string Expanded(std::string word) const
@@ -156,8 +157,22 @@ TEST_F(Slips, EachSlipSaysWhatToDoAndWritesOnlyWhatItShould)
         {"an antenna file for a window's format",
          {"--dvbv5", berlin, "export", "tpl", "-o", "{dir}/out"},
          kExitFailure,
-         "kelvarro-cli: tpl: the network Berlin of the dvbv5 file de-Berlin is an antenna (DVB-T) network: tpl, reg "
-         "and ini are transponder lists of cable (DVB-C) networks only. No file was written.",
+         "kelvarro-cli: tpl: the network Berlin of the dvbv5 file de-Berlin is an antenna (DVB-T, DVB-T2) network: "
+         "tpl, reg and ini are transponder lists of cable (DVB-C) networks only. No file was written.",
+         "old",
+         "old"},
+        {"a DVB-T2 file for a window's format",
+         {"--input", "/usr/share/dvb/dvb-t/de-All", "export", "reg", "-o", "{dir}/out"},
+         kExitFailure,
+         "kelvarro-cli: reg: the network All of the dvbv5 file de-All is an antenna (DVB-T, DVB-T2) network: "
+         "tpl, reg and ini are transponder lists of cable (DVB-C) networks only. No file was written.",
+         "old",
+         "old"},
+        {"a channel table, which names no air mode, for a transponder list",
+         {"--input", "{dir}/kabel.csv", "export", "tpl", "-o", "{dir}/out"},
+         kExitFailure,
+         "kelvarro-cli: tpl: the channel table kabel.csv names no air mode (cable or antenna): only csv is written "
+         "from it. No file was written.",
          "old",
          "old"},
         {"only TV and only radio",
@@ -187,10 +202,17 @@ TEST_F(Slips, EachSlipSaysWhatToDoAndWritesOnlyWhatItShould)
           "{dir}/out"},
          kExitSuccess,
          "kelvarro-cli: warning: dvbv5-channels: {dir}/out gets no channel, only its header: the scan holds "
-         "transponders only (a dvbv5 scan file; dvbv5-scan FILE finds their channels).",
+         "transponders only (dvbv5-scan finds their channels from the network's dvbv5 file: export dvbv5).",
          std::nullopt,
          "# Kabel BW\n# Network ID 0, 1 transponder, 0 TV and 0 radio channels\n" + header +
              "dvbv5 file de-Kabel_BW\n" + kHeaderEnd},
+        {"zap lines asked of Kaffeine's scan file: no header, an empty file",
+         {"-i", "{dir}/scanfile.dvb", "export", "zap", "--network", "Kabel BW", "-o", "{dir}/out"},
+         kExitSuccess,
+         "kelvarro-cli: warning: zap: {dir}/out gets no channel and is empty: the scan holds transponders only "
+         "(dvbv5-scan finds their channels from the network's dvbv5 file: export dvbv5).",
+         "old",
+         ""},
         {"a Latin-1 name in a UTF-8 file",
          {"--dvbv5", "{dir}/caf.conf", "export", "dvbv5-channels", "--date", "20270105", "--version-text", "1.00", "-o",
           "{dir}/out"},

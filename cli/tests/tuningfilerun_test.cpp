@@ -162,8 +162,9 @@ TEST_F(TuningFileRun, FaultsWriteNothing)
     files["t2.conf"] = "[CHANNEL]\n\tDELIVERY_SYSTEM = DVBT2\n\tFREQUENCY = 474000000\n";
     for (const char* format : {"tpl", "reg", "ini"}) {
         EXPECT_EQ(Run({"--dvbv5", "t2.conf", "export", format, "-o", "out.TPL"}), kExitFailure) << format;
-        EXPECT_NE(messages.find("is an antenna (DVB-T) network: tpl, reg and ini are transponder lists of cable"),
-                  std::string::npos)
+        EXPECT_NE(
+            messages.find("is an antenna (DVB-T, DVB-T2) network: tpl, reg and ini are transponder lists of cable"),
+            std::string::npos)
             << messages;
     }
     EXPECT_EQ(Run({"--channels", "missing", "list"}), kExitFailure);
