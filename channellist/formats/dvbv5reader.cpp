@@ -235,11 +235,11 @@ bool cDvbv5Reader::Read(const std::string& bytes)
     cDvbv5Entry entry;
     bool inEntry = false;
     std::string key;
-    cTextLines lines(bytes);
+    cLineCursor lines(bytes);
     std::string_view line;
-    int number = 0;
-    while (lines.Next(line, number)) {
-        const std::string_view text = TrimBlanksView(line.substr(0, line.find('#')));
+    while (lines.Next(line)) {
+        const int number = lines.Number();
+        const std::string_view text = Trimmed(line.substr(0, line.find('#')));
         if (text.empty()) {
             continue;
         }
@@ -257,14 +257,14 @@ bool cDvbv5Reader::Read(const std::string& bytes)
         if (equals == std::string_view::npos) {
             return Fail(number, "the line is neither an entry ([NAME]), a KEY = value nor a comment");
         }
-        UpperCaseInto(TrimBlanksView(text.substr(0, equals)), key);
+        UpperCaseInto(Trimmed(text.substr(0, equals)), key);
         if (key.empty()) {
             return Fail(number, "the line has a value but no key");
         }
         if (!inEntry) {
             return Fail(number, "the key " + key + " stands before the first entry ([NAME])");
         }
-        entry.Set(key, TrimBlanksView(text.substr(equals + 1)), number);
+        entry.Set(key, Trimmed(text.substr(equals + 1)), number);
     }
     return !inEntry || Finish(entry);
 }
