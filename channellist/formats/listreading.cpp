@@ -153,15 +153,8 @@ bool ReadTransponderLines(const std::string& bytes, const char* commentPrefix, L
                               ? ReadListComment(line.substr(line.find(text[0]) + prefix.size()), reading, problem)
                               : readLine(text, reading, problem);
         if (!read) {
-            return ListReadFailed(list, error, lines.Number(), problem);
+            return ReadFailed(list, error, lines.Number(), problem);
         }
     }
     return true;
-}
-
-bool ListReadFailed(cChannelList& list, sReadMessage& error, int line, const std::string& text)
-{
-    list.Clear();
-    error = {line, text, std::string()};
-    return false;
 }

@@ -69,6 +69,3 @@ using ListLineReader = bool (*)(std::string_view text, sListReading& reading, st
 bool ReadTransponderLines(const std::string& bytes, const char* commentPrefix, ListLineReader readLine,
                           const sReadOptions& options, cChannelList& list, std::vector<sReadMessage>& warnings,
                           sReadMessage& error);
-
-// A failed read: empties the list, sets the error, returns false.
-bool ListReadFailed(cChannelList& list, sReadMessage& error, int line, const std::string& text);

@@ -90,13 +90,6 @@ void cModelFiller::Add(const sReadEntry& entry)
     }
 }
 
-bool ReadFailed(cChannelList& list, sTuningReadMessage& error, int line, const std::string& text)
-{
-    list.Clear();
-    error = {line, text, std::string()};
-    return false;
-}
-
 std::string NetworkNameFromFileName(const std::string& path, const sAnsiCodePage& codePage)
 {
     const std::vector<std::string> parts = SplitPath(path, codePage);

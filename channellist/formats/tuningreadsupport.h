@@ -69,6 +69,3 @@ private:
     cChannelList& list;
     std::vector<sTuningReadMessage>& warnings;
 };
-
-// An error at that line: sets `error`, empties the list, returns false.
-bool ReadFailed(cChannelList& list, sTuningReadMessage& error, int line, const std::string& text);
