@@ -101,29 +101,17 @@ void UpperCaseInto(std::string_view text, std::string& upper)
 }
 
 // Turns the entries into the model's entries and hands them on.
-class cDvbv5Reader {
+class cDvbv5Reader : private sEntryReading {
 public:
-    cDvbv5Reader(const sTuningReadOptions& options, cChannelList& list_, std::vector<sTuningReadMessage>& warnings_,
-                 sTuningReadMessage& error_)
-        : list(list_),
-          warnings(warnings_),
-          error(error_),
-          filler(options, list_, warnings_)
-    {}
+    using sEntryReading::sEntryReading;
 
     bool Read(const std::string& bytes);
 
 private:
-    bool Fail(int line, const std::string& text) { return ReadFailed(list, error, line, text); }
     bool Finish(const cDvbv5Entry& entry);
     // The field's value as a number in its range; false (after Fail) when it
     // is not. Nothing when the entry lacks the key.
     bool Number(const cDvbv5Entry& entry, const sField& field, std::optional<int64_t>& value);
-
-    cChannelList& list;
-    std::vector<sTuningReadMessage>& warnings;
-    sTuningReadMessage& error;
-    cModelFiller filler;
 };
 
 bool cDvbv5Reader::Number(const cDvbv5Entry& entry, const sField& field, std::optional<int64_t>& value)

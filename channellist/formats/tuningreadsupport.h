@@ -69,3 +69,26 @@ private:
     cChannelList& list;
     std::vector<sTuningReadMessage>& warnings;
 };
+
+// What a reader that fills the model entry by entry keeps while it reads:
+// the read's options, the model, its warnings and error, and the filler.
+// A format's reader class derives from it and takes its constructor.
+struct sEntryReading {
+    sEntryReading(const sReadOptions& options_, cChannelList& list_, std::vector<sReadMessage>& warnings_,
+                  sReadMessage& error_)
+        : options(options_),
+          list(list_),
+          warnings(warnings_),
+          error(error_),
+          filler(options_, list_, warnings_)
+    {}
+
+    // An error at that line (ReadFailed).
+    bool Fail(int line, const std::string& text) { return ReadFailed(list, error, line, text); }
+
+    const sReadOptions& options;
+    cChannelList& list;
+    std::vector<sReadMessage>& warnings;
+    sReadMessage& error;
+    cModelFiller filler;
+};
