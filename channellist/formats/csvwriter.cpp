@@ -113,7 +113,7 @@ bool ReadCsvChannelTable(const std::string& bytes, const sReadOptions& options, 
     while (at < bytes.size()) {
         const int line = lines + 1;
         if (!NextRecord(bytes, at, lines, fields, problem)) {
-            return ListReadFailed(list, error, line, problem);
+            return ReadFailed(list, error, line, problem);
         }
         if (fields.size() == 1 && Trimmed(fields[0]).empty()) {
             continue;
@@ -124,14 +124,13 @@ bool ReadCsvChannelTable(const std::string& bytes, const sReadOptions& options, 
                 headed = SameWord(Trimmed(fields[i]), kCsvHeader[i]);
             }
             if (!headed) {
-                return ListReadFailed(
-                    list, error, line,
-                    "the table does not begin with its header Network,ID,Name,Frequency,Encrypted,Type");
+                return ReadFailed(list, error, line,
+                                  "the table does not begin with its header Network,ID,Name,Frequency,Encrypted,Type");
             }
             continue;
         }
         if (fields.size() < kCsvColumns) {
-            return ListReadFailed(list, error, line, "the row has fewer fields than the header's six");
+            return ReadFailed(list, error, line, "the row has fewer fields than the header's six");
         }
         // A name with commas, unquoted: every field between the ID and the last three.
         const std::size_t last = fields.size() - 3;
@@ -147,7 +146,7 @@ bool ReadCsvChannelTable(const std::string& bytes, const sReadOptions& options, 
             const int64_t most = i == 0 ? kMaxNetworkId : INT32_MAX;
             const std::optional<int64_t> number = NumberIn(text, INT32_MIN, most);
             if (!number) {
-                return ListReadFailed(list, error, line, NotANumber(kNumbers[i], text, INT32_MIN, most));
+                return ReadFailed(list, error, line, NotANumber(kNumbers[i], text, INT32_MIN, most));
             }
             numbers[i] = *number;
         }
@@ -156,8 +155,8 @@ bool ReadCsvChannelTable(const std::string& bytes, const sReadOptions& options, 
         const bool yes = SameWord(encrypted, "yes");
         const bool radio = SameWord(type, "radio");
         if ((!yes && !SameWord(encrypted, "no")) || (!radio && !SameWord(type, "TV"))) {
-            return ListReadFailed(list, error, line,
-                                  "the last two fields are not Encrypted (yes or no) and Type (TV or radio)");
+            return ReadFailed(list, error, line,
+                              "the last two fields are not Encrypted (yes or no) and Type (TV or radio)");
         }
         const int32_t networkId =
             options.networkId ? *options.networkId : static_cast<int32_t>(static_cast<uint32_t>(numbers[0]));

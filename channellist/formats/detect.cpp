@@ -4,6 +4,8 @@
 #include <cctype>
 #include <vector>
 
+#include "channellist/formats/textscan.h"
+
 namespace {
 
 bool StartsWith(std::string_view text, std::string_view start)
@@ -29,11 +31,6 @@ bool StartsWithIgnoringCase(std::string_view text, std::string_view start)
     return true;
 }
 
-bool EqualIgnoringCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && StartsWithIgnoringCase(a, b);
-}
-
 bool ContainsIgnoringCase(std::string_view text, std::string_view part)
 {
     for (std::size_t at = 0; at + part.size() <= text.size(); ++at) {
@@ -47,18 +44,6 @@ bool ContainsIgnoringCase(std::string_view text, std::string_view part)
 bool AllDigits(std::string_view text)
 {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-std::string_view TrimBlanks(std::string_view text)
-{
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!text.empty() && blank(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && blank(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
 }
 
 // Known signatures of files that are not text.
@@ -169,7 +154,7 @@ bool IsInitialTuningLine(std::string_view line)
         return false;
     }
     const std::string_view kind = line.substr(0, blank);
-    const std::string_view rest = TrimBlanks(line.substr(blank));
+    const std::string_view rest = Trimmed(line.substr(blank));
     const std::size_t end = rest.find_first_of(" \t");
     return std::find(std::begin(kKinds), std::end(kKinds), kind) != std::end(kKinds) && AllDigits(rest.substr(0, end));
 }
@@ -238,9 +223,9 @@ std::string Dvbv5Format(const std::vector<std::string_view>& lines)
         if (equals == std::string_view::npos) {
             continue;
         }
-        const std::string_view key = TrimBlanks(line.substr(0, equals));
-        dvbv5 = dvbv5 || EqualIgnoringCase(key, "DELIVERY_SYSTEM") || EqualIgnoringCase(key, "FREQUENCY");
-        channels = channels || EqualIgnoringCase(key, "SERVICE_ID") || EqualIgnoringCase(key, "VCHANNEL");
+        const std::string_view key = Trimmed(line.substr(0, equals));
+        dvbv5 = dvbv5 || SameWord(key, "DELIVERY_SYSTEM") || SameWord(key, "FREQUENCY");
+        channels = channels || SameWord(key, "SERVICE_ID") || SameWord(key, "VCHANNEL");
     }
     return !dvbv5 ? "" : channels ? "dvbv5-channels" : "dvbv5";
 }
@@ -274,7 +259,7 @@ std::vector<std::string_view> SignificantLines(const std::vector<std::string_vie
 {
     std::vector<std::string_view> significant;
     for (const std::string_view line : lines) {
-        const std::string_view trimmed = TrimBlanks(line);
+        const std::string_view trimmed = Trimmed(line);
         if (!trimmed.empty()) {
             significant.push_back(trimmed);
         }
@@ -290,16 +275,16 @@ std::string FormatOfLines(const std::vector<std::string_view>& lines)
         return "";
     }
     const std::string_view head = *first;
-    if (EqualIgnoringCase(head, "[TPTable]")) {
+    if (SameWord(head, "[TPTable]")) {
         return "tpl";
     }
-    if (EqualIgnoringCase(head, "[SATTYPE]") || EqualIgnoringCase(head, "[DVB]")) {
+    if (SameWord(head, "[SATTYPE]") || SameWord(head, "[DVB]")) {
         return "ini";
     }
     if (StartsWithIgnoringCase(head, "Network,ID,Name,Frequency")) {
         return "csv";
     }
-    if (EqualIgnoringCase(head, "[date]") || StartsWithIgnoringCase(head, "[dvb-c/") ||
+    if (SameWord(head, "[date]") || StartsWithIgnoringCase(head, "[dvb-c/") ||
         StartsWithIgnoringCase(head, "[dvb-t/") || StartsWithIgnoringCase(head, "[dvb-s/") ||
         StartsWithIgnoringCase(head, "[atsc/")) {
         return "kaffeine";

@@ -102,29 +102,17 @@ void UpperCaseInto(std::string_view text, std::string& upper)
 }
 
 // Turns the entries into the model's entries and hands them on.
-class cDvbv5Reader {
+class cDvbv5Reader : private sEntryReading {
 public:
-    cDvbv5Reader(const sTuningReadOptions& options, cChannelList& list_, std::vector<sTuningReadMessage>& warnings_,
-                 sTuningReadMessage& error_)
-        : list(list_),
-          warnings(warnings_),
-          error(error_),
-          filler(options, list_, warnings_)
-    {}
+    using sEntryReading::sEntryReading;
 
     bool Read(const std::string& bytes);
 
 private:
-    bool Fail(int line, const std::string& text) { return ReadFailed(list, error, line, text); }
     bool Finish(const cDvbv5Entry& entry);
     // The field's value as a number in its range; false (after Fail) when it
     // is not. Nothing when the entry lacks the key.
     bool Number(const cDvbv5Entry& entry, const sField& field, std::optional<int64_t>& value);
-
-    cChannelList& list;
-    std::vector<sTuningReadMessage>& warnings;
-    sTuningReadMessage& error;
-    cModelFiller filler;
 };
 
 bool cDvbv5Reader::Number(const cDvbv5Entry& entry, const sField& field, std::optional<int64_t>& value)
@@ -236,15 +224,15 @@ bool cDvbv5Reader::Read(const std::string& bytes)
     cDvbv5Entry entry;
     bool inEntry = false;
     std::string key;
-    cTextLines lines(bytes);
+    cLineCursor lines(bytes);
     std::string_view line;
-    int number = 0;
-    while (lines.Next(line, number)) {
+    while (lines.Next(line)) {
+        const int number = lines.Number();
         // An entry's name ends at ']' and keeps a '#' before it, as libdvbv5
         // reads it (and writes "[362.00MHz#13]" for a service of no name).
-        const std::string_view whole = TrimBlanksView(line);
+        const std::string_view whole = Trimmed(line);
         const bool named = !whole.empty() && whole[0] == '[' && whole.find(']') != std::string_view::npos;
-        const std::string_view text = named ? whole : TrimBlanksView(line.substr(0, line.find('#')));
+        const std::string_view text = named ? whole : Trimmed(line.substr(0, line.find('#')));
         if (text.empty()) {
             continue;
         }
@@ -262,14 +250,14 @@ bool cDvbv5Reader::Read(const std::string& bytes)
         if (equals == std::string_view::npos) {
             return Fail(number, "the line is neither an entry ([NAME]), a KEY = value nor a comment");
         }
-        UpperCaseInto(TrimBlanksView(text.substr(0, equals)), key);
+        UpperCaseInto(Trimmed(text.substr(0, equals)), key);
         if (key.empty()) {
             return Fail(number, "the line has a value but no key");
         }
         if (!inEntry) {
             return Fail(number, "the key " + key + " stands before the first entry ([NAME])");
         }
-        entry.Set(key, TrimBlanksView(text.substr(equals + 1)), number);
+        entry.Set(key, Trimmed(text.substr(equals + 1)), number);
     }
     return !inEntry || Finish(entry);
 }

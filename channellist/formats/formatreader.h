@@ -36,3 +36,11 @@ struct sReadMessage {
 // out are listed in `warnings`.
 using FormatReader = bool (*)(const std::string& bytes, const sReadOptions& options, cChannelList& list,
                               std::vector<sReadMessage>& warnings, sReadMessage& error);
+
+// A failed read: empties the list, sets the error, returns false.
+inline bool ReadFailed(cChannelList& list, sReadMessage& error, int line, const std::string& text)
+{
+    list.Clear();
+    error = {line, text, std::string()};
+    return false;
+}

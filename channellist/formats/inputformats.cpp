@@ -2,25 +2,10 @@
 
 #include "channellist/formats/csvwriter.h"
 #include "channellist/formats/kaffeinescanfile.h"
+#include "channellist/formats/textscan.h"
 #include "channellist/formats/transponderlistwriter.h"
 #include "channellist/formats/vdr.h"
 #include "channellist/formats/zap.h"
-
-namespace {
-
-bool SameNameIgnoringCase(const std::string& text, const char* name)
-{
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    std::size_t i = 0;
-    for (; i < text.size() && name[i] != '\0'; ++i) {
-        if (lower(text[i]) != lower(name[i])) {
-            return false;
-        }
-    }
-    return i == text.size() && name[i] == '\0';
-}
-
-} // namespace
 
 const std::vector<sInputFormat>& InputFormats()
 {
@@ -44,7 +29,7 @@ const std::vector<sInputFormat>& InputFormats()
 const sInputFormat* FindInputFormat(const std::string& name)
 {
     for (const sInputFormat& format : InputFormats()) {
-        if (SameNameIgnoringCase(name, format.name)) {
+        if (SameWord(name, format.name)) {
             return &format;
         }
     }

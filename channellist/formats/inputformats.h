@@ -10,13 +10,9 @@
 
 #include "channellist/formats/tuningfilereader.h"
 
-// A reader of a whole file's bytes, as the tuning file readers are.
-using InputBytesReader = bool (*)(const std::string& bytes, const sTuningReadOptions& options, cChannelList& list,
-                                  std::vector<sTuningReadMessage>& warnings, sTuningReadMessage& error);
-
 struct sInputFormat {
     const char* name;
-    InputBytesReader read;
+    FormatReader read;
     // kelvarro-cli's option that reads this format alone ("--dvbv5"), and
     // what it says that option reads ("a dvbv5 file"); nullptr: --input only.
     const char* option;

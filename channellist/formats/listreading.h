@@ -15,37 +15,7 @@
 #include "channellist/channellist.h"
 #include "channellist/formats/formatreader.h"
 #include "channellist/formats/textoutput.h"
-
-// The lines of a file one at a time, without their line ends (LF or CR LF).
-class cLineCursor {
-public:
-    explicit cLineCursor(const std::string& bytes);
-
-    // The next line; false at the end.
-    bool Next(std::string_view& line);
-    int Number() const { return number; } // of the line Next gave, 1 = the first
-    bool Utf8() const { return utf8; }    // the file began with a UTF-8 byte order mark
-    // Where the next line begins, for a reader that takes a record over several lines.
-    std::size_t& Position() { return position; }
-    void CountLine() { ++number; }
-    const std::string& Bytes() const { return bytes; }
-
-private:
-    const std::string& bytes;
-    std::size_t position = 0;
-    int number = 0;
-    bool utf8 = false;
-};
-
-// The text without the blanks (spaces, tabs) around it.
-std::string_view Trimmed(std::string_view text);
-
-// Whether the text is the word, in any case of the ASCII letters.
-bool SameWord(std::string_view text, std::string_view word);
-
-// A decimal number ("-" allowed where minimum < 0) within [minimum, maximum];
-// none otherwise.
-std::optional<int64_t> NumberIn(std::string_view text, int64_t minimum, int64_t maximum);
+#include "channellist/formats/textscan.h"
 
 // "the frequency \"x\" is not a number from 0 to 4294967" (the range within
 // the 32 bits' signed and unsigned ones)
@@ -99,6 +69,3 @@ using ListLineReader = bool (*)(std::string_view text, sListReading& reading, st
 bool ReadTransponderLines(const std::string& bytes, const char* commentPrefix, ListLineReader readLine,
                           const sReadOptions& options, cChannelList& list, std::vector<sReadMessage>& warnings,
                           sReadMessage& error);
-
-// A failed read: empties the list, sets the error, returns false.
-bool ListReadFailed(cChannelList& list, sReadMessage& error, int line, const std::string& text);

@@ -1,86 +1,32 @@
 // The lines, numbers and model filling of the tuning file readers.
 #include "channellist/formats/tuningreadsupport.h"
 
+#include <algorithm>
+
 #include "channellist/formats/tuningfilewriter.h"
-
-cTextLines::cTextLines(const std::string& bytes_)
-    : bytes(bytes_),
-      start(bytes_.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0)
-{}
-
-bool cTextLines::Next(std::string_view& text, int& number)
-{
-    if (start >= bytes.size()) {
-        return false;
-    }
-    std::size_t end = bytes.find('\n', start);
-    if (end == std::string::npos) {
-        end = bytes.size();
-    }
-    std::size_t textEnd = end;
-    if (textEnd > start && bytes[textEnd - 1] == '\r') {
-        --textEnd;
-    }
-    text = std::string_view(bytes).substr(start, textEnd - start);
-    number = ++lineNumber;
-    start = end + 1;
-    return true;
-}
 
 std::vector<sTextLine> SplitLines(const std::string& bytes)
 {
     std::vector<sTextLine> lines;
-    cTextLines walk(bytes);
+    cLineCursor walk(bytes);
     std::string_view text;
-    int number = 0;
-    while (walk.Next(text, number)) {
-        lines.push_back({number, std::string(text)});
+    while (walk.Next(text)) {
+        lines.push_back({walk.Number(), std::string(text)});
     }
     return lines;
 }
 
-std::string_view TrimBlanksView(std::string_view text)
-{
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    std::size_t first = 0;
-    std::size_t end = text.size();
-    while (first < end && blank(text[first])) {
-        ++first;
-    }
-    while (end > first && blank(text[end - 1])) {
-        --end;
-    }
-    return text.substr(first, end - first);
-}
-
 std::string TrimBlanks(const std::string& text)
 {
-    return std::string(TrimBlanksView(text));
+    return std::string(Trimmed(text));
 }
 
 std::optional<int64_t> ParseNumber(const std::string& text, int64_t minimum, int64_t maximum)
 {
-    const bool negative = !text.empty() && text[0] == '-';
-    const std::size_t first = negative ? 1 : 0;
-    if (text.size() == first) {
-        return std::nullopt;
-    }
-    int64_t value = 0;
-    for (std::size_t i = first; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9') {
-            return std::nullopt;
-        }
-        value = value * 10 + (text[i] - '0');
-        // Beyond every range the readers take, long before int64_t ends.
-        if (value > kMaxNetworkId + 1) {
-            return std::nullopt;
-        }
-    }
-    value = negative ? -value : value;
-    if (value < minimum || value > maximum) {
-        return std::nullopt;
-    }
-    return value;
+    // The tuning files take "-0" as 0 even where no negative number is
+    // allowed, which NumberIn refuses.
+    const std::optional<int64_t> value = NumberIn(text, std::min<int64_t>(minimum, -1), maximum);
+    return value && *value >= minimum ? value : std::nullopt;
 }
 
 std::vector<std::string> SplitAt(const std::string& text, char separator)
@@ -142,13 +88,6 @@ void cModelFiller::Add(const sReadEntry& entry)
         list.AddChannelTo(networkId, *stream, name, entry.channel->number, entry.channel->scrambled,
                           entry.channel->radio);
     }
-}
-
-bool ReadFailed(cChannelList& list, sTuningReadMessage& error, int line, const std::string& text)
-{
-    list.Clear();
-    error = {line, text, std::string()};
-    return false;
 }
 
 std::string NetworkNameFromFileName(const std::string& path, const sAnsiCodePage& codePage)

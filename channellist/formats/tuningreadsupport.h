@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "channellist/formats/fieldtable.h"
+#include "channellist/formats/textscan.h"
 #include "channellist/formats/tuningfilereader.h"
 
 // One line of a file, without its line end (LF or CR LF).
@@ -20,24 +21,10 @@ struct sTextLine {
 // The file's lines; a UTF-8 byte order mark before the first is dropped.
 std::vector<sTextLine> SplitLines(const std::string& bytes);
 
-// The same lines one at a time, in place: a large file is not copied.
-class cTextLines {
-public:
-    explicit cTextLines(const std::string& bytes);
-    // The next line's text (good while `bytes` lives) and number; false after the last.
-    bool Next(std::string_view& text, int& number);
-
-private:
-    const std::string& bytes;
-    std::size_t start = 0;
-    int lineNumber = 0;
-};
-
 // The text without the blanks (spaces, tabs) around it.
 std::string TrimBlanks(const std::string& text);
-std::string_view TrimBlanksView(std::string_view text);
 
-// A decimal number of digits only within [minimum, maximum]; none otherwise.
+// A decimal number within [minimum, maximum] (NumberIn, but "-0" is 0 here); none otherwise.
 std::optional<int64_t> ParseNumber(const std::string& text, int64_t minimum, int64_t maximum);
 
 // The fields of a line between the separators ("a::b" gives "a", "", "b").
@@ -83,5 +70,25 @@ private:
     std::vector<sTuningReadMessage>& warnings;
 };
 
-// An error at that line: sets `error`, empties the list, returns false.
-bool ReadFailed(cChannelList& list, sTuningReadMessage& error, int line, const std::string& text);
+// What a reader that fills the model entry by entry keeps while it reads:
+// the read's options, the model, its warnings and error, and the filler.
+// A format's reader class derives from it and takes its constructor.
+struct sEntryReading {
+    sEntryReading(const sReadOptions& options_, cChannelList& list_, std::vector<sReadMessage>& warnings_,
+                  sReadMessage& error_)
+        : options(options_),
+          list(list_),
+          warnings(warnings_),
+          error(error_),
+          filler(options_, list_, warnings_)
+    {}
+
+    // An error at that line (ReadFailed).
+    bool Fail(int line, const std::string& text) { return ReadFailed(list, error, line, text); }
+
+    const sReadOptions& options;
+    cChannelList& list;
+    std::vector<sReadMessage>& warnings;
+    sReadMessage& error;
+    cModelFiller filler;
+};

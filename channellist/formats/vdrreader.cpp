@@ -35,21 +35,13 @@ bool ParseParameters(const std::string& text, std::map<char, std::optional<int64
     return true;
 }
 
-class cVdrReader {
+class cVdrReader : private sEntryReading {
 public:
-    cVdrReader(const sReadOptions& options_, cChannelList& list_, std::vector<sReadMessage>& warnings_,
-               sReadMessage& error_)
-        : options(options_),
-          list(list_),
-          warnings(warnings_),
-          error(error_),
-          filler(options_, list_, warnings_)
-    {}
+    using sEntryReading::sEntryReading;
 
     bool Read(const std::string& bytes);
 
 private:
-    bool Fail(int line, const std::string& text) { return ReadFailed(list, error, line, text); }
     void Group(const std::string& text);
     bool Channel(int line, const std::string& text);
     // The column's number in the column's range, or false after Fail.
@@ -60,11 +52,6 @@ private:
     bool AntennaParameters(int line, const std::map<char, std::optional<int64_t>>& parameters,
                            sAntennaParameters& antenna);
 
-    const sReadOptions& options;
-    cChannelList& list;
-    std::vector<sReadMessage>& warnings;
-    sReadMessage& error;
-    cModelFiller filler;
     std::string group;                           // the text of the last group line that has one
     int64_t number = 0;                          // VDR's number of the last channel line
     std::map<int32_t, std::string> networkNames; // the group of each network's first channel

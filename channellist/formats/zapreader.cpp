@@ -6,26 +6,15 @@
 
 namespace {
 
-class cZapReader {
+class cZapReader : private sEntryReading {
 public:
-    cZapReader(const sReadOptions& options, cChannelList& list_, std::vector<sReadMessage>& warnings_,
-               sReadMessage& error_)
-        : list(list_),
-          warnings(warnings_),
-          error(error_),
-          filler(options, list_, warnings_)
-    {}
+    using sEntryReading::sEntryReading;
 
     bool Read(const std::string& bytes);
 
 private:
-    bool Fail(int line, const std::string& text) { return ReadFailed(list, error, line, text); }
     bool Channel(int line, const std::vector<std::string>& fields);
 
-    cChannelList& list;
-    std::vector<sReadMessage>& warnings;
-    sReadMessage& error;
-    cModelFiller filler;
     int32_t channels = 0; // the channel lines so far, every kind
 };
 

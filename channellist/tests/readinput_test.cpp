@@ -1,11 +1,15 @@
 // The one reading of a file by its content or by a named format: which
 // reader runs, each refusal and the format it names, and the bounds (a
-// source without end, a file beyond the limit).
+// source without end, a file beyond the limit); the rows it reads by, held
+// against detect's names and the export rows.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
+#include "channellist/formats/detect.h"
+#include "channellist/formats/exportformats.h"
+#include "channellist/formats/inputformats.h"
 #include "channellist/formats/readinput.h"
 
 namespace {
@@ -168,6 +172,27 @@ TEST_F(ReadInputTest, ReadsAreBounded)
     result = ReadInput(blanks, request, scan);
     EXPECT_EQ(result.refusal, "x is longer than 64 MiB.");
     EXPECT_LE(blanks.handedOut, kMaxInputFileBytes + 65536);
+}
+
+// A format is described in three places: its input row, detect's name of
+// what it is, and its export row, whose reader and option must be the input
+// row's until only one of them names readers.
+TEST(InputFormats, EveryRowIsNamedByDetectAndIsAnExportRowReadTheSameWay)
+{
+    EXPECT_NE(FormatWhat(kViewerExportFormat), "");
+    for (const sInputFormat& row : InputFormats()) {
+        EXPECT_NE(FormatWhat(row.name), "") << row.name;
+        EXPECT_EQ(FindInputFormat(row.name), &row) << row.name;
+        const sExportFormat* exported = FindExportFormat(row.name);
+        ASSERT_NE(exported, nullptr) << row.name;
+        EXPECT_EQ(exported->read, row.read) << row.name;
+        EXPECT_EQ(std::string(exported->inputOption != nullptr ? exported->inputOption : ""),
+                  std::string(row.option != nullptr ? row.option : ""))
+            << row.name;
+    }
+    for (const sExportFormat& format : ExportFormats()) {
+        EXPECT_EQ(format.read != nullptr, FindInputFormat(format.name) != nullptr) << format.name;
+    }
 }
 
 } // namespace
