@@ -22,7 +22,7 @@ std::unique_ptr<cChannelList> Read(const sExportFormat& format, const std::strin
     auto list = std::make_unique<cChannelList>();
     std::vector<sReadMessage> warnings;
     sReadMessage error;
-    if (!format.read(bytes, sReadOptions(), *list, warnings, error)) {
+    if (!ReaderOf(format.name)(bytes, sReadOptions(), *list, warnings, error)) {
         FUZZ_CHECK(!mustRead, "a file the row wrote is read");
         FUZZ_CHECK(list->GetNetworkCount() == 0 && list->GetChannelCount() == 0, "a refusal leaves the list empty");
         FUZZ_CHECK(error.line >= 0 && !error.text.empty(), "a refusal says why");

@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "channellist/formats/exportformats.h"
+#include "channellist/formats/inputformats.h"
 
 inline std::vector<const sExportFormat*> FuzzedFormatRows()
 {
     std::vector<const sExportFormat*> rows;
     for (const sExportFormat& format : ExportFormats()) {
-        if (format.read != nullptr && format.write != nullptr) {
+        if (ReaderOf(format.name) != nullptr && format.write != nullptr) {
             rows.push_back(&format);
         }
     }

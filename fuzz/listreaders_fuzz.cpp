@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "channellist/formats/inputformats.h"
 #include "channellist/formats/windowformats.h"
 #include "fuzz/fuzzcheck.h"
 
@@ -16,7 +17,7 @@ bool Read(const sExportFormat& format, const std::string& bytes, cChannelList& l
     std::vector<sReadMessage> warnings;
     sReadOptions options;
     options.networkName = "Fuzz";
-    return format.read(bytes, options, list, warnings, error);
+    return ReaderOf(format.name)(bytes, options, list, warnings, error);
 }
 
 // The format's file of the list (its one network, or the whole table); nothing when it refuses it.

@@ -99,8 +99,7 @@ const sExportFormat& Dvbv5ScanRow()
                       eValue::AntennaParameters})
             .OnlyFor(kAirModeCable, {eValue::SymbolRate, eValue::Modulation})
             .OnlyFor(kAirModeAntenna, {eValue::Bandwidth, eValue::AntennaParameters})
-            .Writes(WriteDvbv5Scan)
-            .Reads(ReadDvbv5File, "--dvbv5");
+            .Writes(WriteDvbv5Scan);
     return row;
 }
 
@@ -118,8 +117,7 @@ const sExportFormat& Dvbv5ChannelRow()
                       eValue::ChannelName, eValue::ChannelNumber, eValue::AntennaParameters})
             .OnlyFor(kAirModeCable, {eValue::SymbolRate, eValue::Modulation})
             .OnlyFor(kAirModeAntenna, {eValue::Bandwidth, eValue::AntennaParameters})
-            .Writes(WriteDvbv5Channels)
-            .Reads(ReadDvbv5File, "--dvbv5");
+            .Writes(WriteDvbv5Channels);
     return row;
 }
 
@@ -137,8 +135,7 @@ const sExportFormat& InitialTuningRow()
                       eValue::AntennaParameters})
             .OnlyFor(kAirModeCable, {eValue::SymbolRate, eValue::Modulation})
             .OnlyFor(kAirModeAntenna, {eValue::Bandwidth, eValue::AntennaParameters})
-            .Writes(WriteInitialTuning)
-            .Reads(ReadInitialTuningFile, "--channels");
+            .Writes(WriteInitialTuning);
     return row;
 }
 
@@ -156,8 +153,7 @@ const sExportFormat& KaffeineRow()
                                          .OnlyFor(kAirModeCable, {eValue::SymbolRate, eValue::Modulation})
                                          .OnlyFor(kAirModeAntenna, {eValue::Bandwidth, eValue::AntennaParameters})
                                          .Writes(WriteKaffeineSection)
-                                         .Merges(MergedKaffeineScanFile)
-                                         .Reads(ReadKaffeineScanFile, nullptr);
+                                         .Merges(MergedKaffeineScanFile);
     return row;
 }
 
@@ -180,8 +176,7 @@ const sExportFormat& VdrRow()
             .OnlyFor(kAirModeAntenna, {eValue::Bandwidth, eValue::AntennaParameters})
             .InUnitsOf(eValue::Frequency, 1000)
             .InUnitsOf(eValue::SymbolRate, 1000)
-            .Writes(WriteVdrChannels)
-            .Reads(ReadVdrFile, nullptr);
+            .Writes(WriteVdrChannels);
     return row;
 }
 
@@ -199,8 +194,7 @@ const sExportFormat& ZapRow()
                       eValue::AntennaParameters})
             .OnlyFor(kAirModeCable, {eValue::SymbolRate, eValue::Modulation})
             .OnlyFor(kAirModeAntenna, {eValue::Bandwidth, eValue::AntennaParameters})
-            .Writes(WriteZapChannels)
-            .Reads(ReadZapFile, nullptr);
+            .Writes(WriteZapChannels);
     return row;
 }
 

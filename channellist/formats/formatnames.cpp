@@ -1,4 +1,4 @@
-// The name lists and the reader look-up of a list of formats: kelvarro-cli's
+// The name lists of a list of formats: kelvarro-cli's
 // messages and input, never the window's (kept apart from formattable.cpp so
 // that the window does not link them).
 #include "channellist/formats/formattable.h"
@@ -17,14 +17,4 @@ std::string FormatNames(const FormatList& formats, const std::function<bool(cons
         text += (i == 0 ? "" : i + 1 == names.size() ? last : ", ") + std::string(names[i]);
     }
     return text;
-}
-
-const sExportFormat* FormatReadBy(const FormatList& formats, const std::string& option)
-{
-    for (const sExportFormat& format : formats) {
-        if (format.read != nullptr && format.inputOption != nullptr && option == format.inputOption) {
-            return &format;
-        }
-    }
-    return nullptr;
 }

@@ -1,7 +1,7 @@
 // What every reader of a format's files takes and gives: the options of a
-// read, its warnings and its error. A format's row in the table of formats
-// points at its reader (sExportFormat::read), so that a program reads any
-// format that has one through the same call.
+// read, its warnings and its error. A format's row in the table of the
+// formats read (inputformats.h) points at its reader, so that a program reads
+// any format that has one through the same call.
 #pragma once
 
 #include <cstdint>

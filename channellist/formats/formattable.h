@@ -145,8 +145,6 @@ struct sExportFormat {
     FormatWriter write = nullptr;
     // Adds the sections to a file that is there (--merge); nullptr: none.
     SectionMerger merge = nullptr;
-    FormatReader read = nullptr;       // nullptr: not read
-    const char* inputOption = nullptr; // the command line's option that reads it ("--dvbv5")
 
     // The setters of a row, one field each.
     sExportFormat& Alias(const char* alias)
@@ -198,11 +196,6 @@ struct sExportFormat {
     }
     sExportFormat& Writes(FormatWriter writer) { return Set(write, writer); }
     sExportFormat& Merges(SectionMerger merger) { return Set(merge, merger); }
-    sExportFormat& Reads(FormatReader reader, const char* option)
-    {
-        read = reader;
-        return Set(inputOption, option);
-    }
 
     // Whether a file of the format holds the value, in a scan of any air mode
     // or of that one.
@@ -249,10 +242,6 @@ const sExportFormat& FormatNamed(const FormatList& formats, const char* name);
 // for a message: "tpl, reg, ..." with `last` before the last name ("tpl, reg and ini").
 std::string FormatNames(const FormatList& formats, const std::function<bool(const sExportFormat&)>& which = nullptr,
                         const char* last = ", ");
-
-// The row reading the files the command line option names ("--dvbv5");
-// nullptr: none.
-const sExportFormat* FormatReadBy(const FormatList& formats, const std::string& option);
 
 // Whether the format is offered for a scan of that air mode with at least
 // one channel (the window's button is enabled).

@@ -45,3 +45,9 @@ std::string InputFormatNames()
     }
     return text;
 }
+
+FormatReader ReaderOf(const std::string& name)
+{
+    const sInputFormat* row = FindInputFormat(name);
+    return row != nullptr ? row->read : nullptr;
+}

@@ -36,6 +36,9 @@ const std::vector<sInputFormat>& InputFormats();
 // The row of that name, in any case; nullptr for a format not read.
 const sInputFormat* FindInputFormat(const std::string& name);
 
+// The reader of the format of that name; nullptr for a format not read.
+FormatReader ReaderOf(const std::string& name);
+
 // "viewer, dvbv5, dvbv5-channels and channels": every format read, the
 // Viewer's registry export first, for a message.
 std::string InputFormatNames();

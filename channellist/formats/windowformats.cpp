@@ -54,8 +54,7 @@ const sExportFormat& TplRow()
             .InUnitsOf(eValue::Bandwidth, 1000000)
             .Carries({eValue::NetworkName, eValue::NetworkId, eValue::Frequency, eValue::SymbolRate, eValue::Modulation,
                       eValue::Bandwidth, eValue::ChannelName, eValue::ChannelNumber, eValue::Radio, eValue::Encrypted})
-            .Writes(WriteTpl)
-            .Reads(ReadCnoTransponderList, nullptr);
+            .Writes(WriteTpl);
     return row;
 }
 
@@ -72,8 +71,7 @@ const sExportFormat& RegRow()
             .InUnitsOf(eValue::SymbolRate, 1000)
             .Carries({eValue::NetworkName, eValue::NetworkId, eValue::Frequency, eValue::SymbolRate,
                       eValue::ChannelName, eValue::ChannelNumber, eValue::Radio, eValue::Encrypted})
-            .Writes(WriteReg)
-            .Reads(ReadFireDtvTransponderList, nullptr);
+            .Writes(WriteReg);
     return row;
 }
 
@@ -89,8 +87,7 @@ const sExportFormat& IniRow()
             .InUnitsOf(eValue::SymbolRate, 1000)
             .Carries({eValue::NetworkName, eValue::NetworkId, eValue::Frequency, eValue::SymbolRate, eValue::Modulation,
                       eValue::ChannelName, eValue::ChannelNumber, eValue::Radio, eValue::Encrypted})
-            .Writes(WriteIni)
-            .Reads(ReadDvbLogicTransponderList, nullptr);
+            .Writes(WriteIni);
     return row;
 }
 
@@ -105,8 +102,7 @@ const sExportFormat& CsvRow()
                                          .Files("csv", eDirNaming::OneFile)
                                          .Carries({eValue::NetworkId, eValue::Frequency, eValue::ChannelName,
                                                    eValue::ChannelNumber, eValue::Radio, eValue::Encrypted})
-                                         .Writes(WriteCsv)
-                                         .Reads(ReadCsvChannelTable, nullptr);
+                                         .Writes(WriteCsv);
     return row;
 }
 

@@ -64,9 +64,6 @@ TEST(ExportFormats, EveryNameIsOneFormatsAndTheWindowsRowsAreComplete)
         EXPECT_TRUE(format.CarriesValue(eValue::Frequency)) << format.name;
         // --output-dir names a file by its extension, or puts it into the collection's tree.
         EXPECT_EQ(format.fileExtension == nullptr, format.dirNaming == eDirNaming::Collection) << format.name;
-        // An option reads a format that has a reader; a reader needs no option
-        // of its own (--input reads every format by its content).
-        EXPECT_TRUE(format.inputOption == nullptr || format.read != nullptr) << format.name;
         if (format.dialogFilter != nullptr) {
             windowFormats.insert(format.name);
             // The filter's pattern is the default extension's.
@@ -87,10 +84,6 @@ TEST(ExportFormats, EveryNameIsOneFormatsAndTheWindowsRowsAreComplete)
         EXPECT_EQ(&WindowFormat(format.name), &format) << format.name;
     }
     EXPECT_THROW(WindowFormat("dvbv5"), std::logic_error);
-    // The readers the command line's options name.
-    EXPECT_EQ(FormatReadBy(ExportFormats(), "--dvbv5"), FindExportFormat("dvbv5"));
-    EXPECT_EQ(FormatReadBy(ExportFormats(), "--channels"), FindExportFormat("channels"));
-    EXPECT_EQ(FormatReadBy(WindowFormats(), "--dvbv5"), nullptr);
 }
 
 // A scan of `transponders` transponders in network 1234, one channel each.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "buildsettings.h"
+#include "channellist/formats/inputformats.h"
 #include "channellist/formats/windowformats.h"
 #include "channellist/tests/testsupport.h"
 #include "channellist/viewer/memorykeysource.h"
@@ -51,7 +52,7 @@ sRead Read(const char* format, const std::string& bytes, const sReadOptions& opt
 {
     std::vector<sReadMessage> warnings;
     sRead read;
-    read.ok = WindowFormat(format).read(bytes, options, list, warnings, read.error);
+    read.ok = ReaderOf(format)(bytes, options, list, warnings, read.error);
     read.model = Describe(list);
     EXPECT_TRUE(warnings.empty()) << format;
     return read;

@@ -12,6 +12,7 @@
 #include "channellist/formats/detect.h"
 #include "channellist/formats/dvbv5names.h"
 #include "channellist/formats/exportformats.h"
+#include "channellist/formats/inputformats.h"
 #include "channellist/formats/tuningfilereader.h"
 #include "channellist/formats/vdr.h"
 #include "channellist/viewer/memorykeysource.h"
@@ -117,7 +118,7 @@ TEST(CarriedValues, EveryFormatWithAReaderGivesBackWhatItCarries)
         for (const sExportFormat& format : ExportFormats()) {
             // The Linux rows: UTF-8 files of one network each (the window's four,
             // in the code page, are read back by the tests of their readers).
-            if (format.read == nullptr || !format.utf8 || ExportRefusal(format, scan, nullptr)) {
+            if (ReaderOf(format.name) == nullptr || !format.utf8 || ExportRefusal(format, scan, nullptr)) {
                 continue;
             }
             SCOPED_TRACE(format.name);
@@ -148,7 +149,7 @@ TEST(CarriedValues, EveryFormatWithAReaderGivesBackWhatItCarries)
                 cChannelList back;
                 std::vector<sReadMessage> warnings;
                 sReadMessage readError;
-                ASSERT_TRUE(format.read(*written.content, options, back, warnings, readError))
+                ASSERT_TRUE(ReaderOf(format.name)(*written.content, options, back, warnings, readError))
                     << "line " << readError.line << ": " << readError.text << "\n"
                     << *written.content;
                 EXPECT_TRUE(warnings.empty()) << warnings[0].text;

@@ -428,7 +428,7 @@ std::unique_ptr<cChannelList> ReadBack(const sExportFormat& format, const std::s
     options.nameFromUtf8 = [](const std::string& utf8) { return Utf8ToNarrow(kCodec, utf8); };
     std::vector<sReadMessage> warnings;
     sReadMessage error;
-    if (!format.read(bytes, options, *back, warnings, error)) {
+    if (!ReaderOf(format.name)(bytes, options, *back, warnings, error)) {
         ADD_FAILURE() << where << ": the file written is not read: line " << error.line << ": " << error.text << "\n"
                       << bytes;
         return nullptr;
@@ -451,7 +451,7 @@ std::vector<const sExportFormat*> RowsBothWays()
 {
     std::vector<const sExportFormat*> rows;
     for (const sExportFormat& format : ExportFormats()) {
-        if (format.write != nullptr && format.read != nullptr) {
+        if (format.write != nullptr && ReaderOf(format.name) != nullptr) {
             rows.push_back(&format);
         }
     }
@@ -601,23 +601,5 @@ TEST(FormatRoundTrip, EveryFileOfTheCollectionThroughEveryRow)
     CheckEveryRow(scans);
 }
 #endif
-
-// The readers of the table of formats are those that the reading by content
-// runs (inputformats.h), row for row.
-TEST(FormatTables, EveryRowsReaderIsTheReadingByContents)
-{
-    for (const sExportFormat& format : ExportFormats()) {
-        const sInputFormat* input = FindInputFormat(format.name);
-        if (format.read == nullptr) {
-            EXPECT_EQ(input, nullptr) << format.name << " is read by content but its row has no reader";
-            continue;
-        }
-        ASSERT_NE(input, nullptr) << format.name << " has a reader the reading by content does not run";
-        EXPECT_EQ(input->read, format.read) << format.name;
-    }
-    for (const sInputFormat& input : InputFormats()) {
-        EXPECT_NE(FindExportFormat(input.name), nullptr) << input.name << " is read but has no row";
-    }
-}
 
 } // namespace
