@@ -325,9 +325,9 @@ int main(int argc, char** argv)
             const std::string format =
                 GuessFormat(bytes.substr(0, kFormatGuessHeadBytes), bytes.size() <= kFormatGuessHeadBytes).format;
             const std::vector<const sExportFormat*> rows = FuzzedFormatRows();
-            const sExportFormat* own = FindExportFormat(format);
-            for (std::size_t row = 0; own != nullptr && own->read != nullptr && row < rows.size(); ++row) {
-                if (rows[row]->read == own->read) {
+            const FormatReader own = ReaderOf(format);
+            for (std::size_t row = 0; own != nullptr && row < rows.size(); ++row) {
+                if (ReaderOf(rows[row]->name) == own) {
                     std::ofstream(folder + "/" + rows[row]->name + "-" + BaseName(argv[i]) + "-" + std::to_string(i),
                                   std::ios::binary)
                         << std::string(1, static_cast<char>(row)) + bytes;
