@@ -97,6 +97,30 @@ void WriteInPlaceAndGetKilledHalfWay(const std::string& path, const std::string&
     std::exit(0); // not reached: the write was killed
 }
 
+// The list a death test writes. The death test's child runs the test's body
+// again from its start: it finds the list that the test made through the
+// environment variable, and writes that; only the test itself holds the folder.
+struct sListOfADeathTest {
+    explicit sListOfADeathTest(const char* variable_) : variable(variable_), path(MAX_PATH, '\0')
+    {
+        const DWORD inherited = GetEnvironmentVariableA(variable, &path[0], MAX_PATH);
+        path.resize(inherited < MAX_PATH ? inherited : 0);
+        if (path.empty()) {
+            folder.emplace();
+            path = folder->File("KABEL.TPL");
+            WriteWholeFile(path, kOldList);
+            made = SetEnvironmentVariableA(variable, path.c_str()) != FALSE;
+        }
+    }
+    // After the death test: the child's environment is no longer needed.
+    void Forget() { SetEnvironmentVariableA(variable, nullptr); }
+
+    const char* variable;
+    std::optional<cTempFolder> folder;
+    std::string path;
+    bool made = false;
+};
+
 // The list as a write killed after `written` bytes of `content` leaves it.
 std::string MixOf(const std::string& content, const std::string& old, std::size_t written)
 {
@@ -122,24 +146,14 @@ TEST(OldCopy, StaysBesideTheFileWhileItIsWrittenOverAndGoesAfter)
     EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{"KABEL.TPL"});
 }
 
-// The death test's child runs this test's body again from its start: it finds
-// the list that the test made through the environment, and writes that.
 TEST(OldCopy, AKillDuringTheWriteLeavesTheCopyAndTheNextWriteRemovesIt)
 {
-    const char* const variable = "KELVARRO_TEST_KILLED_LIST";
-    std::optional<cTempFolder> folder;
-    std::string path(MAX_PATH, '\0');
-    const DWORD inherited = GetEnvironmentVariableA(variable, &path[0], MAX_PATH);
-    path.resize(inherited < MAX_PATH ? inherited : 0);
-    if (path.empty()) {
-        folder.emplace();
-        path = folder->File("KABEL.TPL");
-        WriteWholeFile(path, kOldList);
-        ASSERT_TRUE(SetEnvironmentVariableA(variable, path.c_str()));
-    }
+    sListOfADeathTest list("KELVARRO_TEST_KILLED_LIST");
+    const std::string& path = list.path;
     EXPECT_EXIT(WriteInPlaceAndGetKilledHalfWay(path, kNewList), ::testing::ExitedWithCode(kKilledExitCode), "");
-    SetEnvironmentVariableA(variable, nullptr);
-    ASSERT_TRUE(folder);
+    list.Forget();
+    ASSERT_TRUE(list.folder && list.made);
+    const std::optional<cTempFolder>& folder = list.folder;
 
     EXPECT_EQ(ReadWholeFile(path).value_or("<missing>"), MixOf(kNewList, kOldList, kNewList.size() / 2))
         << "the killed write left part of each";
@@ -310,20 +324,12 @@ void WriteAndGetKilledBeforeTheSwap(const std::string& path, const std::string& 
 // it closes: a kill then leaves the old file alone, and no scratch file.
 TEST(ScratchFile, AKillBeforeTheSwapLeavesTheOldFileAndNothingBesideIt)
 {
-    const char* const variable = "KELVARRO_TEST_KILLED_SWAP";
-    std::optional<cTempFolder> folder;
-    std::string path(MAX_PATH, '\0');
-    const DWORD inherited = GetEnvironmentVariableA(variable, &path[0], MAX_PATH);
-    path.resize(inherited < MAX_PATH ? inherited : 0);
-    if (path.empty()) {
-        folder.emplace();
-        path = folder->File("KABEL.TPL");
-        WriteWholeFile(path, kOldList);
-        ASSERT_TRUE(SetEnvironmentVariableA(variable, path.c_str()));
-    }
+    sListOfADeathTest list("KELVARRO_TEST_KILLED_SWAP");
+    const std::string& path = list.path;
     EXPECT_EXIT(WriteAndGetKilledBeforeTheSwap(path, kNewList), ::testing::ExitedWithCode(kKilledExitCode), "");
-    SetEnvironmentVariableA(variable, nullptr);
-    ASSERT_TRUE(folder);
+    list.Forget();
+    ASSERT_TRUE(list.folder && list.made);
+    const std::optional<cTempFolder>& folder = list.folder;
     EXPECT_EQ(ReadWholeFile(path).value_or("<missing>"), kOldList);
     EXPECT_EQ(NamesIn(folder->Path()), std::vector<std::string>{"KABEL.TPL"}) << "no scratch file outlived the kill";
 
