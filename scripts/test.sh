@@ -105,7 +105,8 @@ if [ -n "$wine_build" ]; then
   lane_begin "Windows tests ($wine_build, $(cat "$wine_build/wine-arch") prefix)"
   "$root/scripts/wine-session.sh" start "$wine_build"
   trap '"$root/scripts/wine-session.sh" stop "$wine_build"' EXIT
-  ctest --test-dir "$wine_build" --output-on-failure || status=1
+  # As in the WoW64 lane: a test program Wine failed to start runs once more.
+  ctest --test-dir "$wine_build" --output-on-failure --repeat until-pass:2 || status=1
   "$root/scripts/wine-session.sh" stop "$wine_build"
   trap - EXIT
   lane_end

@@ -26,7 +26,10 @@ echo "wow64: 64-bit prefix $WINEPREFIX ready in $((SECONDS - started)) s (displa
 echo "wow64: a 32-bit process (SysWOW64's cmd.exe) gets: $("$KELVARRO_WINE" 'C:\windows\syswow64\cmd.exe' /c \
   'echo %ProgramFiles% %PROCESSOR_ARCHITECTURE% %PROCESSOR_ARCHITEW6432%' </dev/null 2>/dev/null | tr -d '\r')"
 
-ctest --test-dir "$build" --output-on-failure 2>&1 | tee "$run/ctest.log"
+# A test program that Wine once failed to start here (it ended after 0.01 s
+# without a line of output, under load) runs once more; a test that fails
+# twice fails the lane.
+ctest --test-dir "$build" --output-on-failure --repeat until-pass:2 2>&1 | tee "$run/ctest.log"
 status=${PIPESTATUS[0]}
 summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+$' "$run/ctest.log" | tail -n 1)
 total=$(sed -n 's/.* out of \([0-9]*\)$/\1/p' <<< "$summary")
